@@ -1,0 +1,32 @@
+// UTF-16 text to and from bytes.
+#pragma once
+
+#include "platform/types.h"
+
+/// The system's ANSI code page, which is 1252.
+constexpr int CP_ACP = 0;
+constexpr int CP_OEM_US = 437;
+constexpr int CP_UTF8 = 65001;
+
+/// A surrogate without its partner is written as a code point of its own.
+std::string ToUtf8(CStringView text);
+void AppendUtf8(std::string& out, CStringView text);
+
+/// Bytes that are not UTF-8 become U+FFFD.
+CString FromUtf8(std::string_view bytes);
+
+/// As FromUtf8, into a buffer with room for as many units as there are bytes. Answers the number of units.
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* units);
+
+/// Characters that the code page lacks become `replacement`. An unknown code page counts as the system's.
+std::string ToCodePage(CStringView text, int codePage, char replacement = '?');
+CString FromCodePage(std::string_view bytes, int codePage);
+
+/// Whether some characters of the code page take more than one byte.
+bool IsMultiByteCodePage(int codePage);
+
+/// The text as UTF-16LE.
+inline CByteView AsBytes(CStringView text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size() * sizeof(char16_t)};
+}
