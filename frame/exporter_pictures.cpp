@@ -1,0 +1,111 @@
+// From the token in an object's description to its picture.
+#include "frame/exporter.h"
+
+namespace
+{
+CString GetToken(const CPropertyNode& object)
+{
+    return object.GetString(u"Type Dependent Properties/Picture/Stream.Token");
+}
+
+int GetStreamIndex(const CPropertyNode& properties)
+{
+    return properties.GetInt(u"Picture/Stream.Index", -1);
+}
+
+CComPtr<IStream> OpenStream(IRvXStreamProvider& provider, CStringView token)
+{
+    CComPtr<IStream> stream;
+    return SUCCEEDED(provider.OpenStream(CComBSTR(token).Get(), stream.Receive())) ? stream : nullptr;
+}
+
+std::optional<CString> AskFileName(IRvXStreamProvider& provider, CStringView token)
+{
+    CComBSTR name;
+    return SUCCEEDED(provider.GetFileName(CComBSTR(token).Get(), name.InOut())) ? std::optional(name.ToString())
+                                                                                : std::nullopt;
+}
+
+CStringView GetExtensionOfStreamType(CStringView type, CStringView fallback)
+{
+    return Contains(type, u"png")    ? u"png"
+           : Contains(type, u"jpeg") ? u"jpg"
+           : Contains(type, u"svg")  ? u"svg"
+                                     : fallback;
+}
+} // namespace
+
+bool CRvxExporter::HasPictureStream(const CPropertyNode& object) const
+{
+    return m_pStreamProvider && !GetToken(object).empty();
+}
+
+CComPtr<IStream> CRvxExporter::GetDrawingStream(const CPropertyNode& object) const
+{
+    if (HasPictureStream(object))
+        return OpenStream(*m_pStreamProvider, GetToken(object));
+    DebugLog(Trace::Plain, u"WRN: CRvxExporter::GetDrawingStream(): empty stream token was passed.");
+    return {};
+}
+
+std::optional<CString> CRvxExporter::GetFileNameFromToken(const CPropertyNode& object) const
+{
+    return HasPictureStream(object) ? AskFileName(*m_pStreamProvider, GetToken(object)) : std::nullopt;
+}
+
+int CRvxExporter::HandleObjPic(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request)
+{
+    if (GetStreamIndex(properties) < 0)
+        return kStepDone;
+    const CString token = properties.GetString(u"Picture/Stream.Token");
+    if (token.empty() || !m_pStreamProvider)
+    {
+        fileName.clear();
+        DebugLog(Trace::Plain, u"CRvxExporter:Error in HandleObjPic with nPicIndex = %d", GetStreamIndex(properties));
+        return kStepFailed;
+    }
+    if (const auto known = m_mapPictureFiles.find(token); known != m_mapPictureFiles.end())
+    {
+        fileName = known->second;
+        return kStepDone;
+    }
+
+    try
+    {
+        if (const CString name = WriteObjectPicture(properties, token, request); !name.empty())
+        {
+            AddResultFile(request.prefix + name);
+            fileName = m_mapPictureFiles[token] = request.shortName ? name : request.prefix + name;
+        }
+        return kStepDone;
+    }
+    catch (const CException& failure)
+    {
+        // A document whose picture is missing on disk must not be delivered as a success.
+        DebugLog(Trace::Plain, u"CRvxExporter:Exception in HandleObjPic");
+        DoSetLastError(failure);
+        return kStepFailed;
+    }
+}
+
+/// Answers the file's name without the prefix, or nothing when the engine has no picture to give.
+CString CRvxExporter::WriteObjectPicture(const CPropertyNode& properties, const CString& token,
+                                         const CObjectPictureRequest& request)
+{
+    CStringView extension = request.pictureCode == Delivery::JPEG ? u"jpg" : u"png";
+    const auto makeName = [&] { return Format(u"%04d%04d.%s", m_nPageCounter, GetStreamIndex(properties), extension); };
+
+    if (const CString source = AskFileName(*m_pStreamProvider, token).value_or(CString()); !source.empty())
+    {
+        if (KeepOriginalPictureType())
+            extension = GetExtensionOfStreamType(properties.GetString(u"Picture/Stream.Type"), extension);
+        WriteWholeFile(request.prefix + makeName(), {ReadWholeFile(source)});
+        return makeName();
+    }
+
+    const CComPtr<IStream> stream = OpenStream(*m_pStreamProvider, token);
+    if (!stream || GetStreamSize(*stream) > std::numeric_limits<ULONG>::max())
+        return {};
+    WriteWholeFile(request.prefix + makeName(), {ReadWholeStream(*stream)});
+    return makeName();
+}

@@ -1,0 +1,44 @@
+#include "frame/metafile_holder.h"
+
+#include "api/utility_module.h"
+#include "platform/errors.h"
+
+CEnhMetaFileHolder::CEnhMetaFileHolder(CByteArray bytes)
+{
+    TakeIn(std::move(bytes));
+}
+
+CEnhMetaFileHolder::CEnhMetaFileHolder(IStream* stream)
+{
+    constexpr CStringView kOutOfMemory = u"out of memory";
+    try
+    {
+        if (!stream)
+            m_sError = u"no picture stream available";
+        else if (GetStreamSize(*stream) == 0)
+            m_sError = kOutOfMemory;
+        else
+            TakeIn(ReadWholeStream(*stream));
+    }
+    catch (const CException&)
+    {
+        m_sError = u"stream read error (size)";
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_sError = kOutOfMemory;
+    }
+}
+
+CEnhMetaFileHolder::~CEnhMetaFileHolder()
+{
+    if (m_pMetaFile)
+        UtilTrackHandle(kEnhMetaFileObject, HandleEvent::AboutToBeDeleted, m_pMetaFile.get());
+}
+
+void CEnhMetaFileHolder::TakeIn(CByteArray bytes)
+{
+    m_pMetaFile = SetEnhMetaFileBits(std::move(bytes));
+    if (m_pMetaFile)
+        UtilTrackHandle(kEnhMetaFileObject, HandleEvent::Created, m_pMetaFile.get());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/metafile_handle.h"
+#include "platform/stream.h"
+
+/// A page's metafile, known to the engine's utility module while it lives. Users test GetMetaFile.
+class CEnhMetaFileHolder
+{
+public:
+    explicit CEnhMetaFileHolder(CByteArray bytes);
+
+    /// Reads the whole stream, which may be null.
+    explicit CEnhMetaFileHolder(IStream* stream);
+
+    CEnhMetaFileHolder(const CEnhMetaFileHolder&) = delete;
+    CEnhMetaFileHolder& operator=(const CEnhMetaFileHolder&) = delete;
+    ~CEnhMetaFileHolder();
+
+    HENHMETAFILE GetMetaFile() const { return m_pMetaFile.get(); }
+
+    /// Why the stream could not be read; empty otherwise, also for bytes that are no metafile.
+    CStringView GetErrorText() const { return m_sError; }
+
+private:
+    void TakeIn(CByteArray bytes);
+
+    std::unique_ptr<CEnhMetaFile> m_pMetaFile;
+    CStringView m_sError;
+};

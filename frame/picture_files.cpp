@@ -1,0 +1,80 @@
+#include "frame/picture_files.h"
+
+#include "frame/exporter.h"
+#include "platform/little_endian.h"
+#include "platform/paths.h"
+
+namespace
+{
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
+/// No other picture format begins with the size of a bitmap's info header.
+bool IsPackedBitmap(CByteView picture)
+{
+    return picture.size() >= kInfoHeaderSize && ReadLittleEndian<std::uint32_t>(picture, 0) == kInfoHeaderSize;
+}
+
+CByteArray MakeBitmapFileHeader(CByteView bitmap)
+{
+    constexpr std::size_t kBitCountOffset = 14, kColorsUsedOffset = 32;
+    const auto bitCount = ReadLittleEndian<std::uint16_t>(bitmap, kBitCountOffset);
+    auto colors = ReadLittleEndian<std::uint32_t>(bitmap, kColorsUsedOffset);
+    if (colors == 0 && (bitCount == 1 || bitCount == 4 || bitCount == 8))
+        colors = 1U << bitCount;
+
+    CByteArray header{'B', 'M'};
+    AppendLittleEndian(header, static_cast<std::uint32_t>(bitmap.size() + kFileHeaderSize));
+    AppendLittleEndian(header, std::uint32_t{0});
+    AppendLittleEndian(header, kFileHeaderSize + kInfoHeaderSize + 4 * colors);
+    return header;
+}
+
+bool IsShape(int type)
+{
+    return type == ObjectType::Rectangle || type == ObjectType::Line || type == ObjectType::Ellipse;
+}
+} // namespace
+
+std::uint64_t WritePictureFile(IStream& picture, CStringView path)
+{
+    const CByteArray bytes = ReadWholeStream(picture);
+    WriteWholeFile(path, {IsPackedBitmap(bytes) ? MakeBitmapFileHeader(bytes) : CByteArray(), bytes});
+    return bytes.size();
+}
+
+void CPictureNames::Reset()
+{
+    *this = {};
+}
+
+CPictureName CPictureNames::GetName(const CRvxExporter& exporter, int type, const CPropertyNode& object,
+                                    const NameMaker& makeName, bool mayShare)
+{
+    if (!exporter.HasPictureStream(object))
+        return {};
+    const CString id = object.GetString(u"ID");
+    if (!mayShare || !IsShape(type) || id.empty() || object.GetInt(u"Standard Properties/LinkMode.Hex") != 0)
+        return {makeName(), true};
+    if (const auto known = m_mapNamesById.find(id); known != m_mapNamesById.end())
+        return {known->second, false};
+    return {m_mapNamesById.emplace(id, makeName()).first->second, true};
+}
+
+CString CPictureNames::NextNumberedName(CStringView extension)
+{
+    return Format(u"%08lx%s", ++m_nCounter, extension);
+}
+
+CString CPictureNames::NextTemporaryName(CStringView folder)
+{
+    CString path = GetTempFileName(folder);
+    if (path.empty())
+        throw CFileException(GetLastSystemError(), folder);
+    return GetFileNameFromPath(m_temporaryFiles.emplace_back(std::move(path)).GetPath());
+}
+
+CStringView GetPictureExtension(int pictureCode)
+{
+    return pictureCode == Delivery::Bitmap ? u".bmp" : pictureCode == Delivery::PNG ? u".png" : u".jpg";
+}

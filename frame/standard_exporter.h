@@ -1,0 +1,160 @@
+#pragma once
+
+#include "frame/exporter.h"
+#include "frame/options/export_options.h"
+
+class CBaseDialog;
+
+/// An exporter's particulars. Texts and the icon are ids in the resource module.
+struct CExporterProfile
+{
+    CStringView name;
+    CStringView tracePrefix; ///< of its steps: "XML" gives "XML:OnBeginExporting()"
+    int descriptionText = 0;
+    int icon = 0;
+    int filterText = 0;
+    int filterTextWithZIP = 0; ///< 0 when the filter is always the same
+
+    /// The numeric options that it answers with 1.
+    std::vector<int> optionsSwitchedOn = {};
+
+    /// Whether it answers the resolution, colour depth and quality that ReadPictureSettings last read.
+    bool answersPictureSettings = true;
+
+    /// Whether SetParameters and GetParameters have trace lines.
+    bool tracesParameters = true;
+};
+
+/// How an exporter asks for its destination.
+struct CDestinationRules
+{
+    int firstNoteText = 0, secondNoteText = 0; ///< 0 for no note
+    CStringView extension;                     ///< of the file that goes into an archive, when it has no name yet
+    bool offersSigning = false;
+
+    /// Files that go into an archive are made in "Export.Path" or beside the archive, not in the temporary folder.
+    bool keepsPathForZIP = false;
+};
+
+struct CDestination
+{
+    CString folder, file;
+    CString defaultExtension = {};
+    int filterIndex = 1;
+
+    bool IsZIP() const;
+};
+
+enum class DeliveryStep
+{
+    Sign,
+    ZIP,
+    Notice,
+    Mail,
+    Open
+};
+
+/// What an end step does with the finished result. Each step runs only when its option asks for it.
+struct CDeliveryPlan
+{
+    std::vector<DeliveryStep> steps;
+
+    /// A failed signature always ends the delivery, and a failed mail never does.
+    bool stopsAfterFailedZIP = false;
+
+    /// Whether the result is opened with "Export.Path" as the working folder.
+    bool opensInExportPath = true;
+};
+
+/// An exporter with an option store: everything that the exporters do alike, steered by their particulars.
+///
+/// A derived class holds its store as a member, calls its SetDefaultValues in its constructor and hands it out
+/// through Options.
+class CStandardExporter : public CRvxExporter
+{
+public:
+    virtual CRvExportOptions& Options() = 0;
+    const CRvExportOptions& Options() const { return const_cast<CStandardExporter*>(this)->Options(); }
+
+    CString OnGetName() const override { return CString(m_pProfile->name); }
+    CString OnGetDescription() const override { return LoadResourceText(m_pProfile->descriptionText); }
+
+    int GetResolution() const { return m_nResolution; }
+
+    /// The name of the character set in which the markup formats are written.
+    static CStringView GetCharset() { return u"UTF-8"; }
+
+protected:
+    /// The profile outlives the exporter.
+    explicit CStandardExporter(const CExporterProfile& profile) : m_pProfile(&profile) {}
+
+    HICON OnGetIcon() override;
+    CString OnGetFileFilter() const override;
+    HRESULT OnGetOption(int id, std::intptr_t& value) override;
+    HRESULT OnGetOptionString(CStringView key, CString& value) override;
+    HRESULT OnSetOptionString(CStringView key, CStringView value) override;
+    int SetParameters(CStringArchive& archive) override;
+    int GetParameters(CStringArchive& archive) override;
+
+    // Entering and leaving a step.
+
+    /// Traces "<prefix>:<call>", runs the body through CatchFailures, and traces and answers its result.
+    int RunStep(CStringView call, const std::function<int()>& body);
+
+    /// The begin step: dumps the options first, and counts the export as started when the body succeeds.
+    int RunBeginStep(const std::function<int()>& body);
+
+    /// The end step. The body runs only for a started export; it still has to look at the last error.
+    int RunEndStep(const std::function<int()>& body);
+
+    /// Traces a request for a delivery code and the answer to it.
+    int TraceVerbosity(int request, CStringView subtype, const std::function<int()>& answer) const;
+
+    /// Runs the dialog on the options bound to it: S_OK when confirmed, else E_FAIL. The entry line is a format
+    /// that takes the parent window; without one nothing is traced.
+    HRESULT RunOptionsDialog(CBaseDialog& dialog, CStringView entryLine = {});
+
+    void ReadPictureSettings();
+
+    /// The option's value, or "Ravora Report" when it is empty.
+    CString GetTitle(CStringView key) const;
+
+    // The destination (delivery/destination.cpp).
+
+    /// All of the steps below in their order. False, with last error -99, when the user cancels.
+    bool ChooseDestination(const CDestinationRules& rules);
+
+    /// Sets the quiet flag and answers whether the destination is known without asking.
+    bool ReadQuietMode();
+    CDestination ProposeDestination() const;
+
+    /// Runs the dialog and stores its check boxes. Nothing, with last error -99, when the user cancels.
+    std::optional<CDestination> AskDestination(const CDestinationRules& rules, const CDestination& proposal);
+    void StoreDestination(const CDestinationRules& rules, const CDestination& choice);
+
+    /// Gives "Export.Path" its trailing separator and makes it the export's folder.
+    void SettleExportPath();
+
+    /// "Export.Path" followed by "Export.File".
+    CString GetTargetPath() const;
+
+    // Delivery (delivery/delivery.cpp).
+
+    /// `output` is the file to open; signing and packing replace it by what they make.
+    int Deliver(const CDeliveryPlan& plan, CString output);
+
+    /// For an end step that works on the file between signing and the rest. False, with the last error set, on failure.
+    bool SignIfAsked(CString& output);
+
+    const CExporterProfile* m_pProfile;
+    bool m_bExportStarted = false;
+    int m_nResolution = 0, m_nJPEGQuality = 0, m_nBitsPerPixel = 0;
+
+private:
+    int TransferParameters(CStringView call, CStringArchive& archive);
+    bool PackIfAsked(CString& output);
+    bool MailIfAsked();
+    void OpenIfAsked(const CDeliveryPlan& plan, const CString& output) const;
+
+    std::unique_ptr<CIcon> m_pIcon;
+};
