@@ -1,0 +1,188 @@
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+class XMLExport : public CExportTest
+{
+protected:
+    XMLExport() : CExportTest("XML") { std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png")); }
+
+    std::string XPath(const std::string& expression, const std::string& file = "r.xml") const
+    {
+        std::string value = OutputOf({"xmllint", "--xpath", expression, "out/" + file});
+        value.pop_back();
+        return value;
+    }
+
+    static std::string PictureJson(int type, const std::string& root = {})
+    {
+        return ObjectJson(type, {}, R"("bFill": true)", R"("Engine": {"Picture": "logo.png"})" + root);
+    }
+};
+
+TEST_F(XMLExport, WritesTableDataInItsFixedForm)
+{
+    const std::string report =
+        ReportJson({PageJson({TextJson("Not in a table"), TableJson({{LineType::Body, {"A & B"}}})})});
+    ASSERT_THAT(Export(report, "r.xml", {{"Export.OnlyTableData", "1"}}), Succeeds());
+    EXPECT_EQ(
+        Read("out/r.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Report>\r\n<Generator>Ravora XML export</Generator>\r\n"
+        "<Title>Ravora Report</Title>\r\n<Page Number=\"1\">\r\n<Object Type=\"Table\">\r\n<Lines>\r\n"
+        "<Line Type=\"Body\">\r\n<Cells>\r\n<Cell>\r\n<Object Type=\"Text\">\r\n<Paragraphs>\r\n<Paragraph>\r\n"
+        "<Text>A &amp; B</Text>\r\n</Paragraph>\r\n</Paragraphs>\r\n</Object>\r\n</Cell>\r\n</Cells>\r\n</Line>\r\n"
+        "</Lines>\r\n</Object>\r\n\r\n</Page>\r\n</Report>\r\n");
+}
+
+TEST_F(XMLExport, KeepsEveryKindOfObjectOfTheSample)
+{
+    ASSERT_THAT(ExportSample("r.xml"), Succeeds());
+    for (const char* type :
+         {"Drawing", "Text", "Line", "Rectangle", "Table", "RTFText", "RvXObject", "Barcode", "Ellipse"})
+        EXPECT_NE(XPath(std::string("count(/Report/Page/Object[@Type='") + type + "'])"), "0") << type;
+    EXPECT_EQ(XPath("string(//Line[@Type='Body'][3]/Cells/Cell[2]//Paragraph/Text)"), "龙井茶 <500 g>");
+    EXPECT_EQ(XPath("string(//Object[Identifier='Dates']//Paragraph/Text)"), "Ordered 2026-05-04 Ships 2026-05-11");
+    EXPECT_EQ(XPath("string(//Object[Identifier='Logo']/Type_Dependent_Properties/PaintRect.SCM)"),
+              "20000,18000,42000,40000");
+    EXPECT_EQ(XPath("count(//Type_Dependent_Properties/Line | //Type_Dependent_Properties/Paragraph | //Engine)"), "0");
+}
+
+TEST_F(XMLExport, StaysWellFormedWhateverTheReportHolds)
+{
+    const std::string names =
+        R"(, "1": "value", "3": {"a b": "x"}, "-x": 1, "a<b:c": "\u0001\uffffok", "": 2, "Größe": 3)";
+    const std::string report = ReportJson({PageJson({
+        ObjectJson(ObjectType::RTF, {}, R"("Text": "{\\rtf1 a]]>b\u0002<c>}")"),
+        PictureJson(ObjectType::Extension, R"(, "Subtype": "a\"<&b")" + names),
+    })});
+    ASSERT_THAT(Export(report, "r.xml", {{"XML.Title", "<%s> 😀"}}), Succeeds());
+    EXPECT_EQ(XPath("normalize-space(//Object[1]//Text)"), "{\\rtf1 a]]>b<c>}");
+    EXPECT_EQ(XPath("concat(//Title, //@SubType, //idx1, //idx3/a_b, //_x, //a_b_c, //_, //Größe)"),
+              "<%s> 😀a\"<&bvaluex1ok23");
+}
+
+TEST_F(XMLExport, NamesAFileForEachPage)
+{
+    const std::pair<std::string, Strings> cases[] = {
+        {"export.xml", {"export.xml", "00000002.xml"}},
+        {"p%d-%s-%d.xml", {"p1-%s-1.xml", "p2-%s-2.xml"}},
+    };
+    for (const auto& [name, files] : cases)
+    {
+        EXPECT_EQ(NamesOf(Export(NumberedPagesReport(2), name, {{"Export.AllInOneFile", "0"}})), files);
+        EXPECT_EQ(XPath("concat(//Page/@Number, //Paragraph/Text)", files[1]), "2Page 2");
+    }
+}
+
+TEST_F(XMLExport, WritesEmbedsOrLeavesOutPictures)
+{
+    const std::string report = ReportJson({PageJson({PictureJson(ObjectType::Drawing)})});
+    EXPECT_THAT(NamesOf(Export(report, "r.xml")), ElementsAre("r.xml", "00000001.jpg"));
+    const std::string picture = Read("out/00000001.jpg");
+    EXPECT_EQ(XPath("concat(//Image/Filename, ' ', //Image/Size)"), "00000001.jpg " + std::to_string(picture.size()));
+
+    EXPECT_THAT(NamesOf(Export(report, "r.xml", {{"Picture.JPEGEncoding", "1"}})), ElementsAre("r.xml"));
+    EXPECT_EQ(OutputOf({"base64", "-di", Write("inline", XPath("string(//Data.MIME)"))}), picture);
+
+    EXPECT_THAT(NamesOf(Export(report, "r.xml", {{"Picture.JPEGEncoding", "2"}})), ElementsAre("r.xml"));
+    EXPECT_EQ(XPath("count(//Image)"), "0");
+}
+
+TEST_F(XMLExport, ShapesOfOneIDShareAPictureWithinAnExport)
+{
+    const std::string page = PageJson({PictureJson(ObjectType::Ellipse, R"(, "ID": "dot")")});
+    for (int run = 0; run < 2; ++run)
+    {
+        EXPECT_THAT(NamesOf(Export(ReportJson({page, page}), "r.xml", {{"Verbosity.Ellipse", "2"}})),
+                    ElementsAre("r.xml", "00000001.jpg"));
+        EXPECT_EQ(XPath("concat(//Page[2]//Filename, ' ', //Page[2]//Size)"), "00000001.jpg 0");
+    }
+}
+
+TEST_F(XMLExport, TellsOfAPictureThatCannotBeWrittenInTheFile)
+{
+    std::filesystem::create_directories(Path("out/a&b/00000001.jpg"));
+    EXPECT_THAT(NamesOf(Export(ReportJson({PageJson({PictureJson(ObjectType::Drawing)})}), "a&b/r.xml")),
+                ElementsAre("a&b/r.xml"));
+    EXPECT_THAT(XPath("string(//Image/Error)", "a&b/r.xml"), HasSubstr("a&b/00000001.jpg"));
+}
+
+TEST_F(XMLExport, AsksForObjectsAsTheOptionsSay)
+{
+    struct CCase
+    {
+        Options options;
+        int request;
+        LPCWSTR subtype;
+        int answer;
+    };
+    const CCase cases[] = {
+        {{}, ObjectType::Text, u"", 0x100},
+        {{}, ObjectType::Barcode, u"", 0x103},
+        {{}, ObjectType::Extension, u"RVCrosstab", 0x100},
+        {{}, ObjectType::Page, u"", 0},
+        {{{"Feature.JPEG.Encode", "False"}}, ObjectType::Extension, u"RVChart", 0x102},
+        {{{"Verbosity.RTF", "2"}}, ObjectType::RTF, u"", 0x200},
+        {{{"Verbosity.Text", "3"}}, ObjectType::Text, u"", 0},
+        {{{"Verbosity.Table.Cell", "0"}}, Request::InCell | ObjectType::Text, u"", 0},
+        {{{"Verbosity.Table.Cell", "2"}}, Request::InCell | ObjectType::Table, u"", 3},
+        {{{"Export.OnlyTableData", "1"}}, ObjectType::Extension, u"RVCrosstab", 0},
+    };
+    for (const CCase& test : cases)
+    {
+        UseFormat("XML");
+        ASSERT_THAT(Export(ReportJson({}), "r.xml", test.options), Succeeds());
+        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << test.request;
+    }
+    EXPECT_THAT(List("out"), ElementsAre()) << "an export without pages writes no file";
+}
+
+TEST_F(XMLExport, KeepsACellWhoseContentIsLeftOut)
+{
+    ASSERT_THAT(
+        Export(ReportJson({PageJson({TableJson({{7, {"secret"}}})})}), "r.xml", {{"Verbosity.Table.Cell", "0"}}),
+        Succeeds());
+    EXPECT_EQ(XPath("count(//Line[@Type='?']/Cells/Cell)"), "1");
+    EXPECT_THAT(Read("out/r.xml"), Not(HasSubstr("secret")));
+}
+
+TEST_F(XMLExport, OptionsDialogEditsTheOptions)
+{
+    m_pExporter->SetOption(RVXEXPORT_OPTION_PROJECTTYPE, kListProject);
+    Set({{"Picture.JPEGQuality", "73"}, {"Picture.BitsPerPixel", "8"}});
+    m_user.Expect([](CDialog& dialog) { dialog.Dispatch({109, 0}); });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), E_FAIL);
+
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(107).text, u"73%");
+            EXPECT_EQ(dialog.Item(109).value, 1);
+            EXPECT_EQ(dialog.Item(105).items.back(), u"600 dpi");
+            for (const CDialogMessage& message :
+                 {CDialogMessage{105, dialog.Item(105).FindItem(u"300 ")}, {130}, {119, 1}, {IDOK}})
+                EXPECT_TRUE(dialog.Dispatch(message));
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_THAT(SaveOptions(), ElementsAre("***vornik XML-Export-Options V1.0***", "300", "24", "70", "1", "1", "1"));
+}
+
+TEST_F(XMLExport, OptionsDialogOffersOnlyWhatApplies)
+{
+    Set({{"Feature.JPEG.Encode", "False"}, {"Export.OnlyTableData", "1"}});
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_FALSE(dialog.Dispatch({104, 3}));
+            EXPECT_FALSE(dialog.Dispatch({119, 1}));
+            dialog.Dispatch({IDOK});
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("Picture.JPEGQuality") + Get("Export.OnlyTableData"), "750");
+}
+} // namespace

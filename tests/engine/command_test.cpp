@@ -1,0 +1,109 @@
+#include "tests/support/reports.h"
+#include "tests/support/sandbox.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+class Command : public CSandboxTest
+{
+protected:
+    CCommandResult Export(const std::string& report, const std::string& output, const Strings& more = {},
+                          const std::string& input = {}) const
+    {
+        Strings words{BinaryPath("rvexport"), "export", report, "--format", "xml", "--output", output};
+        words.insert(words.end(), more.begin(), more.end());
+        return RunCommand(words, input);
+    }
+
+    static void ExpectOneComplaint(const CCommandResult& result, const std::string& part)
+    {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, HasSubstr(part));
+        EXPECT_EQ(std::ranges::count(result.err, '\n'), 1) << result.err;
+    }
+};
+
+TEST_F(Command, PrintsOnlyTheResultFiles)
+{
+    const CCommandResult result =
+        Export(Write("r.json", NumberedPagesReport(2)), "new/folder/p%d.xml", {"--set", "Export.AllInOneFile=0"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "new/folder/p1.xml\nnew/folder/p2.xml\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_THAT(OutputOf({BinaryPath("rvexport"), "formats"}), HasSubstr("XML\tXML\n"));
+}
+
+TEST_F(Command, TellsWrongUsageFromFailure)
+{
+    Write("r.json", NumberedPagesReport(1));
+    const std::string rvexport = BinaryPath("rvexport");
+    EXPECT_EQ(RunCommand({rvexport}).status, 2);
+    EXPECT_EQ(RunCommand({rvexport, "export", "r.json", "--format", "nonesuch", "--output", "r"}).status, 2);
+    EXPECT_EQ(Export("r.json", "r.xml", {"--set", "no-value"}).status, 2);
+    ExpectOneComplaint(Export("missing.json", "r.xml"), "missing.json");
+}
+
+TEST_F(Command, NamesTheFileAndThePlaceOfAMalformedReport)
+{
+    const std::string job = ReportJson({});
+    const auto withPicture = [&](const std::string& name)
+    { return job + PageJson({ObjectJson(5, {}, {}, R"("Engine": {"Picture": ")" + name + R"("})")}); };
+    std::string deep;
+    for (int level = 0; level < 5000; ++level)
+        deep += R"({"Page":)";
+    Write("outside.png", "x");
+    Write("in/r.json", "");
+    std::filesystem::create_symlink(Path("outside.png"), Path("in/link.png"));
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "job: The file is empty"},
+        {PageJson({}), "job: The document must hold one object"},
+        {"[1, 2]", "job: byte 1"},
+        {job + PageJson({}) + R"({"Page": {"a": )", "page 2: byte"},
+        {job + "{\"Page\": {\"a\": \"\xC3(\"}}", "Invalid encoding"},
+        {job + std::string(1, '\0'), "page 1: byte"},
+        {job + deep, "deeper than 200"},
+        {job + R"({"Page": {"a": [1, 2, 3]}})", "two or four integers"},
+        {job + R"({"Page": {"a": [1, {}]}})", "two or four integers"},
+        {job + R"({"Page": {"a": null}})", "null"},
+        {job + R"({"Page": {"a/b": 1}})", "A name holds"},
+        {withPicture("gone.png"), "page 1: The file \"gone.png\" is missing"},
+        {withPicture("../outside.png"), "outside the report's folder"},
+        {withPicture("link.png"), "outside the report's folder"},
+    };
+    for (const auto& [report, complaint] : cases)
+    {
+        Write("in/r.json", report);
+        const CCommandResult result = Export("in/r.json", "out/r.xml");
+        ExpectOneComplaint(result, complaint);
+        EXPECT_THAT(result.err, HasSubstr("in/r.json"));
+    }
+}
+
+TEST_F(Command, FailsWhenTheOutputCannotBeWritten)
+{
+    const std::string report = Write("r.json", NumberedPagesReport(20));
+    ExpectOneComplaint(Export(report, "r.json/r.xml"), "File exists: r.json/");
+    ExpectOneComplaint(Export(report, "/proc/r.xml"), "error -12");
+    ExpectOneComplaint(Export(report, "/dev/full"), "No space left on device");
+    const CFileSizeLimit fullDisk(2000);
+    ExpectOneComplaint(Export(report, "r.xml"), "File too large");
+}
+
+TEST_F(Command, AsksInTheTerminal)
+{
+    const std::string report = Write("r.json", NumberedPagesReport(2));
+    const std::string nameTheFile = "2 page%d\n", pressOptions = "6\n", untickAllInOne = "7\n", confirm = "\n";
+    const CCommandResult result =
+        Export(report, "out/r.xml", {"--ask"}, nameTheFile + pressOptions + untickAllInOne + confirm + confirm);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(List("out"), ElementsAre("page1.xml", "page2.xml"));
+
+    const CCommandResult unanswered = Export(report, "out/r.xml", {"--ask"});
+    EXPECT_EQ(unanswered.status, 1);
+    EXPECT_THAT(unanswered.err, HasSubstr("error -99"));
+}
+} // namespace

@@ -1,0 +1,75 @@
+#include "engine/utility/bookkeeping.h"
+#include "platform/registry.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace
+{
+class Server : public CExportTest
+{
+protected:
+    HRESULT Call(const char* entryPoint) const { return GetFunction<HRESULT()>(m_module.GetHandle(), entryPoint)(); }
+
+    static CString NextName(IRvXEnumExports& enumerator)
+    {
+        CComPtr<IRvXExport> exporter;
+        ULONG fetched = 7;
+        EXPECT_EQ(enumerator.Next(5, exporter.Receive(), &fetched), S_OK);
+        EXPECT_EQ(fetched, exporter ? 1U : 0U);
+        return exporter ? GetExporterText(*exporter, &IRvXExport::GetName) : CString();
+    }
+};
+
+TEST_F(Server, ExportsTwiceAndCanThenBeUnloaded)
+{
+    UseFormat("XML");
+    ASSERT_THAT(Export(NumberedPagesReport(2), "first.xml"), Succeeds());
+    EXPECT_THAT(NamesOf(Export(NumberedPagesReport(2), "second.xml")), ElementsAre("second.xml"));
+    EXPECT_THAT(Read("out/first.xml"), HasSubstr("<Text>Page 2</Text>"));
+    EXPECT_EQ(Read("out/first.xml"), Read("out/second.xml"));
+    EXPECT_THAT(m_listProgress, ElementsAre("open 0", "pages 1", "pages 2", "ready", "step 100", "open 0", "pages 3",
+                                            "pages 4", "ready", "step 100"));
+
+    EXPECT_EQ(Call("DllCanUnloadNow"), S_FALSE);
+    m_pExporter = {};
+    EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);
+}
+
+TEST(ServerLifetime, IsRegisteredWithTheEngineOnlyWhileLoaded)
+{
+    {
+        const CExportModule module;
+        EXPECT_THAT(GetBookkeeping().moduleNames, ElementsAre(u"vxrv23ex"));
+    }
+    EXPECT_THAT(GetBookkeeping().moduleNames, IsEmpty());
+    EXPECT_THAT(GetBookkeeping().moduleFiles, IsEmpty());
+}
+
+TEST_F(Server, EnumeratorStaysInsideItsTable)
+{
+    const auto exporters = m_module.CreateAll();
+    const auto count = static_cast<std::int32_t>(exporters.size());
+    const CComPtr<IRvXEnumExports> enumerator = m_module.CreateEnumerator();
+
+    EXPECT_EQ(enumerator->Skip(count), E_FAIL);
+    EXPECT_EQ(NextName(*enumerator), GetExporterText(*exporters.back(), &IRvXExport::GetName));
+    EXPECT_EQ(NextName(*enumerator), u"");
+    EXPECT_EQ(enumerator->Skip(-count - 1), E_FAIL);
+    EXPECT_EQ(NextName(*enumerator), GetExporterText(*exporters.front(), &IRvXExport::GetName));
+    EXPECT_EQ(enumerator->Reset(), S_OK);
+    EXPECT_EQ(enumerator->Skip(count - 1), S_OK);
+    EXPECT_EQ(enumerator->Clone(CComPtr<IRvXEnumExports>().Receive()), E_NOTIMPL);
+}
+
+TEST_F(Server, RegistersItsClassAndNeverFailsToSaySo)
+{
+    EXPECT_EQ(Call("DllRegisterServer"), S_OK);
+    EXPECT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, u"CLSID\\{3CBAE4E0-8880-11D2-96A3-0060086FEFD5}\\InprocServer32", u""),
+              FromUtf8(BinaryPath("vxrv23ex.rvx")));
+    SetEnvironment("RAVORA_REGISTRY", "/dev/null/registry.ini");
+    EXPECT_EQ(Call("DllRegisterServer"), S_OK);
+}
+} // namespace
