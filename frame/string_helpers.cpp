@@ -1,18 +1,7 @@
 #include "frame/string_helpers.h"
 
 #include "api/report_objects.h"
-#include "platform/format.h"
-#include "platform/paths.h"
-
-namespace
-{
-constexpr CStringView kPagePlaceholder = u"%d";
-
-CString GetNumberedName(int page, CStringView extension)
-{
-    return Format(u"%08ld%s", page, extension);
-}
-} // namespace
+#include "platform/text.h"
 
 CString ToHexString(CByteView bytes)
 {
@@ -48,30 +37,6 @@ void EscapeRTF(CString& text)
     ReplaceAll(text, u"\\", u"\\\\");
     ReplaceAll(text, u"{", u"\\{");
     ReplaceAll(text, u"}", u"\\}");
-}
-
-CString InsertPageNumber(CStringView name, int page)
-{
-    CString result(name);
-    ReplaceAll(result, kPagePlaceholder, Format(u"%d", page));
-    return result;
-}
-
-CString GetPageDocumentPath(CStringView folder, CStringView file, int page)
-{
-    const CString target = Concat({folder, file});
-    if (page == 1 || Contains(target, kPagePlaceholder))
-        return InsertPageNumber(target, page);
-    return Concat({folder, GetNumberedName(page, GetFileExtension(file))});
-}
-
-CString GetPagePictureName(CStringView file, int page, CStringView extension)
-{
-    if (const std::size_t at = file.find(kPagePlaceholder); at != CStringView::npos)
-        return Format(u"%s%d%s", file.substr(0, at), page, file.substr(at + kPagePlaceholder.size()));
-    if (page != 1)
-        return GetNumberedName(page, extension);
-    return file.empty() ? Concat({u"export", extension}) : CString(file);
 }
 
 CStringView GetLineTypeName(int lineType)

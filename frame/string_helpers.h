@@ -1,7 +1,7 @@
 // Text helpers of the exporters. The general ones are in platform/text.h and platform/paths.h.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/page_names.h"
 
 #include <optional>
 
@@ -14,17 +14,6 @@ std::optional<CString> GetDelimitedField(CStringView text, int index, char16_t s
 
 /// Puts a backslash before every backslash and brace.
 void EscapeRTF(CString& text);
-
-/// Replaces every "%d" by the number. A name is never a format: any other percent sign stays.
-CString InsertPageNumber(CStringView name, int page);
-
-/// The file of a page, counted from 1, when each page gets a document of its own: the target with its "%d" filled in;
-/// without one, the target for the first page and the number in eight digits with the target's extension for the rest.
-CString GetPageDocumentPath(CStringView folder, CStringView file, int page);
-
-/// The same for pictures, as a bare name: only the first "%d" counts, an empty name is "export", and a name that is
-/// made up here takes the given extension.
-CString GetPagePictureName(CStringView file, int page, CStringView extension);
 
 /// "None", "Header", "Body", "Footer", "GroupHeader", "GroupFooter", or "?".
 CStringView GetLineTypeName(int lineType);

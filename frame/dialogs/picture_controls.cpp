@@ -8,7 +8,6 @@ namespace
 {
 constexpr int kFirstColorDepthText = 1000;
 constexpr int kFirstResolutionText = 1020;
-constexpr int kHighestResolution = 600;
 constexpr int kFullColor = 24;
 constexpr int kAllDepths[] = {1, 4, 8, kFullColor, 32};
 constexpr int kUsualDepths[] = {1, kFullColor};
@@ -24,10 +23,10 @@ CString FormatPercent(int percent)
 }
 } // namespace
 
-void FillResolutionList(CControl& list)
+void FillResolutionList(CControl& list, int highest)
 {
     list.items = LoadResourceTextList(kFirstResolutionText);
-    std::erase_if(list.items, [](const CString& item) { return ToInt(item) > kHighestResolution; });
+    std::erase_if(list.items, [&](const CString& item) { return ToInt(item) > highest; });
 }
 
 void ExchangeResolution(const CDataExchange& exchange, int listId, int& resolution)

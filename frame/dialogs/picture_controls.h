@@ -11,8 +11,8 @@ constexpr int ResolutionList = 105;
 constexpr int QualityLabel = 107;
 } // namespace PictureControl
 
-/// The resolutions of the resource module, up to 600 dots per inch.
-void FillResolutionList(CControl& list);
+/// The resolutions of the resource module, up to the highest.
+void FillResolutionList(CControl& list, int highest = 600);
 
 /// A resolution that the list lacks selects its first entry.
 void ExchangeResolution(const CDataExchange& exchange, int listId, int& resolution);

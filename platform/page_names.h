@@ -1,0 +1,15 @@
+// The names of files that hold one page each.
+#pragma once
+
+#include "platform/types.h"
+
+/// Replaces every "%d" by the number. A name is never a format: any other percent sign stays.
+CString InsertPageNumber(CStringView name, int page);
+
+/// The file of a page, counted from 1, when each page gets a document of its own: the target with its "%d" filled in;
+/// without one, the target for the first page and the number in eight digits with the target's extension for the rest.
+CString GetPageDocumentPath(CStringView folder, CStringView file, int page);
+
+/// The same for pictures, as a bare name: only the first "%d" counts, an empty name is "export", and a name that is
+/// made up here takes the given extension.
+CString GetPagePictureName(CStringView file, int page, CStringView extension);
