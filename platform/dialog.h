@@ -36,6 +36,7 @@ public:
     int GetTemplateId() const { return m_nTemplateId; }
     HWND GetParent() const { return m_hParent; }
     const CString& GetTitle() const { return m_sTitle; }
+    void SetTitle(CString title) { m_sTitle = std::move(title); }
     std::deque<CControl>& GetControls() { return m_controls; }
     CRect& GetRect() { return m_rect; }
 

@@ -1,0 +1,341 @@
+#include "xhtml_exports/xhtml/xhtml_document.h"
+
+#include "api/host_interface.h"
+#include "platform/encoding.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "xhtml_exports/xhtml/xhtml_exporter.h"
+
+namespace
+{
+constexpr CStringView kRulesMarker = u" CSS_PLACEHOLDER ";
+constexpr CStringView kPageCountLine = u"<script type=\"text/javascript\"> var totalpages = %%TOTALPAGES%%; </script>";
+constexpr CStringView kPageBreak = u"page-break-after:always;";
+constexpr std::size_t kCopyBlock = 64 * 1024;
+
+struct CToolbarScheme
+{
+    CStringView scheme, skin, resources;
+};
+
+constexpr CToolbarScheme kToolbarSchemes[] = {
+    {u"dhx_skyblue", u"dhtmlxtoolbar_dhx_skyblue", u"^DHTMLXToolbar(?:\\.SkyBlue)?\\.\\d+$"},
+    {u"dhx_blue", u"dhtmlxtoolbar_dhx_blue", u"^DHTMLXToolbar(?:\\.Blue)?\\.\\d+$"},
+    {u"dhx_black", u"dhtmlxtoolbar_dhx_black", u"^DHTMLXToolbar(?:\\.Black)?\\.\\d+$"},
+    {u"dhx_web", u"dhtmlxtoolbar_dhx_web", u"^DHTMLXToolbar(?:\\.Web)?\\.\\d+$"},
+};
+
+constexpr CStringView kCommonToolbarResources = u"^DHTMLXToolbar(?:\\.Common)?\\.\\d+$";
+
+/// The files that the toolbar's script asks for, below the toolbar's folder.
+constexpr CStringView kToolbarFiles[] = {u"/imgs/fp.png",   u"/imgs/lp.png", u"/imgs/next.png", u"/imgs/p.png",
+                                         u"/imgs/prev.png", u"/imgs/s.png",  u"/toolbar.js"};
+
+const CToolbarScheme* FindScheme(int toolbarType)
+{
+    return toolbarType >= 1 && toolbarType <= std::ssize(kToolbarSchemes) ? &kToolbarSchemes[toolbarType - 1] : nullptr;
+}
+
+/// "Export.File" without its extension and without "%d", as the style sheet's name.
+CString MakeCssFileName(CStringView path)
+{
+    CString name(path);
+    const std::size_t dot = name.rfind(u'.');
+    if (dot != CString::npos)
+        name.resize(dot);
+    ReplaceAll(name, u"%d", u"");
+    return name + u".css";
+}
+
+void AddResultOnce(CStringList& results, const CString& path)
+{
+    if (std::ranges::find(results, path) == results.end())
+        results.push_back(path);
+}
+
+/// Copies `count` bytes, or everything that is left when `count` is negative.
+void CopyBytes(CFile& from, CArchive& to, std::int64_t count)
+{
+    std::string buffer(kCopyBlock, '\0');
+    while (count != 0)
+    {
+        const std::size_t wanted = count < 0 ? kCopyBlock : std::min<std::size_t>(kCopyBlock, count);
+        const std::size_t read = from.Read(buffer.data(), wanted);
+        if (read == 0)
+            break;
+        to.Write(std::string_view(buffer.data(), read));
+        if (count > 0)
+            count -= static_cast<std::int64_t>(read);
+    }
+}
+} // namespace
+
+CXHTMLDocument::CXHTMLDocument(CExportTypeXHTML& exporter, CString fileName, CString title)
+    : m_exporter(exporter), m_sTitle(std::move(title)), m_sFileName(std::move(fileName))
+{
+}
+
+CXHTMLDocument::~CXHTMLDocument() = default;
+
+bool CXHTMLDocument::HasToolbar() const
+{
+    return m_exporter.GetToolbarType() > 0 && !m_exporter.IsMHTML();
+}
+
+void CXHTMLDocument::Write(CStringView text)
+{
+    const std::string bytes = ToUtf8(text);
+    m_archive.value().Write(bytes);
+    m_nWritten += static_cast<std::int64_t>(bytes.size());
+}
+
+int CXHTMLDocument::WriteHeader(bool head)
+{
+    m_archive.emplace(m_sFileName);
+    m_nWritten = 0;
+    if (head)
+    {
+        Write(Format(u"<?xml version=\"1.0\" encoding=\"%s\"?>\n", CExportTypeXHTML::GetCharset()));
+        Write(u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \n"
+              u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n");
+        Write(u"<html xml:lang=\"de\" xmlns=\"http://www.w3.org/1999/xhtml\">\n");
+    }
+    WriteHead(head);
+    if (!head)
+        return 0;
+    if (HasToolbar())
+        Write(u"<body class=\"defaultBody\" onload=\"doOnLoad();\" style=\"margin:0;\">"
+              u"<div id=\"toolbar\"><div id=\"toolbarObj\" style=\"position:fixed;z-index:9999;width:100%;\">"
+              u"</div></div>");
+    else
+        Write(u"<body>");
+    return 0;
+}
+
+void CXHTMLDocument::WriteHead(bool head)
+{
+    if (head)
+    {
+        Write(u"<head>\n");
+        Write(Format(u"<title>%s</title>\n", m_exporter.EscapeHtml(m_sTitle)));
+        Write(Format(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\"/>\n",
+                     CExportTypeXHTML::GetCharset()));
+        Write(u"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge,chrome=1\"/>\r\n");
+        Write(Format(u"<meta name=\"GENERATOR\" content=\"%s\"/>", m_exporter.GetGeneratorText()));
+    }
+    WriteStyleSection(m_exporter.Options().IsExactly(Key::PageStyling, u"1"));
+    Write(u"\n<style type=\"text/css\" media=\"print\">#toolbarObj,#toolbar,hr{visibility:hidden !important;} "
+          u"a{color:inherit;text-decoration:inherit;}</style>\n");
+    if (!m_exporter.GetCustomCSS().empty())
+        Write(Concat({u"\n<style type=\"text/css\">", m_exporter.GetCustomCSS(), u"</style>\n"}));
+    if (HasToolbar())
+        WriteToolbarScripts();
+    if (head)
+        Write(u"\n</head>\n");
+}
+
+void CXHTMLDocument::WriteStyleSection(bool styling)
+{
+    if (m_exporter.UsesSeparateCSS())
+    {
+        m_sCSSFileName = MakeCssFileName(m_exporter.GetTargetPath());
+        Write(Concat({u"\n<link rel=\"stylesheet\" type=\"text/css\" href=\"",
+                      m_exporter.EscapeAttribute(GetFileNameFromPath(m_sCSSFileName)), u"\" />\r\n"}));
+    }
+    else
+    {
+        Write(u"\n<style type=\"text/css\">\ntable{border-collapse:collapse;}hr{position:relative;margin:0px}"
+              u"@media screen{hr{margin:10px;}#toolbar{height:7mm;}}.rotationBase{ display: inline-block; "
+              u"white-space: nowrap; }.rotation90Degree{transform: translate(0,100%) rotate(-90deg); "
+              u"transform-origin: 0 0;}.rotation180Degree{transform: rotate(-180deg);}.rotation270Degree{}"
+              u".vertical-text{ display: inline-block; width: 12pt; }.rotation270Degree:after {content: \"\";"
+              u"display: block;margin: 100% 0 -1.05em;}");
+        if (styling)
+            Write(u".defaultBody{background-color:#ceddee;}");
+        Write(u"\r\n");
+    }
+    m_nRulesMarker = m_nWritten;
+    Write(kRulesMarker);
+    Write(m_exporter.UsesSeparateCSS() ? u"\r\n" : u"\r\n\r\n</style>");
+}
+
+void CXHTMLDocument::WriteToolbarScripts()
+{
+    const CToolbarScheme* scheme = FindScheme(m_exporter.GetToolbarType());
+    Write(u"\n<script type=\"text/javascript\" src=\"codebase/dhtmlxcommon.js\"></script>\n"
+          u"\n<script type=\"text/javascript\" src=\"codebase/dhtmlxtoolbar.js\"></script>\n\n");
+    m_nPageCountMarker = m_nWritten;
+    Write(kPageCountLine);
+    Write(Format(u"\n\n<script type=\"text/javascript\"> var scheme = '%s'; </script>\n",
+                 scheme ? scheme->scheme : u"%%SCHEME%%"));
+    Write(u"\n<script type=\"text/javascript\" src=\"codebase/toolbar.js\"></script>\n");
+    if (scheme)
+        Write(Format(u"\n<link rel=\"stylesheet\" type=\"text/css\" href=\"codebase/skins/%s.css\"></link>\n",
+                     scheme->skin));
+}
+
+void CXHTMLDocument::AddHtml(CStringView fragment)
+{
+    if (!fragment.empty())
+        m_listLines.emplace_back(fragment);
+}
+
+void CXHTMLDocument::AddCssRule(CStringView selector, CStringView block, bool screen)
+{
+    (screen ? m_screenRules : m_rules).AddRule(selector, block);
+}
+
+std::optional<CString> CXHTMLDocument::AddCssClass(CStringView selector, CStringView block, bool screen)
+{
+    return (screen ? m_screenRules : m_rules).AddClass(selector, block);
+}
+
+void CXHTMLDocument::WritePageSeparator()
+{
+    ++m_nPageSeparators;
+    if (!m_archive)
+        return;
+    Write(Format(u"<hr id=\"hr%d\" style=\"z-index:%d;border:0;\" />", m_nPageSeparators, m_exporter.NextZIndex()));
+}
+
+void CXHTMLDocument::WritePage(double heightMM, double widthMM, int number)
+{
+    if (!m_archive)
+        return;
+    if (number == -1)
+        number = m_nPageSeparators + 1;
+    const CString id = Format(u"page%d", number);
+    Write(Format(u"\n<div id=\"%s\" class=\"vrnkScrollableArea\">\n", id));
+
+    const CRvExportOptions& options = m_exporter.Options();
+    const bool styling = options.IsExactly(Key::PageStyling, u"1");
+    const bool shadow = options.HasOption(Key::PageShadow) ? options.IsExactly(Key::PageShadow, u"1") : styling;
+    AddCssRule(u"#" + id,
+               Format(u"{position:relative;height:%.1fmm;width:%.1fmm;page-break-after:always;"
+                      u"page-break-inside:avoid;text-shadow: none !important; line-height: 1 !important;%s",
+                      heightMM, widthMM, styling ? u"background-color:#ffffff;}" : u"}"),
+               false);
+    AddCssRule(Concat({u"#", id, u" a"}), u"{font-weight: normal !important; color: inherit;}", false);
+    AddCssRule(u"#" + id,
+               Concat({u"{",
+                       shadow ? u"webkit-box-shadow: 0 10px 6px -6px #777;-moz-box-shadow: 0 10px 6px -6px #777;"
+                                u"box-shadow: 0 10px 6px -6px #777;"
+                              : u"",
+                       styling ? u"margin-left:auto;margin-right:auto;" : u"", u"}"}),
+               true);
+    for (const CString& line : m_listLines)
+        Write(line);
+    m_listLines.clear();
+    Write(u"\n</div>\n");
+}
+
+void CXHTMLDocument::RemoveLastPageBreak()
+{
+    m_rules.RemovePageBreak(Format(u"#page%d", m_nPageSeparators + 1));
+}
+
+CString CXHTMLDocument::WriteCss() const
+{
+    CString text = m_rules.Write();
+    if (!m_screenRules.IsEmpty())
+        text.append(Concat({u"@media screen{", m_screenRules.Write(), u"}"}));
+    return text;
+}
+
+void CXHTMLDocument::Close(bool closingTags)
+{
+    if (!m_archive)
+        return;
+    if (closingTags)
+        Write(u"</body>\n</html>");
+    m_archive->Close();
+    m_archive.reset();
+    RunPostPass();
+}
+
+void CXHTMLDocument::RunPostPass()
+{
+    const CString copy = m_sFileName + u".temp";
+    CopyWithMarkers(copy, m_nRulesMarker, HasToolbar() ? m_nPageCountMarker : -1);
+    if (!MoveFile(copy, m_sFileName))
+    {
+        const int error = GetLastSystemError();
+        DeleteFile(copy);
+        throw CFileException(error, m_sFileName);
+    }
+    if (HasToolbar() && m_exporter.GetHost())
+        CollectToolbarFiles();
+}
+
+/// The markers stand at offsets that the document itself wrote, so nothing in the report's text or title can be
+/// taken for one, and everything else is copied byte for byte.
+void CXHTMLDocument::CopyWithMarkers(CStringView target, std::int64_t rulesMarker, std::int64_t pageCountMarker)
+{
+    CFile source(m_sFileName, CFile::Mode::Read);
+    CArchive copy(target);
+    std::int64_t position = 0;
+    const auto copyUpTo = [&](std::int64_t marker, CStringView markerText)
+    {
+        CopyBytes(source, copy, marker - position);
+        const std::int64_t length = static_cast<std::int64_t>(ToUtf8(markerText).size());
+        source.Seek(static_cast<std::uint64_t>(marker + length));
+        position = marker + length;
+    };
+
+    if (rulesMarker >= 0)
+    {
+        copyUpTo(rulesMarker, kRulesMarker);
+        if (!m_rules.IsEmpty())
+        {
+            if (m_exporter.UsesSeparateCSS())
+                WriteSeparateCss();
+            else
+                copy.Write(ToUtf8(WriteCss()));
+        }
+        m_rules.Clear();
+    }
+    if (pageCountMarker >= 0)
+    {
+        copyUpTo(pageCountMarker, kPageCountLine);
+        const int pages = m_exporter.IsAllInOneFile() ? m_exporter.GetPageCounter() : 1;
+        copy.Write(ToUtf8(Format(u"<script type=\"text/javascript\"> var totalpages = %d; </script>", pages)));
+    }
+    CopyBytes(source, copy, -1);
+    copy.Close();
+}
+
+void CXHTMLDocument::WriteSeparateCss()
+{
+    // The pages of a report share one style sheet: the first page starts it, the others add to theirs.
+    const bool first = m_exporter.GetPageCounter() <= 1 || !FileExists(m_sCSSFileName);
+    CArchive sheet(m_sCSSFileName, first ? CFile::Mode::Create : CFile::Mode::Append);
+    sheet.Write(ToUtf8(WriteCss()));
+    sheet.Close();
+    AddResultOnce(m_exporter.GetResultFiles(), m_sCSSFileName);
+}
+
+void CXHTMLDocument::CollectToolbarFiles()
+{
+    const CString folder = m_exporter.GetOptionText(Key::Path) + u"codebase";
+    CStringList written;
+    const auto askHost = [&](CStringView pattern)
+    {
+        CComBSTR names;
+        m_exporter.GetHost()->WriteResources(CString(pattern).c_str(), folder.c_str(), names.InOut());
+        const CString list = names.ToString();
+        for (const CStringView name : Split(list, u'\t'))
+            if (!name.empty())
+                written.emplace_back(name);
+    };
+    askHost(kCommonToolbarResources);
+    if (const CToolbarScheme* scheme = FindScheme(m_exporter.GetToolbarType()))
+        askHost(scheme->resources);
+    for (const CStringView file : kToolbarFiles)
+        written.push_back(folder + CString(file));
+
+    CStringList& results = m_exporter.GetResultFiles();
+    for (const CString& path : written)
+        if (FileExists(path))
+            AddResultOnce(results, path);
+}

@@ -1,0 +1,75 @@
+// One XHTML file of the XHTML exporter: the whole report, or one page. It keeps the markup of the page in hand and
+// the CSS rules of the whole file; Close puts the rules into the head (or a CSS file of their own), the page count
+// into the toolbar's script, and has the engine write the toolbar's files beside it.
+//
+// Calling order: the fragments and rules of the first page, WriteHeader, WritePage; for every further page
+// WritePageSeparator, its fragments and rules, WritePage; RemoveLastPageBreak; Close.
+#pragma once
+
+#include "platform/archive.h"
+#include "xhtml_exports/xhtml/css_rule_store.h"
+
+class CExportTypeXHTML;
+
+class CXHTMLDocument
+{
+public:
+    /// Nothing is opened until WriteHeader.
+    CXHTMLDocument(CExportTypeXHTML& exporter, CString fileName, CString title);
+    CXHTMLDocument(const CXHTMLDocument&) = delete;
+    CXHTMLDocument& operator=(const CXHTMLDocument&) = delete;
+
+    /// A document that is not closed leaves its file as far as it was written.
+    virtual ~CXHTMLDocument();
+
+    /// Creates the file and writes the document's start and head; `head` false leaves out everything but the
+    /// styles and scripts.
+    virtual int WriteHeader(bool head);
+
+    void AddHtml(CStringView fragment);
+    void AddCssRule(CStringView selector, CStringView block, bool screen);
+
+    /// The selectors that already carry the block, when a class is not registered for it.
+    std::optional<CString> AddCssClass(CStringView selector, CStringView block, bool screen);
+
+    void WritePageSeparator();
+
+    /// `number` -1 stands for the page after the last separator.
+    void WritePage(double heightMM, double widthMM, int number);
+
+    /// So that no blank page follows the last one when the file is printed.
+    void RemoveLastPageBreak();
+
+    /// Finishes the file. Throws CFileException when it cannot be completed.
+    void Close(bool closingTags);
+
+    /// The rules as they belong in a style sheet.
+    CString WriteCss() const;
+
+    const CString& GetFileName() const { return m_sFileName; }
+
+protected:
+    void Write(CStringView text);
+    void WriteHead(bool head);
+    bool HasToolbar() const;
+
+    CExportTypeXHTML& m_exporter;
+
+private:
+    void WriteStyleSection(bool styling);
+    void WriteToolbarScripts();
+    void RunPostPass();
+    void CopyWithMarkers(CStringView target, std::int64_t rulesMarker, std::int64_t pageCountMarker);
+    void WriteSeparateCss();
+    void CollectToolbarFiles();
+
+    std::optional<CArchive> m_archive;
+    std::int64_t m_nWritten = 0;
+    std::int64_t m_nRulesMarker = -1, m_nPageCountMarker = -1; ///< byte offsets of the markers in the file
+
+    CString m_sTitle, m_sFileName;
+    CString m_sCSSFileName;
+    std::vector<CString> m_listLines;
+    CCssRuleStore m_rules, m_screenRules;
+    int m_nPageSeparators = 0;
+};

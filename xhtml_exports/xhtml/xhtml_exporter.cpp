@@ -1,0 +1,349 @@
+#include "xhtml_exports/xhtml/xhtml_exporter.h"
+
+#include "platform/page_names.h"
+#include "platform/paths.h"
+#include "xhtml_exports/xhtml/mhtml_container.h"
+
+namespace
+{
+constexpr int kXHTMLGeneratorText = 2001;
+constexpr int kMHTMLGeneratorText = 2101;
+
+const CExporterProfile kXHTMLProfile{
+    .name = u"XHTML",
+    .tracePrefix = u"HTML",
+    .descriptionText = 2010,
+    .icon = 102,
+    .filterText = 2003,
+    .filterTextWithZIP = 2009,
+    .optionsSwitchedOn = {RVXEXPORT_OPTION_NOHORIZONTALWRAP},
+};
+
+const CExporterProfile kMHTMLProfile{
+    .name = u"MHTML",
+    .tracePrefix = u"HTML",
+    .descriptionText = 2102,
+    .icon = 105,
+    .filterText = 2103,
+    .filterTextWithZIP = 2105,
+    .optionsSwitchedOn = {RVXEXPORT_OPTION_NOHORIZONTALWRAP},
+};
+
+constexpr CDestinationRules kXHTMLDestination{
+    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"htm", .keepsPathForZIP = true};
+constexpr CDestinationRules kMHTMLDestination{
+    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"mht", .keepsPathForZIP = true};
+
+const CDeliveryPlan kDelivery{{DeliveryStep::ZIP, DeliveryStep::Notice, DeliveryStep::Open, DeliveryStep::Mail}};
+
+const CExporterProfile& ProfileOf(XHTMLKind kind)
+{
+    return kind == XHTMLKind::MHTML ? kMHTMLProfile : kXHTMLProfile;
+}
+} // namespace
+
+CExportTypeXHTML::CExportTypeXHTML(XHTMLKind kind)
+    : CStandardExporter(ProfileOf(kind)), m_kind(kind), m_options(*this, kind)
+{
+    m_options.SetDefaultValues();
+    m_verbosity = CVerbositySettings(m_options);
+}
+
+CExportTypeXHTML::~CExportTypeXHTML() = default;
+
+CString CExportTypeXHTML::GetGeneratorText() const
+{
+    if (IsMHTML())
+        return LoadResourceText(kMHTMLGeneratorText);
+    CString text = LoadResourceText(kXHTMLGeneratorText);
+    ReplaceAll(text, u"&", u"&amp;");
+    return text;
+}
+
+CString CExportTypeXHTML::EscapeHtml(CStringView text) const
+{
+    CString out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char16_t unit = text[i];
+        if (unit == GetLineBreakCode())
+            out.append(u"<br />");
+        else if (unit == GetTabCode())
+            out.append(u"&nbsp;");
+        else if (unit < u' ')
+            continue;
+        else if (unit == u'&')
+            out.append(u"&amp;");
+        else if (unit == u'<')
+            out.append(u"&lt;");
+        else if (unit == u'>')
+            out.append(u"&gt;");
+        else if (unit == u' ' && i == 0)
+            out.append(u"&nbsp;");
+        else
+            out.push_back(unit);
+    }
+    return out;
+}
+
+CString CExportTypeXHTML::EscapeAttribute(CStringView text)
+{
+    CString out;
+    out.reserve(text.size());
+    for (const char16_t unit : text)
+    {
+        switch (unit)
+        {
+        case u'&':
+            out.append(u"&amp;");
+            break;
+        case u'<':
+            out.append(u"&lt;");
+            break;
+        case u'>':
+            out.append(u"&gt;");
+            break;
+        case u'"':
+            out.append(u"&quot;");
+            break;
+        case u'\'':
+            out.append(u"&#39;");
+            break;
+        default:
+            if (unit >= u' ')
+                out.push_back(unit);
+        }
+    }
+    return out;
+}
+
+void CExportTypeXHTML::AddHtml(CStringView fragment)
+{
+    if (m_pDocument)
+        m_pDocument->AddHtml(fragment);
+}
+
+void CExportTypeXHTML::AddCssRule(CStringView selector, CStringView block, bool screen)
+{
+    if (m_pDocument)
+        m_pDocument->AddCssRule(selector, block, screen);
+}
+
+std::optional<CString> CExportTypeXHTML::AddCssClass(CStringView selector, CStringView block, bool screen)
+{
+    return m_pDocument ? m_pDocument->AddCssClass(selector, block, screen) : std::nullopt;
+}
+
+HRESULT CExportTypeXHTML::OnSetOption(int id, std::intptr_t value)
+{
+    if (id != kOptionKeepPictureType)
+        return CStandardExporter::OnSetOption(id, value);
+    m_nPictureTypeMode = static_cast<int>(value);
+    DebugLog(Trace::Plain, u"Type: %d", m_nPictureTypeMode);
+    return S_OK;
+}
+
+HRESULT CExportTypeXHTML::OnOptionsDialog(HWND parent)
+{
+    CXHTMLDlgOptions dialog(m_kind, parent);
+    return RunOptionsDialog(dialog, u"HTML:OnOptionsDialog(0x%p)");
+}
+
+int CExportTypeXHTML::OnGetVerbosity(int request, CStringView subtype)
+{
+    DebugLog(Trace::Enter, u"XHTML:OnGetVerbosity(0x%08lx, %s)", request, subtype);
+    const int code = GetDeliveryCode(request, subtype);
+    DebugLog(Trace::Leave, u"->0x%08lx", code);
+    return code;
+}
+
+int CExportTypeXHTML::GetDeliveryCode(int request, CStringView subtype) const
+{
+    constexpr int kTableAsObject = 0x500;
+    const int drawing = m_nDrawingPictureCode;
+    if (Request::IsInCell(request))
+    {
+        if (m_verbosity.tableCell == kCellsLeftOut)
+            return Delivery::None;
+        if (subtype == Subtype::HTML)
+            return Delivery::AsObject;
+        if (m_verbosity.tableCell == kCellsAsPictures)
+            return drawing;
+    }
+    switch (Request::TypeOf(request))
+    {
+    case ObjectType::Text:
+        return PickDelivery(m_verbosity.text, {Delivery::AsText, Delivery::PNG});
+    case ObjectType::Rectangle:
+        return PickDelivery(m_verbosity.rectangle, {drawing | Delivery::AsObject});
+    case ObjectType::Line:
+        return PickDelivery(m_verbosity.line, {Delivery::PNG});
+    case ObjectType::Barcode:
+        return PickDelivery(m_verbosity.barcode, {Delivery::PNG});
+    case ObjectType::Drawing:
+        return PickDelivery(m_verbosity.drawing,
+                            {drawing == Delivery::PNG ? Delivery::PNG | Delivery::Transparent : drawing});
+    case ObjectType::Table:
+    case ObjectType::TableRequest:
+        return PickDelivery(m_verbosity.table, {kTableAsObject});
+    case ObjectType::Ellipse:
+        return PickDelivery(m_verbosity.ellipse, {Delivery::PNG});
+    case ObjectType::RTF:
+        return PickDelivery(m_verbosity.rtf, {Delivery::AsObject, Delivery::AsText, Delivery::PNG});
+    case ObjectType::Extension:
+        if (subtype == Subtype::HTML)
+            return PickDelivery(m_verbosity.htmlObject, {Delivery::PNG, Delivery::AsObject});
+        if (subtype == Subtype::Crosstab)
+            return PickDelivery(m_verbosity.table, {kTableAsObject});
+        if (subtype == Subtype::Gauge || (subtype == Subtype::Chart && m_bChartAlphaSupport))
+            return PickDelivery(m_verbosity.extension, {Delivery::PNG | Delivery::Transparent});
+        return PickDelivery(m_verbosity.extension, {Delivery::PNG});
+    default:
+        return Delivery::None;
+    }
+}
+
+void CExportTypeXHTML::ReadExportSettings()
+{
+    m_verbosity = CVerbositySettings(m_options);
+    ReadPictureSettings();
+    m_bAllInOneFile = m_options.GetInt(Key::AllInOneFile) != 0;
+    m_bAdvancedCSS = m_options.GetInt(Key::AdvancedCSS) != 0;
+    m_bSeparateCSS = m_options.GetInt(Key::SeparateCSS) != 0;
+    m_sCustomCSS = m_options.GetOption(Key::CustomCSS);
+    m_nToolbarType = m_options.GetInt(Key::ToolbarType);
+    m_bChartAlphaSupport = m_options.GetInt(Key::ChartAlphaSupport) != 0;
+    m_bImageSourceURLs = m_options.GetInt(Key::OriginalImageURLs) != 0;
+    m_bForceFullWidthTableLines = m_options.GetInt(Key::FullWidthTableLines) != 0;
+    if (IsMHTML())
+    {
+        // One file holds everything: the style sheet too, and there is no toolbar to turn pages with.
+        m_bAllInOneFile = true;
+        m_bSeparateCSS = false;
+    }
+}
+
+CString CExportTypeXHTML::GetDocumentTitle() const
+{
+    CString title = m_options.GetOption(Key::XHTMLTitle);
+    return title.empty() ? GetTitle(Key::HTMLTitle) : title;
+}
+
+int CExportTypeXHTML::OnBeginExporting()
+{
+    return RunBeginStep(
+        [this]
+        {
+            m_pDocument.reset();
+            m_listTempFiles.clear();
+            m_nDrawingPictureCode = m_options.IsJPEGAllowed() ? Delivery::JPEG : Delivery::PNG;
+            if (!ChooseDestination(IsMHTML() ? kMHTMLDestination : kXHTMLDestination))
+                return kStepFailed;
+            m_sPicturePath = m_sExportPath;
+            ReadExportSettings();
+            if (!m_bAllInOneFile)
+                return kStepDone;
+
+            CString fileName;
+            if (IsMHTML())
+            {
+                fileName = GetTempFileName(m_options.GetOption(Key::Path));
+                if (fileName.empty())
+                    throw CFileException(GetLastSystemError(), m_options.GetOption(Key::Path));
+                m_listTempFiles.emplace_back(fileName);
+                DebugLog(Trace::Plain, u"multimime tempfile=%s", fileName);
+            }
+            else
+            {
+                fileName = GetTargetPath();
+                DebugLog(Trace::Plain, u"file=%s", fileName);
+                AddResultFile(fileName);
+            }
+            m_pDocument = std::make_unique<CXHTMLDocument>(*this, fileName, GetDocumentTitle());
+            return kStepDone;
+        });
+}
+
+int CExportTypeXHTML::OnBeginPageExporting(const CPropertyNode&)
+{
+    return RunStep(u"OnBeginPageExporting()",
+                   [this]
+                   {
+                       if (m_bAllInOneFile)
+                       {
+                           if (m_pDocument && GetPageCounter() > 1)
+                               m_pDocument->WritePageSeparator();
+                           return kStepDone;
+                       }
+                       const CString fileName = GetPageDocumentPath(m_options.GetOption(Key::Path),
+                                                                    m_options.GetOption(Key::File), GetPageCounter());
+                       DebugLog(Trace::Plain, u"file=%s", fileName);
+                       m_pDocument = std::make_unique<CXHTMLDocument>(*this, fileName, GetTitle(Key::XHTMLTitle));
+                       AddResultFile(fileName);
+                       return kStepDone;
+                   });
+}
+
+int CExportTypeXHTML::OnEndPageExporting(const CPropertyNode&)
+{
+    return RunStep(u"OnEndPageExporting()",
+                   [this]
+                   {
+                       if (!m_pDocument)
+                           return kStepDone;
+                       const double height = static_cast<double>(m_pageInfo.physicalSCM.y) / 1000;
+                       const double width = static_cast<double>(m_pageInfo.physicalSCM.x) / 1000;
+                       if (!m_bAllInOneFile || GetPageCounter() == 1)
+                           m_pDocument->WriteHeader(true);
+                       m_pDocument->WritePage(height, width, -1);
+                       if (!m_bAllInOneFile)
+                       {
+                           m_pDocument->Close(true);
+                           m_pDocument.reset();
+                       }
+                       return kStepDone;
+                   });
+}
+
+int CExportTypeXHTML::OnEndExporting()
+{
+    return RunEndStep(
+        [this]
+        {
+            if (m_nLastError != ExportError::None)
+            {
+                m_pDocument.reset();
+                m_listTempFiles.clear();
+                return kStepFailed;
+            }
+            const int result = FinishExport();
+            m_listTempFiles.clear();
+            return result;
+        });
+}
+
+int CExportTypeXHTML::FinishExport()
+{
+    if (m_bAllInOneFile && m_pDocument)
+    {
+        const CString document = m_pDocument->GetFileName();
+        m_pDocument->RemoveLastPageBreak();
+        m_pDocument->Close(true);
+        m_pDocument.reset();
+        if (IsMHTML())
+            PackIntoMHTML(document);
+    }
+    return Deliver(kDelivery, GetTargetPath());
+}
+
+void CExportTypeXHTML::PackIntoMHTML(const CString& document)
+{
+    const CString target = GetTargetPath();
+    const CStringList pictures = OnGetFileNames();
+    WriteMHTML(document, target, pictures);
+    // Only a complete container takes the place of the pictures.
+    for (const CString& picture : pictures)
+        DeleteFile(picture);
+    m_listResultFiles.assign({target});
+}
