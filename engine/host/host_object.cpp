@@ -1,5 +1,7 @@
 #include "engine/host/host_object.h"
 
+#include "engine/host/toolbar_resources.h"
+
 #include "platform/text.h"
 
 CHostObject::CHostObject(const CPropertyEntry& job)
@@ -16,8 +18,20 @@ HRESULT CHostObject::GetText(std::int32_t, HostText request, char16_t* buffer, s
     return S_OK;
 }
 
-HRESULT CHostObject::WriteResources(LPCWSTR, LPCWSTR, BSTR* fileNames)
+HRESULT CHostObject::WriteResources(LPCWSTR pattern, LPCWSTR folder, BSTR* fileNames)
 {
-    // The engine has no named resources yet, so no pattern matches.
-    return SysReAllocString(fileNames, {});
+    CString names;
+    HRESULT result = S_OK;
+    try
+    {
+        for (const CString& name : WriteNamedResources(ViewOf(pattern), ViewOf(folder)))
+            names.append(names.empty() ? u"" : u"\t").append(name);
+    }
+    catch (const std::exception&)
+    {
+        // A pattern that is no regular expression, or a folder that cannot be written.
+        result = E_FAIL;
+    }
+    const HRESULT stored = SysReAllocString(fileNames, names);
+    return FAILED(stored) ? stored : result;
 }
