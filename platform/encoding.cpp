@@ -183,3 +183,21 @@ bool IsMultiByteCodePage(int codePage)
     constexpr int kMultiByte[] = {932, 936, 949, 950, 1361, CP_UTF8};
     return std::ranges::find(kMultiByte, codePage) != std::end(kMultiByte);
 }
+
+bool IsLeadByte(int codePage, unsigned char byte)
+{
+    const auto within = [byte](unsigned char first, unsigned char last) { return byte >= first && byte <= last; };
+    switch (codePage)
+    {
+    case 932:
+        return within(0x81, 0x9F) || within(0xE0, 0xFC);
+    case 936:
+    case 949:
+    case 950:
+        return within(0x81, 0xFE);
+    case 1361:
+        return within(0x84, 0xD3) || within(0xD8, 0xDE) || within(0xE0, 0xF9);
+    default:
+        return false;
+    }
+}

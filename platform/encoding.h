@@ -25,6 +25,9 @@ CString FromCodePage(std::string_view bytes, int codePage);
 /// Whether some characters of the code page take more than one byte.
 bool IsMultiByteCodePage(int codePage);
 
+/// Whether the byte starts a two-byte character in that double-byte code page.
+bool IsLeadByte(int codePage, unsigned char byte);
+
 /// The text as UTF-16LE.
 inline CByteView AsBytes(CStringView text)
 {

@@ -1,0 +1,43 @@
+// Report texts as HTML text: the named character entities and the escaping for text and for attribute values.
+// The HTML and the XHTML exporters share these; each brings its own entity table.
+#pragma once
+
+#include "platform/types.h"
+
+#include <span>
+
+struct CHtmlEntity
+{
+    char16_t codeUnit;
+    CStringView text; ///< "&name;"
+};
+
+/// Sorted by code unit.
+using CHtmlEntityTable = std::span<const CHtmlEntity>;
+
+/// The character entities of HTML 4.01, less those that old browsers got wrong or that only markup needs
+/// (quot, amp, lt, gt, OElig, oelig, Scaron, scaron, Yuml, fnof, circ, tilde, Prime): 239 entries.
+CHtmlEntityTable GetHtml401EntityTable();
+
+/// The entity of a code unit, or nothing.
+const CHtmlEntity* FindEntity(CHtmlEntityTable table, char16_t unit);
+
+/// The job's code characters for a line break and a tab, which report texts carry in place of their own.
+struct CTextCodes
+{
+    char32_t lineBreak = 182;
+    char32_t tab = 9;
+};
+
+/// Element text: the line-break code becomes "<br>", the tab code "&nbsp;", other control characters are dropped,
+/// "&", "<" and ">" and every character of the table become entities. The double quote stays.
+CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes& codes);
+
+/// The value of a double-quoted attribute, and text that must keep its line ends (a text area): "&", "<", ">" and
+/// the double quote become entities; carriage returns and line feeds stay only where `keepLineEnds` says so, and
+/// every other control character is dropped.
+CString EscapeAttribute(CStringView text, bool keepLineEnds = false);
+
+/// A name that goes into a CSS declaration in a style attribute, such as a font family: whatever could end the
+/// declaration, the value or the attribute is left out.
+CString ToCssName(CStringView name);

@@ -1,0 +1,378 @@
+// The writing side of the converter: paragraph tables, spans and characters.
+#include "html_export/rtf/rtf_to_html.h"
+
+#include "platform/encoding.h"
+#include "platform/format.h"
+
+namespace
+{
+constexpr int kTwipsPerInch = 1440;
+constexpr CStringView kSpacer =
+    u"<table style=\"border:0;\" cellpadding=\"0\" cellspacing=\"0\"><tr><td></td></tr></table>";
+
+/// Without an owner paragraphs are laid out on this width and resolution.
+constexpr std::int64_t kDefaultWidth = 200;
+constexpr int kDefaultResolution = 96;
+
+constexpr int kLastControlCharacter = 8;
+} // namespace
+
+CRTFToHTMLConverter::CRTFToHTMLConverter(std::optional<CRTFOwner> owner, double width)
+    : m_owner(std::move(owner)), m_dWidth(width), m_nCodePage(1252)
+{
+}
+
+void CRTFToHTMLConverter::Reset()
+{
+    *this = CRTFToHTMLConverter(std::move(m_owner), m_dWidth);
+}
+
+int CRTFToHTMLConverter::Convert(CStringView rtf, CString& html)
+{
+    if (m_bFailed)
+        Reset();
+    m_input = ToCodePage(rtf, m_nCodePage, '?');
+    if (const std::size_t end = m_input.find('\0'); end != std::string::npos)
+        m_input.resize(end);
+    m_nPosition = 0;
+    m_pOut = &html;
+    m_bParagraphChanged = true;
+    const int result = ParseRtf();
+    m_input.clear();
+    m_pOut = nullptr;
+    m_bFailed = result != RtfResult::OK;
+    return result;
+}
+
+CRTFToHTMLConverter::CGeometry CRTFToHTMLConverter::GetGeometry(const para_prop& paragraph) const
+{
+    const bool hasOwner = m_owner.has_value();
+    const std::int64_t width = hasOwner ? m_owner->widthPixels : kDefaultWidth;
+    const std::int64_t resolution = hasOwner ? m_owner->resolution : kDefaultResolution;
+    CGeometry geometry{width,
+                       resolution * paragraph.leftIndent / kTwipsPerInch,
+                       resolution * paragraph.rightIndent / kTwipsPerInch,
+                       0,
+                       0,
+                       hasOwner && m_owner->percentaged};
+    // An object without width has no room for indents to take a share of.
+    if (width > 0)
+    {
+        geometry.leftPercent = static_cast<double>(geometry.left) * 100 / static_cast<double>(width);
+        geometry.rightPercent = static_cast<double>(geometry.right) * 100 / static_cast<double>(width);
+    }
+    return geometry;
+}
+
+void CRTFToHTMLConverter::BeginParagraph()
+{
+    m_bParagraphOpen = true;
+    CString& out = *m_pOut;
+    AppendFormat(out, u"<table border=\"%d\" cellpadding=\"0\" cellspacing=\"0\" style=\"width:100%%;\"", 0);
+    out += u"><tr>";
+
+    const int lineHeight = m_character.size / 2;
+    const CGeometry geometry = GetGeometry(m_paragraph);
+    if (m_paragraph.leftIndent <= 0 && m_paragraph.rightIndent <= 0)
+        AppendFormat(out, u"<td style=\"line-height:%dpt;", lineHeight);
+    else if (geometry.percentaged)
+    {
+        if (m_paragraph.leftIndent > 0)
+            AppendFormat(out, u"<td style=\"width:%.3lf%%;line-height:%dpt;\">%s</td>", geometry.leftPercent,
+                         lineHeight, kSpacer);
+        AppendFormat(out, u"<td style=\"width:%.3lf%%;line-height:%dpt;",
+                     100 - geometry.leftPercent - geometry.rightPercent, lineHeight);
+    }
+    else
+    {
+        if (m_paragraph.leftIndent > 0)
+            AppendFormat(out, u"<td style=\"width:%d;line-height:%dpt;\">%s</td>", geometry.left, lineHeight, kSpacer);
+        AppendFormat(out, u"<td style=\"width:%d;line-height:%dpt;", geometry.width - geometry.right - geometry.left,
+                     lineHeight);
+    }
+
+    constexpr CStringView kAlignments[] = {u"text-align:left;", u"text-align:right;", u"text-align:center;",
+                                           u"text-align:justify;"};
+    if (m_paragraph.justification < std::size(kAlignments))
+        out += kAlignments[m_paragraph.justification];
+    out += u"\">";
+}
+
+void CRTFToHTMLConverter::EndParagraph(const para_prop& paragraph)
+{
+    if (m_bParagraphOpen)
+    {
+        CString& out = *m_pOut;
+        for (; m_nOpenSpanCount > 0; --m_nOpenSpanCount)
+            out += u"</span>";
+        out += u"</td></tr>";
+        if (paragraph.rightIndent > 0)
+        {
+            const CGeometry geometry = GetGeometry(paragraph);
+            if (geometry.percentaged)
+                AppendFormat(out, u"<td style=\"width:%.3lf%%;\">%s</td>", geometry.rightPercent, kSpacer);
+            else
+                AppendFormat(out, u"<td style=\"width:%d;\">%s</td>", geometry.right, kSpacer);
+        }
+        out += u"</table>\r\n";
+    }
+    m_bParagraphOpen = false;
+}
+
+COLORREF CRTFToHTMLConverter::GetColor(int index) const
+{
+    // A number that the source's table lacks is the job's colour, as "auto" is in word processors.
+    if (index >= 0 && static_cast<std::size_t>(index) < m_colorTable.size())
+        return m_colorTable[index];
+    return m_owner ? m_owner->defaultColor : 0;
+}
+
+CString CRTFToHTMLConverter::GetFontName(int index) const
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_fontNames.size())
+        return m_fontNames[index];
+    return m_owner ? m_owner->defaultFontFace : CString();
+}
+
+void CRTFToHTMLConverter::WriteSpan(int kind, int value, bool widthForm)
+{
+    CString& out = *m_pOut;
+    switch (kind)
+    {
+    case ipropBold:
+        out += u"<span style=\"font-weight:bold;\">";
+        break;
+    case ipropItalic:
+        out += u"<span style=\"font-style:italic;\">";
+        break;
+    case ipropUnderline:
+        out += u"<span style=\"text-decoration:underline;\">";
+        break;
+    case ipropColor:
+    {
+        const COLORREF color = GetColor(value);
+        AppendFormat(out, u"<span style=\"color:#%02x%02x%02x\">", GetRValue(color), GetGValue(color),
+                     GetBValue(color));
+        break;
+    }
+    case ipropFont:
+        if (widthForm)
+            AppendFormat(out,
+                         u"<span style=\"font-family:%s;word-wrap:break-word;width:%.1fmm;display:block;"
+                         u"white-space:pre-wrap;word-break:keep-all;\">",
+                         ToCssName(GetFontName(value)), m_dWidth);
+        else
+            AppendFormat(out, u"<span style=\"font-family:%s;\">", ToCssName(GetFontName(value)));
+        break;
+    case ipropFontSize:
+        AppendFormat(out, u"<span style=\"font-size:%dpt;\">", value / 2);
+        break;
+    default:
+        return;
+    }
+    ++m_nOpenSpanCount;
+}
+
+void CRTFToHTMLConverter::CloseSpan()
+{
+    if (!m_bParagraphOpen)
+        return;
+    *m_pOut += u"</span>";
+    --m_nOpenSpanCount;
+}
+
+void CRTFToHTMLConverter::ChangeParagraph()
+{
+    // Spans never cross a paragraph's table: they close here and open again in the next one, outermost first.
+    std::vector<int> reopen;
+    while (!m_openSpans.empty())
+    {
+        CloseSpan();
+        reopen.push_back(m_openSpans.back());
+        m_openSpans.pop_back();
+    }
+    if (!m_paragraphStack.empty())
+    {
+        const para_prop closing = m_paragraphStack.back();
+        m_paragraphStack.pop_back();
+        EndParagraph(closing);
+    }
+    BeginParagraph();
+    for (auto kind = reopen.rbegin(); kind != reopen.rend(); ++kind)
+    {
+        const int value = *kind == ipropColor  ? m_character.colour
+                          : *kind == ipropFont ? m_character.font
+                                               : m_character.size;
+        WriteSpan(*kind, value, m_dWidth > 0);
+        m_openSpans.push_back(*kind);
+    }
+    m_paragraphStack.push_back(m_paragraph);
+    m_bParagraphChanged = false;
+}
+
+void CRTFToHTMLConverter::UpdateSpans()
+{
+    constexpr char_prop kNothingApplied{0, 0, 0, -1, -1, -1};
+    const char_prop previous = m_applied.value_or(kNothingApplied);
+    const char_prop& current = m_character;
+    m_applied.reset();
+
+    const auto valueStack = [this](int kind) -> std::vector<int>*
+    {
+        switch (kind)
+        {
+        case ipropColor:
+            return &m_openColors;
+        case ipropFont:
+            return &m_openFonts;
+        case ipropFontSize:
+            return &m_openSizes;
+        default:
+            return nullptr;
+        }
+    };
+    const auto differs = [&](int kind)
+    {
+        switch (kind)
+        {
+        case ipropBold:
+            return previous.bold != current.bold;
+        case ipropItalic:
+            return previous.italic != current.italic;
+        case ipropUnderline:
+            return previous.underline != current.underline;
+        case ipropColor:
+            return previous.colour != current.colour;
+        case ipropFont:
+            return previous.font != current.font;
+        case ipropFontSize:
+            return previous.size != current.size;
+        default:
+            return false;
+        }
+    };
+
+    constexpr int kKinds[] = {ipropBold, ipropItalic, ipropUnderline, ipropFont, ipropFontSize, ipropColor};
+    int changed = static_cast<int>(std::ranges::count_if(kKinds, differs));
+    const bool switchedOff = (differs(ipropBold) && current.bold == 0) ||
+                             (differs(ipropItalic) && current.italic == 0) ||
+                             (differs(ipropUnderline) && current.underline == 0);
+    if (switchedOff || differs(ipropColor) || differs(ipropFont) || differs(ipropFontSize))
+    {
+        // Close from the innermost span until every changed one is closed, and open the unchanged ones again.
+        std::vector<std::pair<int, int>> reopen;
+        while (changed > 0 && !m_openSpans.empty())
+        {
+            const int kind = m_openSpans.back();
+            m_openSpans.pop_back();
+            CloseSpan();
+            std::vector<int>* values = valueStack(kind);
+            int value = 0;
+            if (values && !values->empty())
+            {
+                value = values->back();
+                values->pop_back();
+            }
+            if (differs(kind))
+                --changed;
+            else
+                reopen.emplace_back(kind, value);
+        }
+        for (auto entry = reopen.rbegin(); entry != reopen.rend(); ++entry)
+        {
+            if (m_bParagraphOpen)
+                WriteSpan(entry->first, entry->second, false);
+            m_openSpans.push_back(entry->first);
+            if (std::vector<int>* values = valueStack(entry->first))
+                values->push_back(entry->second);
+        }
+    }
+
+    const auto open = [&](int kind, int value)
+    {
+        m_openSpans.push_back(kind);
+        if (std::vector<int>* values = valueStack(kind))
+            values->push_back(value);
+        if (m_bParagraphOpen)
+            WriteSpan(kind, value, false);
+    };
+    if (differs(ipropBold) && current.bold)
+        open(ipropBold, 0);
+    if (differs(ipropItalic) && current.italic)
+        open(ipropItalic, 0);
+    if (differs(ipropUnderline) && current.underline)
+        open(ipropUnderline, 0);
+    if (differs(ipropFont))
+        open(ipropFont, current.font);
+    if (differs(ipropFontSize))
+        open(ipropFontSize, current.size);
+    if (differs(ipropColor))
+        open(ipropColor, current.colour);
+    m_applied = current;
+}
+
+CString CRTFToHTMLConverter::DecodeCharacter(int character) const
+{
+    const int codePage = GetCurrentCodePage();
+    if (m_bTrailByte)
+    {
+        const char pair[] = {static_cast<char>(m_nLeadByte), static_cast<char>(character)};
+        return FromCodePage({pair, 2}, codePage);
+    }
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte < 0x80)
+        return CString(1, static_cast<char16_t>(byte));
+    auto [table, isNew] = m_codePageTables.try_emplace(codePage);
+    if (isNew)
+    {
+        for (int value = 0; value < 256; ++value)
+        {
+            const char single = static_cast<char>(value);
+            const CString decoded = FromCodePage({&single, 1}, codePage);
+            table->second[value] = decoded.size() == 1 ? decoded.front() : u'\uFFFD';
+        }
+    }
+    return CString(1, table->second[byte]);
+}
+
+void CRTFToHTMLConverter::PrintChar(int character, bool isUnicode)
+{
+    if (m_bParagraphChanged)
+        ChangeParagraph();
+    for (; m_nPendingBreaks > 0; --m_nPendingBreaks)
+        *m_pOut += u"<br />";
+    if (character <= kLastControlCharacter || m_bLeadBytePending)
+        return;
+
+    const bool isXHTML = m_owner && m_owner->family == CRTFOwner::Family::XHTML;
+    if (isXHTML && character == '\t')
+        AppendCodePoint(*m_pOut, m_owner->codes.tab);
+    else if (isXHTML && character == '\n')
+        AppendCodePoint(*m_pOut, m_owner->codes.lineBreak);
+    else if (isUnicode)
+        AppendText(CString(1, static_cast<char16_t>(character)));
+    else
+        AppendText(DecodeCharacter(character));
+}
+
+void CRTFToHTMLConverter::AppendText(CStringView text)
+{
+    CString& out = *m_pOut;
+    const std::optional<CTextCodes> codes = m_owner ? std::optional(m_owner->codes) : std::nullopt;
+    for (const char16_t unit : text)
+    {
+        // The job's code characters stand for what they mean, never for themselves.
+        if (codes && unit == codes->lineBreak)
+            out += u"<br />";
+        else if (codes && unit == codes->tab)
+            out += u'\t';
+        else if (unit == u'&')
+            out += u"&amp;";
+        else if (unit == u'<')
+            out += u"&lt;";
+        else if (unit == u'>')
+            out += u"&gt;";
+        else if (unit >= u' ' || unit == u'\t' || unit == u'\n')
+            out += unit;
+    }
+}
