@@ -34,6 +34,9 @@ struct CDestinationRules
 
     /// Files that go into an archive are made in "Export.Path" or beside the archive, not in the temporary folder.
     bool keepsPathForZIP = false;
+
+    /// The extension that a chosen file takes, when it is no archive; empty keeps the user's.
+    CStringView fileExtension = {};
 };
 
 struct CDestination

@@ -1,6 +1,7 @@
 #include "module/exporter_table.h"
 
 #include "data_exports/xml/xml_exporter.h"
+#include "xhtml_exports/jqm/jqm_exporter.h"
 
 namespace
 {
@@ -13,6 +14,7 @@ CComPtr<IRvXExport> Create()
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
     Create<CExportTypeXML>, // 4
+    Create<CExportTypeJQM>, // 17
 };
 } // namespace
 

@@ -73,7 +73,9 @@ void CStandardExporter::StoreDestination(const CDestinationRules& rules, const C
     const bool asZIP = choice.IsZIP();
     options.SetOption(Key::SaveAsZIP, asZIP ? u"1" : u"0");
     options.SetOption(asZIP ? Key::ZIPPath : Key::Path, choice.folder);
-    options.SetOption(asZIP ? Key::ZIPFile : Key::File, choice.file);
+    options.SetOption(asZIP ? Key::ZIPFile : Key::File, asZIP || rules.fileExtension.empty()
+                                                            ? choice.file
+                                                            : ChangeFileExtension(choice.file, rules.fileExtension));
     if (!asZIP)
         return;
     if (!rules.keepsPathForZIP)

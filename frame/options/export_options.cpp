@@ -44,7 +44,7 @@ void CRvExportOptions::Dump() const
 
 void CRvExportOptions::SetDefaultValues()
 {
-    m_owner.DebugLog(Trace::Enter, u"Options:SetDefaultValues()");
+    m_owner.DebugLog(Trace::Enter, u"%s:SetDefaultValues()", m_layout.defaultsTraceName);
     m_mapValues.clear();
     SetOptions(
         {Key::ShowResultAvailable, Key::OptionsButtonAvailable, Key::SendAsMailAvailable, Key::SaveAsZIPAvailable},
@@ -99,7 +99,7 @@ int CRvExportOptions::Serialize(CStringArchive& archive)
 {
     if (m_layout.versions.empty())
         return kStepDone;
-    m_owner.DebugLog(Trace::Enter, u"Options:Serialize(%d)", archive.IsStoring());
+    m_owner.DebugLog(Trace::Enter, u"%s:Serialize(%d)", m_layout.serializeTraceName, archive.IsStoring());
     int result = kStepDone;
     try
     {

@@ -29,6 +29,10 @@ struct CStreamLayout
 
     /// A failure to store shows no warning and leaves the options as they are.
     bool storeFailsSilently = false;
+
+    /// What the trace lines of loading and storing, and of setting the defaults, begin with.
+    CStringView serializeTraceName = u"Options";
+    CStringView defaultsTraceName = u"Options";
 };
 
 /// The value, or stars for a key that holds a password.

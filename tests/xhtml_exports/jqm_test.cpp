@@ -1,0 +1,139 @@
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+struct CLine
+{
+    std::string tableId;
+    int lineType;
+    std::string text;
+    std::string extra = {};
+};
+
+std::string LinesJson(const std::vector<CLine>& lines)
+{
+    std::string json;
+    for (const CLine& line : lines)
+    {
+        json += (json.empty() ? "" : ",") + std::string(R"({"TableID": )") + Quoted(line.tableId) + R"(, "Type": "L)" +
+                std::to_string(line.lineType) + R"(", "InternalType": {"LineType": )" + std::to_string(line.lineType) +
+                line.extra + R"(}, "Cell": [)" + TextJson(line.text) + "]}";
+    }
+    return ObjectJson(ObjectType::Table, {}, R"("Line": [)" + json + "]");
+}
+
+class JQMExport : public CExportTest
+{
+protected:
+    JQMExport() : CExportTest("JQM") {}
+
+    /// Every page file as "name: item | item ...", each item as its text and the page it links to.
+    std::string Pages(const CExportOutcome& outcome)
+    {
+        Strings files;
+        for (const std::string& name : NamesOf(outcome))
+            files.push_back(Path("out/" + name));
+        return Python(R"(
+import html.parser, os, sys
+class Items(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.items, self.title, self.where = [], '', None
+    def handle_starttag(self, tag, attributes):
+        if tag == 'li':
+            self.items.append('')
+        elif tag == 'a' and self.items and dict(attributes).get('class') == 'vrnk-alink':
+            self.items[-1] += '->' + dict(attributes)['href'] + ' '
+        self.where = tag
+    def handle_endtag(self, tag):
+        self.where = None
+    def handle_data(self, data):
+        if self.where == 'title':
+            self.title += data
+        elif self.items and data.strip():
+            self.items[-1] += data.strip()
+for path in sys.argv[1:]:
+    page = Items()
+    page.feed(open(path, encoding='utf-8').read())
+    print(os.path.basename(path) + ' [' + page.title + ']: ' + ' | '.join(page.items))
+)",
+                      files);
+    }
+};
+
+TEST_F(JQMExport, PutsNestedTablesOnLinkedPages)
+{
+    const std::string report = ReportJson({PageJson({LinesJson({
+        {"Orders", LineType::Header, "Order"},
+        {"Orders", LineType::Body, "1042 <tea> & \xc2\xb6more"},
+        {"Orders>Items", LineType::Body, "Sencha"},
+        {"Orders>Items", LineType::Body, "Matcha"},
+        {"Orders", LineType::Body, "1043"},
+        {"Orders", LineType::Footer, "not the last footer"},
+        {"Orders", LineType::Footer, "Total", R"(, "FinalFlag": true)"},
+    })})});
+    const CExportOutcome outcome = Export(report, "list.htm");
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_EQ(Pages(outcome), "list.htm [Orders]: Order | ->2.html 1042 <tea> &more | 1043 | Total\n"
+                              "2.html [Orders>Items]: Sencha | Matcha\n");
+    EXPECT_THAT(Read("out/list.htm"), HasSubstr("<p>1042 &lt;tea&gt; &amp; <br>more</p>"));
+}
+
+TEST_F(JQMExport, WritesAHeaderOncePerPageAndStartsEachExportAfresh)
+{
+    const auto page = [](const std::string& text) {
+        return PageJson({LinesJson({{"T", LineType::Header, "Head"}, {"T", LineType::Body, text}})});
+    };
+    const std::string report = ReportJson({page("a"), page("b")});
+    for (int round = 0; round < 2; ++round)
+    {
+        const CExportOutcome outcome = Export(report, "r.htm");
+        ASSERT_THAT(outcome, Succeeds());
+        EXPECT_EQ(Pages(outcome), "r.htm [T]: Head | a | b\n") << "export " << round + 1;
+    }
+}
+
+TEST_F(JQMExport, AsksForTablesAndWhatTheirCellsHold)
+{
+    struct Case
+    {
+        int request;
+        LPCWSTR subtype;
+        int answer;
+    };
+    const Case cases[] = {
+        {ObjectType::Table, u"", Delivery::AsObject},
+        {ObjectType::Text, u"", Delivery::None},
+        {ObjectType::TableRequest, u"Table", Delivery::AsObject},
+        {ObjectType::TableRequest, u"Crosstab", Delivery::None},
+        {Request::InCell | ObjectType::Text, u"", Delivery::AsText},
+        {Request::InCell | ObjectType::RTF, u"", Delivery::AsObject},
+        {Request::InCell | ObjectType::Extension, u"RvHTMLObject", Delivery::AsObject},
+        {Request::InCell | ObjectType::Extension, u"RVCrosstab", Delivery::None},
+        {Request::InCell | ObjectType::Drawing, u"", Delivery::PNG},
+        {Request::InCell | ObjectType::Line, u"", Delivery::None},
+    };
+    ASSERT_THAT(Export(ReportJson({}), "r.htm"), Succeeds());
+    for (const Case& test : cases)
+        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << std::hex << test.request;
+}
+
+TEST_F(JQMExport, KeepsItsOptionsInTheStream)
+{
+    Set({{"JQM.Title", "Orders"}, {"JQM.BaseTheme", "c"}, {"Picture.Format", "jpg"}, {"JQM.SetEdgeHeaderTag", "0"}});
+    const Strings saved = SaveOptions();
+    ASSERT_EQ(saved.size(), 14u);
+    EXPECT_EQ(saved[0], "***vornik JQM-Export-Options V1.0***");
+    UseFormat("JQM");
+    ASSERT_EQ(LoadOptions(saved), S_OK);
+    EXPECT_EQ(Get("JQM.Title"), "Orders");
+    EXPECT_EQ(Get("JQM.BaseTheme"), "c");
+    EXPECT_EQ(Get("Picture.Format"), "jpg");
+    // Only the thirteen values are kept.
+    EXPECT_EQ(Get("JQM.SetEdgeHeaderTag"), "1");
+}
+} // namespace
