@@ -2,6 +2,7 @@
 
 #include "data_exports/xml/xml_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
+#include "xhtml_exports/xhtml/xhtml_exporter.h"
 
 namespace
 {
@@ -13,8 +14,10 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
-    Create<CExportTypeXML>, // 4
-    Create<CExportTypeJQM>, // 17
+    Create<CExportTypeXHTML, XHTMLKind::MHTML>, // 3
+    Create<CExportTypeXML>,                     // 4
+    Create<CExportTypeXHTML, XHTMLKind::XHTML>, // 14
+    Create<CExportTypeJQM>,                     // 17
 };
 } // namespace
 

@@ -87,7 +87,8 @@ CString QuoteAddress(CStringView address, bool isHtml)
 }
 } // namespace
 
-CString ConvertHyperlinkMarkup(CStringView text, const CHyperlinkDelimiters& delimiters, const CTextEscaper& escape)
+CString ConvertHyperlinkMarkup(CStringView text, const CHyperlinkDelimiters& delimiters, const CTextEscaper& escape,
+                               CStringView anchorAttributes)
 {
     const auto append = [&](CString& out, CStringView piece)
     {
@@ -102,7 +103,7 @@ CString ConvertHyperlinkMarkup(CStringView text, const CHyperlinkDelimiters& del
     while (const std::optional<CMarkedLink> link = FindLink(text, delimiters, rest))
     {
         append(out, text.substr(rest, link->begin - rest));
-        out += Format(u"<a href=%s>", QuoteAddress(link->address, !escape));
+        out += Format(u"<a href=%s%s>", QuoteAddress(link->address, !escape), anchorAttributes);
         append(out, link->linkText);
         out += u"</a>";
         rest = link->end;

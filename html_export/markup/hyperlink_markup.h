@@ -24,4 +24,6 @@ using CTextEscaper = std::function<CString(CStringView)>;
 /// Every marked link becomes "<a href="address">link text</a>"; an address without "://" or "mailto:" gets
 /// "http://" in front. The text around and inside the links goes through `escape`. The address is made safe for
 /// its attribute either way, and an unfinished marker stays text. Linear in the length of the text.
-CString ConvertHyperlinkMarkup(CStringView text, const CHyperlinkDelimiters& delimiters, const CTextEscaper& escape);
+/// `anchorAttributes` follow the address in every anchor, as " target=\"_blank\"".
+CString ConvertHyperlinkMarkup(CStringView text, const CHyperlinkDelimiters& delimiters, const CTextEscaper& escape,
+                               CStringView anchorAttributes = {});

@@ -24,9 +24,11 @@ TEST(CssRuleStore, ReusesAClassThatCarriesTheSameBlock)
     EXPECT_EQ(store.AddClass(u".cl1", u"{font-size:10pt;}"), std::nullopt);
     EXPECT_EQ(store.AddClass(u".cl5", u"{font-size:10pt;}"), u".cl1");
     EXPECT_EQ(store.AddClass(u".cl1", u"{font-size:10pt;}"), std::nullopt);
-    // An id is no class: it joins the rule.
+    // An id is no class: it joins the rule, and cannot stand in for one.
     EXPECT_EQ(store.AddClass(u"#p7", u"{font-size:10pt;}"), std::nullopt);
-    EXPECT_EQ(store.Write(), u".cl1,#p7{font-size:10pt;}");
+    EXPECT_EQ(store.AddClass(u"#p8", u"{color:red;}"), std::nullopt);
+    EXPECT_EQ(store.AddClass(u".cl9", u"{color:red;}"), std::nullopt);
+    EXPECT_EQ(store.Write(), u".cl1,#p7{font-size:10pt;}#p8,.cl9{color:red;}");
 }
 
 TEST(CssRuleStore, TakesThePageBreakFromTheLastPageOnly)

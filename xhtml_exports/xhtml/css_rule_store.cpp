@@ -42,9 +42,14 @@ std::optional<CString> CCssRuleStore::AddClass(CStringView selector, CStringView
 {
     if (selector.empty() || block.empty())
         return std::nullopt;
-    CRule* rule = Find(block);
+    const CRule* rule = Find(block);
     if (rule && selector.front() == u'.' && !rule->members.contains(CString(selector)))
-        return rule->selectors;
+    {
+        // Only a class can stand in for a class in the markup.
+        for (const CStringView member : Split(rule->selectors, u','))
+            if (member.starts_with(u'.'))
+                return CString(member);
+    }
     AddRule(selector, block);
     return std::nullopt;
 }

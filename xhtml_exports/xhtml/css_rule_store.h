@@ -15,8 +15,8 @@ public:
     /// Adds the selector to the rule of this block; an empty selector or block is ignored.
     void AddRule(CStringView selector, CStringView block);
 
-    /// As AddRule, except that a class selector is not added to a block that other selectors carry already: the
-    /// answer is then those selectors, which the caller's markup uses instead.
+    /// As AddRule, except that a class selector is not added to a block that another class carries already: the
+    /// answer is then that class's selector, which the caller's markup uses instead.
     std::optional<CString> AddClass(CStringView selector, CStringView block);
 
     /// Takes "page-break-after:always;" out of the block of this one selector, leaving the other selectors of its

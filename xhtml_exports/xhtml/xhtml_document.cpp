@@ -48,9 +48,15 @@ CString MakeCssFileName(CStringView path)
     return name + u".css";
 }
 
+/// Both separators count as one, so that a file that the engine named is not listed again under our name for it.
 void AddResultOnce(CStringList& results, const CString& path)
 {
-    if (std::ranges::find(results, path) == results.end())
+    const auto sameFile = [&](const CString& listed)
+    {
+        return std::ranges::equal(
+            listed, path, [](char16_t a, char16_t b) { return a == b || (IsPathSeparator(a) && IsPathSeparator(b)); });
+    };
+    if (std::ranges::none_of(results, sameFile))
         results.push_back(path);
 }
 

@@ -1,8 +1,16 @@
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 
+#include "frame/regexp.h"
+#include "html_export/markup/html_escaping.h"
+#include "html_export/markup/hyperlink_markup.h"
 #include "platform/page_names.h"
 #include "platform/paths.h"
 #include "xhtml_exports/xhtml/mhtml_container.h"
+#include "xhtml_exports/xhtml/xhtml_shapes.h"
+#include "xhtml_exports/xhtml/xhtml_table.h"
+#include "xhtml_exports/xhtml/xhtml_text.h"
+
+#include <cmath>
 
 namespace
 {
@@ -81,6 +89,8 @@ CString CExportTypeXHTML::EscapeHtml(CStringView text) const
             out.append(u"&gt;");
         else if (unit == u' ' && i == 0)
             out.append(u"&nbsp;");
+        else if (const CHtmlEntity* entity = unit > 127 ? FindEntity(GetHtml401EntityTable(), unit) : nullptr)
+            out.append(entity->text);
         else
             out.push_back(unit);
     }
@@ -89,33 +99,7 @@ CString CExportTypeXHTML::EscapeHtml(CStringView text) const
 
 CString CExportTypeXHTML::EscapeAttribute(CStringView text)
 {
-    CString out;
-    out.reserve(text.size());
-    for (const char16_t unit : text)
-    {
-        switch (unit)
-        {
-        case u'&':
-            out.append(u"&amp;");
-            break;
-        case u'<':
-            out.append(u"&lt;");
-            break;
-        case u'>':
-            out.append(u"&gt;");
-            break;
-        case u'"':
-            out.append(u"&quot;");
-            break;
-        case u'\'':
-            out.append(u"&#39;");
-            break;
-        default:
-            if (unit >= u' ')
-                out.push_back(unit);
-        }
-    }
-    return out;
+    return ::EscapeAttribute(text);
 }
 
 void CExportTypeXHTML::AddHtml(CStringView fragment)
@@ -346,4 +330,271 @@ void CExportTypeXHTML::PackIntoMHTML(const CString& document)
     for (const CString& picture : pictures)
         DeleteFile(picture);
     m_listResultFiles.assign({target});
+}
+
+// --- Objects ---
+
+CRTFOwner CExportTypeXHTML::GetRTFOwner(std::int64_t widthPixels) const
+{
+    return {.family = CRTFOwner::Family::XHTML,
+            .widthPixels = widthPixels,
+            .resolution = GetResolution(),
+            .percentaged = m_options.GetInt(Key::LayouterPercentaged) != 0,
+            .defaultFontFace = GetDefaultFont().font.lfFaceName,
+            .defaultColor = GetDefaultFont().color,
+            .codes = {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())}};
+}
+
+CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const
+{
+    static const CRegExp kMarkedLink(u"<!--begin:hyperlink=\"(.*?)\"-->(.*?)<!--end:hyperlink-->", CRegExp::Caseless);
+    static const CRegExp kAddress(u"^(https?:\\/\\/)?([\\da-z\\.-]+)\\.([a-z\\.]{2,6})([\\/\\w \\.-]*)*\\/?$",
+                                  CRegExp::Caseless);
+    CStringList groups;
+    if (kMarkedLink.Match(url, &groups))
+    {
+        CStringView address = groups[1];
+        if (address.starts_with(u'"'))
+            address.remove_prefix(1);
+        if (address.ends_with(u'"'))
+            address.remove_suffix(1);
+        const CStringView scheme = Contains(address, u"://") || Contains(address, u"mailto:") ? u"" : u"http://";
+        return Format(u"<a href=\"%s%s\" title=\"%s\">%%s</a>", scheme, EscapeAttribute(address),
+                      EscapeAttribute(groups[2]));
+    }
+    if (kAddress.Match(url))
+        return Format(u"<a href=\"%s\">%%s</a>", EscapeAttribute(url));
+    // Text that is no address gives no link; the object stays as it is.
+    return {};
+}
+
+CString CExportTypeXHTML::ConvertHyperlinks(CStringView text) const
+{
+    return ConvertHyperlinkMarkup(text, true);
+}
+
+CString CExportTypeXHTML::ConvertHyperlinkMarkup(CStringView text, bool escaping) const
+{
+    const CTextEscaper escape = [this](CStringView part) { return EscapeHtml(part); };
+    return ::ConvertHyperlinkMarkup(text, escaping ? kTextDelimiters : kHtmlDelimiters, escaping ? escape : nullptr,
+                                    u" target=\"_blank\"");
+}
+
+CString CExportTypeXHTML::GetBackgroundPosition(int alignmentMode)
+{
+    constexpr CStringView kPositions[] = {u"left top", u"left bottom", u"right top", u"right bottom",
+                                          u"left",     u"right",       u"top",       u"bottom"};
+    if (alignmentMode == 1)
+        return u"background-repeat: repeat;";
+    const bool named = alignmentMode >= 2 && alignmentMode <= 9;
+    return Concat({u"background-position: ", named ? kPositions[alignmentMode - 2] : u"center"});
+}
+
+namespace
+{
+/// A picture's address inside url('...') in a style attribute.
+CString CssUrl(CStringView source)
+{
+    CString quoted;
+    for (const char16_t unit : source)
+    {
+        if (unit == u'\'' || unit == u'\\' || unit == u'(' || unit == u')')
+            quoted += Format(u"\\%x ", static_cast<int>(unit));
+        else if (unit >= u' ')
+            quoted += unit;
+    }
+    return EscapeAttribute(quoted);
+}
+} // namespace
+
+CString CExportTypeXHTML::WritePicture(CStringView wrapperFormat, CStringView id, CStringView source,
+                                       CStringView alternative, double widthMM, double heightMM, bool pixels,
+                                       const CPropertyNode& picture)
+{
+    const CString address = EscapeAttribute(source);
+    if (!wrapperFormat.empty())
+    {
+        const CString image = Format(u"<img src=\"%s\" alt=\"%s\" title=\"\" style=\"width:%.1fmm;height:%.1fmm;\" />",
+                                     address, alternative, widthMM, heightMM);
+        return Format(u"<div id=\"%s\" style=\"line-height: 0 !important;\">%s</div>", id,
+                      ApplyLinkTemplate(wrapperFormat, image));
+    }
+    if (pixels)
+    {
+        const CRect rect = picture.GetRect(u"Picture/Rect.Pixel");
+        // Without a resolution the picture keeps its own pixels.
+        const double resolution = picture.GetInt(u"Picture/Resolution");
+        const double scale = resolution > 0 ? 96 / resolution : 1;
+        const auto width = static_cast<std::int64_t>(std::ceil(static_cast<double>(rect.Width()) * scale));
+        const auto height = static_cast<std::int64_t>(std::ceil(static_cast<double>(rect.Height()) * scale));
+        const CStringView centred =
+            Contains(picture.GetString(u"Picture/Orientation"), u"Center") ? u"display:block;margin: 0 auto;" : u"";
+        return Format(u"<div id=\"%s\" style=\"line-height: 0 !important;\"><img src=\"%s\" alt=\"%s\" title=\"\" "
+                      u"style=\"width:%dpx;height:%dpx;%s\" /></div>",
+                      id, address, alternative, width, height, centred);
+    }
+    const int mode = picture.GetInt(u"Picture/AlignmentMode", 1);
+    if (mode == 1)
+        return Format(u"<div id=\"%s\" style=\"line-height: 0 !important;\"><img src=\"%s\" alt=\"%s\" title=\"\" "
+                      u"style=\"width:%.1fmm;height:%.1fmm;\" /></div>",
+                      id, address, alternative, widthMM, heightMM);
+    CStringView size;
+    if ((mode & 0x80) == 0 && (mode & 0x100) != 0)
+        size = widthMM != heightMM         ? u"background-size: contain;background-repeat:no-repeat"
+               : Contains(source, u".svg") ? u"background-size: contain;"
+                                           : u"background-size: cover;";
+    return Format(u"<div id=\"%s\" style=\"line-height: 0 !important; background-image: url('%s'); "
+                  u"background-repeat:no-repeat; %s; %s; width:%.1fmm;height:%.1fmm;\"></div>",
+                  id, CssUrl(source), GetBackgroundPosition(mode & 0xF), size, widthMM, heightMM);
+}
+
+int CExportTypeXHTML::HandleObjPic(const CPropertyNode& properties, CString& fileName,
+                                   const CObjectPictureRequest& request)
+{
+    if (m_bImageSourceURLs)
+    {
+        fileName = properties.GetString(u"SourceURL");
+        if (!fileName.empty())
+            return kStepDone;
+    }
+    return CStandardExporter::HandleObjPic(properties, fileName, request);
+}
+
+std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::WrapPicture(const CPropertyNode& node, int pictureCode,
+                                                              bool pictureRect)
+{
+    CString name;
+    HandleObjPic(CPropertyNode(node, kTypeDependentProperties), name, {m_sPicturePath, pictureCode, true});
+    return std::make_unique<CXHTMLRvDrawing>(*this, node, std::move(name), pictureRect);
+}
+
+std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::CreateRvObject(const CPropertyNode& node)
+{
+    DebugLog(Trace::Enter, u"HTML:CreateRvObject()");
+    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
+    const int type = node.GetInt(u"Type", ObjectType::None);
+    const CString subtype = node.GetString(u"Subtype");
+    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
+             delivery);
+    std::unique_ptr<CXHTMLRvObject> wrapper = Wrap(node, type, subtype, delivery);
+    DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
+    return wrapper;
+}
+
+std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::Wrap(const CPropertyNode& node, int type, CStringView subtype,
+                                                       int delivery)
+{
+    const int content = Delivery::ContentOf(delivery);
+    const bool asPNG = Delivery::PictureOf(delivery) == Delivery::PNG;
+    switch (type)
+    {
+    case ObjectType::Text:
+        if (content == Delivery::AsText)
+        {
+            auto text = std::make_unique<CXHTMLRvText>(*this, node);
+            text->ReadParagraphs();
+            return text;
+        }
+        if (asPNG)
+            return WrapPicture(node, Delivery::PNG);
+        break;
+    case ObjectType::Rectangle:
+        return std::make_unique<CXHTMLRvRectangle>(*this, node);
+    case ObjectType::Line:
+        if (m_lineDirection != LineDirection::Oblique)
+            return std::make_unique<CXHTMLRvLine>(*this, node);
+        return WrapPicture(node, Delivery::PNG);
+    case ObjectType::Barcode:
+    case ObjectType::Ellipse:
+        return WrapPicture(node, Delivery::PNG);
+    case ObjectType::Drawing:
+        return WrapPicture(node, m_nDrawingPictureCode);
+    case ObjectType::Table:
+    {
+        auto table = std::make_unique<CXHTMLRvTable>(*this, node);
+        table->ReadLines();
+        return table;
+    }
+    case ObjectType::RTF:
+        if (content == Delivery::AsObject)
+            return std::make_unique<CXHTMLRvRTFText>(*this, node);
+        if (content == Delivery::AsText)
+            return std::make_unique<CXHTMLRvRTFPlainText>(*this, node);
+        if (asPNG)
+            return WrapPicture(node, Delivery::PNG);
+        break;
+    case ObjectType::Extension:
+        if (subtype == Subtype::HTML)
+        {
+            if (asPNG)
+                return WrapPicture(node, Delivery::PNG);
+            if (content == Delivery::AsObject)
+                return std::make_unique<CXHTMLRvHTMLObj>(*this, node);
+            break;
+        }
+        if (subtype == Subtype::Crosstab)
+        {
+            auto table = std::make_unique<CXHTMLRvTable>(*this, node);
+            table->ReadLines();
+            return table;
+        }
+        if (subtype == Subtype::Gauge || (subtype == Subtype::Chart && m_bChartAlphaSupport))
+            return WrapPicture(node, Delivery::PNG, true);
+        if (asPNG)
+            return WrapPicture(node, Delivery::PNG);
+        break;
+    default:
+        return nullptr;
+    }
+    DebugLog(Trace::Plain, u"!unknown verbosity");
+    return nullptr;
+}
+
+void CExportTypeXHTML::AddObject(const CPropertyNode& object)
+{
+    const std::unique_ptr<CXHTMLRvObject> wrapper = CreateRvObject(object);
+    if (!wrapper)
+        return;
+    const CString markup = wrapper->Write();
+    AddHtml(markup);
+    AddCssRule(wrapper->GetCssSelector(), wrapper->GetCssBlock(), false);
+}
+
+void CExportTypeXHTML::AddIfVisible(const CPropertyNode& object)
+{
+    if (object.GetRect(u"Type Dependent Properties/PaintRect.SCM").HasArea())
+        AddObject(object);
+}
+
+void CExportTypeXHTML::OnRectangle(const CPropertyNode& object)
+{
+    if (object.GetBool(u"Type Dependent Properties/bFill") || object.GetBool(u"Type Dependent Properties/bFrame"))
+        AddObject(object);
+}
+
+void CExportTypeXHTML::OnLine(const CPropertyNode& object)
+{
+    const CPoint start = object.GetPoint(u"Type Dependent Properties/Start");
+    const CPoint end = object.GetPoint(u"Type Dependent Properties/End");
+    m_lineDirection = start.y == end.y   ? LineDirection::Horizontal
+                      : start.x == end.x ? LineDirection::Vertical
+                                         : LineDirection::Oblique;
+    AddObject(object);
+}
+
+void CExportTypeXHTML::OnText(const CPropertyNode& object)
+{
+    if (!object.GetRect(u"Type Dependent Properties/PaintRect.SCM").HasArea())
+        return;
+    const std::unique_ptr<CXHTMLRvObject> wrapper = CreateRvObject(object);
+    if (!wrapper)
+        return;
+    CString markup = wrapper->Write();
+    if (wrapper->GetCssRules().empty())
+        AddCssRule(wrapper->GetCssSelector(), wrapper->GetCssBlock(), false);
+    // Paragraphs that look alike share one class.
+    for (const auto& [selector, block] : wrapper->GetCssRules())
+        if (const std::optional<CString> reused = AddCssClass(selector, block, false))
+            markup = ReplaceClassName(markup, CStringView(selector).substr(1), CStringView(*reused).substr(1));
+    AddHtml(markup);
 }

@@ -2,8 +2,19 @@
 
 #include "frame/options/verbosity.h"
 #include "frame/standard_exporter.h"
+#include "html_export/rtf/rtf_to_html.h"
 #include "xhtml_exports/xhtml/xhtml_document.h"
 #include "xhtml_exports/xhtml/xhtml_options.h"
+
+class CXHTMLRvObject;
+
+/// How the line in hand runs: only horizontal and vertical lines are drawn as boxes.
+enum class LineDirection
+{
+    Horizontal,
+    Vertical,
+    Oblique
+};
 
 /// Writes a report as XHTML in which every object is an absolutely positioned box, its looks in CSS rules that the
 /// file's objects share. The MHTML kind packs the same document and its pictures into one file.
@@ -36,9 +47,37 @@ public:
     /// Text for an attribute's value between double quotes.
     static CString EscapeAttribute(CStringView text);
 
+    LineDirection GetLineDirection() const { return m_lineDirection; }
+    bool ForcesFullWidthTableLines() const { return m_bForceFullWidthTableLines; }
+
+    /// What the RTF converter needs of an object of this export, `widthPixels` wide.
+    CRTFOwner GetRTFOwner(std::int64_t widthPixels) const;
+
+    /// The link template of an object's "Link/URL": markup with one "%s" for the object's, or empty for no link.
+    CString ConvertObjectHyperlinks(CStringView url) const;
+
+    /// Report text with its marked links as XHTML.
+    CString ConvertHyperlinks(CStringView text) const;
+
+    /// Marked links in text as anchors; with `escaping` the text around them is report text, else markup.
+    CString ConvertHyperlinkMarkup(CStringView text, bool escaping) const;
+
+    /// The wrapper of a page object or a cell's content; none when it is not written.
+    virtual std::unique_ptr<CXHTMLRvObject> CreateRvObject(const CPropertyNode& node);
+
+    // Where the wrappers' markup and rules go.
     virtual void AddHtml(CStringView fragment);
     virtual void AddCssRule(CStringView selector, CStringView block, bool screen);
     virtual std::optional<CString> AddCssClass(CStringView selector, CStringView block, bool screen);
+
+    /// A picture element; `wrapperFormat` has one "%s" for the picture, such as a link. `pixels` sizes the picture
+    /// from its own rectangle.
+    virtual CString WritePicture(CStringView wrapperFormat, CStringView id, CStringView source, CStringView alternative,
+                                 double widthMM, double heightMM, bool pixels, const CPropertyNode& picture);
+
+    static CString GetBackgroundPosition(int alignmentMode);
+
+    int HandleObjPic(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request) override;
 
 protected:
     int OnGetVerbosity(int request, CStringView subtype) override;
@@ -52,6 +91,16 @@ protected:
 
     CXHTMLDocument* GetDocument() const { return m_pDocument.get(); }
 
+    void OnRectangle(const CPropertyNode& object) override;
+    void OnLine(const CPropertyNode& object) override;
+    void OnEllipse(const CPropertyNode& object) override { AddIfVisible(object); }
+    void OnTable(const CPropertyNode& object) override { AddIfVisible(object); }
+    void OnDrawing(const CPropertyNode& object) override { AddObject(object); }
+    void OnRTF(const CPropertyNode& object) override { AddIfVisible(object); }
+    void OnText(const CPropertyNode& object) override;
+    void OnBarcode(const CPropertyNode& object) override { AddIfVisible(object); }
+    void OnRVXObject(const CPropertyNode& object) override { AddIfVisible(object); }
+
 private:
     int GetDeliveryCode(int request, CStringView subtype) const;
     void ReadExportSettings();
@@ -59,10 +108,16 @@ private:
     int FinishExport();
     void PackIntoMHTML(const CString& document);
 
+    void AddIfVisible(const CPropertyNode& object);
+    void AddObject(const CPropertyNode& object);
+    std::unique_ptr<CXHTMLRvObject> Wrap(const CPropertyNode& node, int type, CStringView subtype, int delivery);
+    std::unique_ptr<CXHTMLRvObject> WrapPicture(const CPropertyNode& node, int pictureCode, bool pictureRect = false);
+
     XHTMLKind m_kind;
     CXHTMLExportOptions m_options;
     CVerbositySettings m_verbosity;
     int m_nDrawingPictureCode = Delivery::JPEG;
+    LineDirection m_lineDirection = LineDirection::Oblique;
     int m_nZIndex = -1;
 
     bool m_bAllInOneFile = true, m_bAdvancedCSS = true, m_bSeparateCSS = false;

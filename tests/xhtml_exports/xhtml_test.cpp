@@ -1,0 +1,163 @@
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+/// Report data that must never turn into markup, script or a rule.
+const std::string kAwkward = "<b>\"x\" & 'y'</b> %s cl1 CSS_PLACEHOLDER %%TOTALPAGES%% \xF0\x9F\x98\x80";
+
+class XHTMLExport : public CExportTest
+{
+protected:
+    explicit XHTMLExport(const std::string& format = "XHTML") : CExportTest(format)
+    {
+        std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png"));
+    }
+
+    /// The page's text as a reader sees it, and whether the file is well-formed with the entities of its DTD.
+    std::string TextOf(const std::string& file)
+    {
+        EXPECT_EQ(RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", "out/" + file}).err, "");
+        return Python(R"(
+import html.parser, sys
+class Text(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.parts, self.skip = [], 0
+    def handle_starttag(self, tag, attributes):
+        self.skip += tag in ('style', 'script', 'title')
+    def handle_endtag(self, tag):
+        self.skip -= tag in ('style', 'script', 'title')
+    def handle_data(self, data):
+        if not self.skip and data.strip():
+            self.parts.append(data.strip())
+parser = Text()
+parser.feed(open(sys.argv[1], encoding='utf-8').read())
+print('|'.join(parser.parts))
+)",
+                      {Path("out/" + file)});
+    }
+};
+
+TEST_F(XHTMLExport, KeepsAwkwardReportTextAsText)
+{
+    const std::string report =
+        ReportJson({PageJson({TextJson(kAwkward), TableJson({{LineType::Body, {kAwkward, "cl1"}}}, 60)})});
+    ASSERT_THAT(Export(report, "r.htm", {{"XHTML.Title", kAwkward}}), Succeeds());
+    EXPECT_EQ(TextOf("r.htm"), kAwkward + "|" + kAwkward + "|cl1\n");
+    EXPECT_THAT(Read("out/r.htm"), HasSubstr("var totalpages = 1;"));
+}
+
+TEST_F(XHTMLExport, SharesTheRulesOfEqualParagraphsAndLeavesTheLastPageUnbroken)
+{
+    const std::string report =
+        ReportJson({PageJson({TextJson("one", {20, 20, 100, 30}), TextJson("two", {20, 40, 100, 50})}),
+                    PageJson({TextJson("three")})});
+    ASSERT_THAT(Export(report, "r.htm"), Succeeds());
+    const std::string page = Read("out/r.htm");
+    // Three paragraphs of one look carry the class of the first.
+    EXPECT_THAT(page, HasSubstr("<p class=\"cl1\">one</p>"));
+    EXPECT_THAT(page, HasSubstr("<p class=\"cl1\">two</p>"));
+    EXPECT_THAT(page, HasSubstr("<p class=\"cl1\">three</p>"));
+    EXPECT_THAT(page, Not(HasSubstr(".cl2{")));
+    EXPECT_THAT(page, HasSubstr("#page1{position:relative;height:297.0mm;width:210.0mm;page-break-after:always;"));
+    EXPECT_THAT(page, HasSubstr("#page2{position:relative;height:297.0mm;width:210.0mm;page-break-inside:avoid;"));
+    EXPECT_THAT(page, HasSubstr("<hr id=\"hr1\" style=\"z-index:"));
+}
+
+TEST_F(XHTMLExport, WritesAFileForEachPageWithItsToolbarFiles)
+{
+    const CExportOutcome outcome = Export(NumberedPagesReport(3), "p%d.htm", {{"Export.AllInOneFile", "0"}});
+    ASSERT_THAT(outcome, Succeeds());
+    const Strings names = NamesOf(outcome);
+    Strings pages;
+    std::ranges::copy_if(names, std::back_inserter(pages),
+                         [](const std::string& name) { return name.ends_with(".htm"); });
+    EXPECT_THAT(pages, ElementsAre("p1.htm", "p2.htm", "p3.htm"));
+    // The toolbar's files are listed once, though every page asks for them.
+    EXPECT_EQ(std::ranges::count(names, "codebase/toolbar.js"), 1);
+    for (const std::string& name : names)
+        EXPECT_TRUE(std::filesystem::is_regular_file(Path("out/" + name))) << name;
+    EXPECT_EQ(TextOf("p2.htm"), "Page 2\n");
+
+    // Without "%d" the first page keeps the name, the others are numbered.
+    EXPECT_THAT(
+        NamesOf(Export(NumberedPagesReport(2), "q.htm", {{"Export.AllInOneFile", "0"}, {"XHTML.ToolbarType", "0"}})),
+        ElementsAre("q.htm", "00000002.htm"));
+}
+
+TEST_F(XHTMLExport, PutsTheRulesIntoAStyleSheetOfTheirOwn)
+{
+    const CExportOutcome outcome =
+        Export(NumberedPagesReport(2), "s%d.htm",
+               {{"Export.AllInOneFile", "0"}, {"XHTML.UseSeparateCSS", "1"}, {"XHTML.ToolbarType", "0"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("s1.htm", "s.css", "s2.htm"));
+    EXPECT_THAT(Read("out/s2.htm"), HasSubstr("<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\" />"));
+    // Each page added its rules.
+    const std::string sheet = Read("out/s.css");
+    EXPECT_THAT(sheet, HasSubstr("#page1{"));
+    EXPECT_THAT(sheet, HasSubstr("#txt2{"));
+}
+
+TEST_F(XHTMLExport, AsksForObjectsAsItsOptionsSay)
+{
+    struct Case
+    {
+        int request;
+        LPCWSTR subtype;
+        Options options;
+        int answer;
+    };
+    const Case cases[] = {
+        {ObjectType::Text, u"", {}, Delivery::AsText},
+        {ObjectType::Text, u"", {{"Verbosity.Text", "2"}}, Delivery::PNG},
+        {ObjectType::Rectangle, u"", {}, Delivery::AsObject | Delivery::JPEG},
+        {ObjectType::Drawing, u"", {{"Feature.JPEG.Encode", "False"}}, Delivery::PNG | Delivery::Transparent},
+        {ObjectType::Table, u"", {}, 0x500},
+        {ObjectType::Extension, u"RVChart", {}, Delivery::PNG | Delivery::Transparent},
+        {ObjectType::Extension, u"RVChart", {{"XHTML.ChartAlphaSupport", "0"}}, Delivery::PNG},
+        {ObjectType::Extension, u"RvHTMLObject", {}, Delivery::AsObject},
+        {Request::InCell | ObjectType::Extension, u"RvHTMLObject", {{"Verbosity.Table.Cell", "2"}}, Delivery::AsObject},
+        {Request::InCell | ObjectType::Barcode, u"", {{"Verbosity.Table.Cell", "2"}}, Delivery::JPEG},
+        {Request::InCell | ObjectType::Text, u"", {{"Verbosity.Table.Cell", "0"}}, Delivery::None},
+        {ObjectType::Page, u"", {}, Delivery::None},
+    };
+    for (const Case& test : cases)
+    {
+        UseFormat("XHTML");
+        ASSERT_THAT(Export(ReportJson({}), "r.htm", test.options), Succeeds());
+        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << std::hex << test.request;
+    }
+}
+
+class MHTMLExport : public XHTMLExport
+{
+protected:
+    MHTMLExport() : XHTMLExport("MHTML") {}
+};
+
+TEST_F(MHTMLExport, PacksTheDocumentAndItsPicturesIntoOneFile)
+{
+    const CExportOutcome outcome = ExportSample("r.mht", {{"Export.AllInOneFile", "0"}, {"XHTML.UseSeparateCSS", "1"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.mht"));
+    EXPECT_THAT(List("out"), ElementsAre("r.mht"));
+    // A mail reader finds the page, its style inside, and every picture it names.
+    EXPECT_EQ(Python(R"(
+import email, re, sys
+message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
+parts = [part for part in message.walk() if not part.is_multipart()]
+page = parts[0].get_payload(decode=True).decode('utf-8')
+named = set(re.findall(r'cid:([0-9a-z.]+)', page))
+held = set(part['Content-Location'][4:] for part in parts[1:])
+print(named == held, len(held) > 3, '<style type="text/css">' in page, 'CSS_PLACEHOLDER' in page)
+)",
+                     {Path("out/r.mht")}),
+              "True True True False\n");
+}
+} // namespace
