@@ -1,6 +1,7 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
 
+#include <ranges>
 #include <thread>
 
 using testing::ElementsAre;
@@ -52,6 +53,23 @@ TEST_F(XMLExport, KeepsEveryKindOfObjectOfTheSample)
     EXPECT_EQ(XPath("string(//Object[Identifier='Logo']/Type_Dependent_Properties/PaintRect.SCM)"),
               "20000,18000,42000,40000");
     EXPECT_EQ(XPath("count(//Type_Dependent_Properties/Line | //Type_Dependent_Properties/Paragraph | //Engine)"), "0");
+}
+
+TEST_F(XMLExport, WritesWellFormedFilesInEveryMode)
+{
+    const Options modes[] = {
+        {{"Picture.JPEGEncoding", "1"}},
+        {{"Export.AllInOneFile", "0"}, {"Feature.JPEG.Encode", "False"}},
+        {{"Export.OnlyTableData", "1"}, {"Verbosity.Table.Cell", "2"}},
+    };
+    for (const Options& options : modes)
+    {
+        const CExportOutcome outcome = ExportSample("r.xml", options);
+        ASSERT_THAT(outcome, Succeeds());
+        for (const std::string& file :
+             NamesOf(outcome) | std::views::filter([](auto& name) { return name.ends_with(".xml"); }))
+            EXPECT_EQ(RunCommand({"xmllint", "--noout", "out/" + file}).status, 0) << file;
+    }
 }
 
 TEST_F(XMLExport, StaysWellFormedWhateverTheReportHolds)
