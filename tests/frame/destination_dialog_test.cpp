@@ -91,6 +91,27 @@ TEST_F(DestinationDialog, ArchiveChosenInTheDialogHoldsTheExport)
     EXPECT_THAT(OutputOf({"unzip", "-Z1", "out/packed.zip"}), testing::HasSubstr("r.xml"));
 }
 
+TEST_F(DestinationDialog, AsksBeforeReplacingAFileAndRefusesAMissingFolder)
+{
+    Write("out/taken.xml", "keep");
+    m_user.m_nAnswerToQuestions = IDNO;
+    m_user.Expect(
+        [&](CDialog& dialog)
+        {
+            Choose(dialog, Path("missing"), "r.xml");
+            EXPECT_FALSE(dialog.Dispatch({IDOK}));
+            Choose(dialog, Path("out"), "taken.xml");
+            EXPECT_FALSE(dialog.Dispatch({IDOK})) << "the user would not replace the file";
+            m_user.m_nAnswerToQuestions = IDYES;
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    ASSERT_THAT(Export(NumberedPagesReport(1), "r.xml", Offering("1", "1")), Succeeds());
+    EXPECT_THAT(m_user.m_listMessages, ElementsAre(testing::MatchesRegex("The folder .*missing.? does not exist\\."),
+                                                   "taken.xml already exists. Do you want to replace it?",
+                                                   "taken.xml already exists. Do you want to replace it?"));
+    EXPECT_THAT(Read("out/taken.xml"), testing::StartsWith("<?xml"));
+}
+
 TEST_F(DestinationDialog, CancellingEndsTheExportWithNothingWritten)
 {
     m_user.Expect([](CDialog& dialog) { EXPECT_TRUE(dialog.Dispatch({IDCANCEL})); });
