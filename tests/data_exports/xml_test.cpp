@@ -196,15 +196,16 @@ TEST_F(XMLExport, WritesTableLinesCellsAndTheirContent)
     { return R"({"InternalType": {"LineType": )" + std::to_string(lineType) + R"(}, "Cell": [)" + cells + "]}"; };
     const std::string text = R"({"Type": 1, "Type Dependent Properties": {"Paragraph": {"Text": "t"}}})";
     const std::string rtf = R"({"Type": 10, "Type Dependent Properties": {"Text": "{\\rtf1 x}"}})";
-    const std::string table =
-        ObjectJson(ObjectType::Table, {},
-                   R"("Line": [)" + line(LineType::Header, text + "," + text + "," + text) + "," +
-                       line(LineType::Footer, text + "," + rtf + "," + text) + R"(], "Cell": "not a line")");
+    const std::string table = ObjectJson(ObjectType::Table, {},
+                                         R"("Line": [)" + line(LineType::Header, text + "," + text + "," + text) + "," +
+                                             line(LineType::Footer, text + "," + rtf + "," + text) + R"(, {"Cell": )" +
+                                             text + R"(}], "Line": "a value", "Cell": "not a line")");
     ASSERT_THAT(Export(ReportJson({PageJson({table})}), "r.xml"), Succeeds());
     EXPECT_EQ(XPath("concat(count(//Lines/Line), ' ', count(//Line[@Type='Header']/Cells/Cell), ' ', "
-                    "count(//Line[@Type='Footer']/Cells/Cell), ' ', "
+                    "count(//Line[@Type='Footer']/Cells/Cell), ' ', count(//Line[@Type='None']/Cells/Cell), ' ', "
                     "count(//Object[@Type='Table']/Type_Dependent_Properties/Line))"),
-              "2 3 3 0");
+              "3 3 3 1 0")
+        << "a value named Line is neither a line nor a property";
     EXPECT_THAT(Read("out/r.xml"), HasSubstr("<Text>\r\n<![CDATA[\r\n{\\rtf1 x}\r\n]]>\r\n</Text>"))
         << "the RTF source stays as it is";
     EXPECT_EQ(XPath("count(//Line[2]/Cells/Cell[2]/Type_Dependent_Properties/Text)"), "0")
