@@ -127,6 +127,24 @@ TEST_F(XMLExport, WritesWhatCameAsAPictureAndLeavesOutWhatCameWithout)
               "2 Drawing 00000001.jpg Rectangle 0");
 }
 
+TEST_F(XMLExport, WritesOnlyObjectsThatShowAndNumbersTheirPictures)
+{
+    std::vector<std::string> objects = {
+        ObjectJson(ObjectType::Rectangle, {}, R"("bFill": false)"),
+        TextJson("no width", {.left = 20, .right = 20}),
+        ObjectJson(ObjectType::Drawing, {.left = 20, .right = 20}, {}, R"("Engine": {"Picture": "logo.png"})"),
+    };
+    for (int count = 0; count < 9; ++count)
+        objects.push_back(PictureJson(ObjectType::Drawing));
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.xml"), Succeeds());
+    EXPECT_EQ(XPath("concat(count(//Object), ' ', count(//Object[@Type='Drawing']), ' ', //Object[10]//Filename)"),
+              "10 10 0000000a.jpg");
+
+    const CExportOutcome bitmaps =
+        Export(ReportJson({PageJson({PictureJson(ObjectType::Drawing)})}), "r.xml", {{"Feature.JPEG.Encode", "False"}});
+    EXPECT_THAT(NamesOf(bitmaps), ElementsAre("r.xml", "00000001.bmp"));
+}
+
 TEST_F(XMLExport, ShapesOfOneIDShareAPictureWithinAnExport)
 {
     const std::string page = PageJson({PictureJson(ObjectType::Ellipse, R"(, "ID": "dot")")});
