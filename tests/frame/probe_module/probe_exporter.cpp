@@ -22,6 +22,8 @@ constexpr CStringView ShortNames = u"Probe.ShortNames";
 /// The code in which drawings are asked for.
 constexpr CStringView DrawingCode = u"Probe.DrawingCode";
 constexpr CStringView Secret = u"Probe.SMTPPassword";
+/// The file that the delivery opens; the target when empty.
+constexpr CStringView Output = u"Probe.Output";
 } // namespace ProbeKey
 
 const CKeyList kNewestKeys{Key::File, ProbeKey::DrawingCode, ProbeKey::Secret};
@@ -124,7 +126,8 @@ private:
                 Record(u"end");
                 WriteWholeFile(GetTargetPath(), {AsBytes(std::string_view("probe"))});
                 AddResultFile(GetTargetPath());
-                for (const CStringView file : Split(m_options.GetOption(ProbeKey::Results), u';'))
+                const CString results = m_options.GetOption(ProbeKey::Results);
+                for (const CStringView file : Split(results, u';'))
                 {
                     if (!file.empty())
                         AddResultFile(CString(file));
@@ -133,7 +136,8 @@ private:
                     DoSetLastError(ExportError::Cancelled);
                 if (IsAskedToFail(u"EndExport"))
                     return kStepFailed;
-                return Deliver(kDelivery, GetTargetPath());
+                const CString output = m_options.GetOption(ProbeKey::Output);
+                return Deliver(kDelivery, output.empty() ? GetTargetPath() : output);
             });
     }
 
