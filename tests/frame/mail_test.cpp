@@ -78,13 +78,16 @@ protected:
                     "subjectAltName=DNS:localhost,IP:127.0.0.1"});
     }
 
-    ~Mail() override
+    ~Mail() override { StopServer(); }
+
+    void StopServer()
     {
-        if (m_nServer > 0)
-        {
-            kill(m_nServer, SIGTERM);
-            waitpid(m_nServer, nullptr, 0);
-        }
+        if (m_nServer <= 0)
+            return;
+        kill(m_nServer, SIGTERM);
+        waitpid(m_nServer, nullptr, 0);
+        m_nServer = 0;
+        std::filesystem::remove_all(Path("mails"));
     }
 
     /// Starts the server, in "starttls" or "plain" mode.
@@ -253,12 +256,7 @@ TEST_F(Mail, FailsWithoutTrustOrLogin)
     };
     for (const CCase& test : cases)
     {
-        if (m_nServer > 0)
-        {
-            kill(m_nServer, SIGTERM);
-            waitpid(m_nServer, nullptr, 0);
-            std::filesystem::remove_all(Path("mails"));
-        }
+        StopServer();
         StartServer(test.server);
         UseFormat("XML");
         const CExportOutcome outcome = Export(
