@@ -194,6 +194,19 @@ TEST_F(Mail, SendsTheXmlResultAsAnAttachmentWhenAnHtmlBodyIsAsked)
     EXPECT_EQ(Get("Export.Mail.SendResultAs"), "");
 }
 
+TEST_F(Mail, SendsTheResultItselfAsTheBody)
+{
+    StartServer("starttls");
+    ASSERT_THAT(Export(ReportJson({PageJson({TextJson("Größe")})}), "r.xml",
+                       With(MailOptions(), {{"Export.Mail.To", "ann@example.com"},
+                                            {"Export.Mail.SendResultAs", "text/plain"},
+                                            {"Export.Mail.Body", "not this"}})),
+                Succeeds());
+    const std::string mail = Received();
+    EXPECT_THAT(mail, HasSubstr("[text/plain body] <?xml version=\"1.0\" encoding=\"UTF-8\" ?>"));
+    EXPECT_THAT(mail, AllOf(HasSubstr("<Text>Größe</Text>"), Not(HasSubstr("r.xml]")))) << mail;
+}
+
 TEST_F(Mail, CannotBeMadeToCarryFurtherHeaders)
 {
     StartServer("starttls");
@@ -253,6 +266,8 @@ TEST_F(Mail, FailsWithoutTrustOrLogin)
         {"plain", {}, -34},
         {"plain", {{"Export.Mail.SMTP.Security", "none"}, {"Export.Mail.SMTP.User", ""}}, 0},
         {"plain", {{"Export.Mail.SMTP.Security", "rot13"}}, -30},
+        {"plain", {{"Export.Mail.SMTP.Security", "none"}}, -30},
+        {"plain", {{"Export.Mail.SMTP.Host", "127.0.0.1\r\nQUIT"}}, -30},
     };
     for (const CCase& test : cases)
     {

@@ -205,4 +205,38 @@ TEST_F(Tracing, ReportsTheLastErrorAndKeepsItsText)
     Set({{"ErrorDescription", "own"}});
     EXPECT_EQ(Get("ErrorDescription"), "own");
 }
+
+TEST_F(Tracing, TellsTheSystemsMessageForASystemError)
+{
+    struct CCase
+    {
+        const char* failure;
+        const char16_t* text;
+    };
+    for (const CCase& test :
+         {CCase{"SystemError2", u"No such file or directory"}, {"SystemError100000", u"0x000186a0"}})
+    {
+        UseFormat("PROBE0");
+        const CExportOutcome outcome = Export(ReportJson({}), "r.txt", {{"Probe.Fail", test.failure}});
+        EXPECT_EQ(outcome.lastError, ExportError::CannotOpen);
+        EXPECT_EQ(outcome.errorText, test.text);
+    }
+}
+
+TEST_F(Tracing, TracesNumericOptionsOnlyWhileExporting)
+{
+    StartTracing();
+    m_pExporter->SetOption(RVXEXPORT_OPTION_LANGUAGE, 7);
+    EXPECT_EQ(m_sTrace, "");
+    SetDestination(*m_pExporter, FromUtf8(Path("out/r.txt")), true);
+    ASSERT_EQ(m_pExporter->ExportStart(nullptr, nullptr, nullptr), S_OK);
+    m_pExporter->SetOption(RVXEXPORT_OPTION_CODEPAGE, 1252);
+    m_pExporter->SetOption(21, 1);
+    ASSERT_EQ(m_pExporter->ExportEnd(), S_OK);
+    m_pExporter->SetOption(RVXEXPORT_OPTION_DEBUG, 0);
+    m_pExporter->SetOption(RVXEXPORT_OPTION_LANGUAGE, 7);
+    EXPECT_THAT(TraceLines("SetOption("),
+                ElementsAre("Base:SetOption(RVXEXPORT_OPTION_CODEPAGE, 1252)", "Base:SetOption(21, 1)"));
+    EXPECT_THAT(TraceLines("->-2147024809"), ElementsAre("->-2147024809")) << "id 21 is not the base's";
+}
 } // namespace

@@ -12,7 +12,8 @@ namespace
 namespace ProbeKey
 {
 constexpr CStringView Calls = u"Probe.Calls";
-/// Words, separated by blanks: "BeginExport", "BeginPage2", "EndPage1", "EndExport", "Cancel", "Throw<identifier>".
+/// Words, separated by blanks: "BeginExport", "BeginPage2", "EndPage1", "EndExport", "Cancel", "Throw<identifier>",
+/// and "SystemError<code>", which fails the end step with last error -13 and that system error code.
 constexpr CStringView Fail = u"Probe.Fail";
 /// Further result files, separated by ";", added before the delivery.
 constexpr CStringView Results = u"Probe.Results";
@@ -134,6 +135,15 @@ private:
                 }
                 if (IsAskedToFail(u"Cancel"))
                     DoSetLastError(ExportError::Cancelled);
+                const CString failures = m_options.GetOption(ProbeKey::Fail);
+                for (const CStringView word : Split(failures, u' '))
+                {
+                    if (word.starts_with(u"SystemError"))
+                    {
+                        DoSetLastError(ExportError::CannotOpen, ToInt(word.substr(11)));
+                        return kStepFailed;
+                    }
+                }
                 if (IsAskedToFail(u"EndExport"))
                     return kStepFailed;
                 const CString output = m_options.GetOption(ProbeKey::Output);
