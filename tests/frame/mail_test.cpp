@@ -34,7 +34,7 @@ class Handler:
 
 def authenticate(server, session, envelope, mechanism, data):
     return AuthResult(success=isinstance(data, LoginPassword) and data.login == user.encode()
-                      and data.password == password.encode())
+                      and data.password == password.encode(), handled=False)
 
 with socket.socket() as probe:
     probe.bind(('127.0.0.1', 0))
@@ -43,7 +43,8 @@ options = dict(hostname='127.0.0.1', port=port)
 if mode == 'starttls':
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
-    options.update(tls_context=context, require_starttls=True, authenticator=authenticate, auth_require_tls=True)
+    options.update(tls_context=context, require_starttls=True, authenticator=authenticate, auth_require_tls=True,
+                   auth_required=True)
 controller = Controller(Handler(), **options)
 controller.start()
 with open(os.path.join(folder, 'port.tmp'), 'w') as out:
@@ -253,6 +254,20 @@ TEST_F(Mail, LetsTheUserLookOverTheMailOrCancelIt)
     EXPECT_THAT(Received(), HasSubstr("Subject: Looked over\n"));
 }
 
+TEST_F(Mail, WarnsOfAFailedSendingUnlessQuiet)
+{
+    StartServer("plain");
+    const Options options = With(MailOptions(), {{"Export.Mail.To", "ann@example.com"}});
+    EXPECT_EQ(Export(ReportJson({}), "r.xml", options).lastError, -34);
+    EXPECT_THAT(m_user.m_listMessages, ElementsAre());
+
+    m_user.ExpectAndConfirm();
+    const CExportOutcome outcome = Export(ReportJson({}), "r.xml", With(options, {{"Export.Quiet", "0"}}));
+    EXPECT_EQ(outcome.lastError, -34);
+    EXPECT_EQ(outcome.errorText, u"") << "only the code is kept";
+    EXPECT_THAT(m_user.m_listMessages, ElementsAre("The result could not be sent by mail (error -34)."));
+}
+
 TEST_F(Mail, FailsWithoutTrustOrLogin)
 {
     struct CCase
@@ -263,6 +278,8 @@ TEST_F(Mail, FailsWithoutTrustOrLogin)
     };
     const CCase cases[] = {
         {"starttls", {{"Export.Mail.SMTP.CAFile", ""}}, -34},
+        {"starttls", {{"Export.Mail.SMTP.Password", "wrong"}}, -35},
+        {"starttls", {{"Export.Mail.SMTP.User", ""}}, -36},
         {"plain", {}, -34},
         {"plain", {{"Export.Mail.SMTP.Security", "none"}, {"Export.Mail.SMTP.User", ""}}, 0},
         {"plain", {{"Export.Mail.SMTP.Security", "rot13"}}, -30},
