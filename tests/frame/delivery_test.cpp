@@ -87,10 +87,10 @@ class Pictures : public ProbeTest
 protected:
     Pictures() { std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png")); }
 
-    static std::string Drawing(const std::string& identifier)
+    static std::string Drawing(const std::string& identifier, const std::string& picture = "logo.png")
     {
         return ObjectJson(ObjectType::Drawing, {}, {},
-                          R"("Identifier": ")" + identifier + R"(", "Engine": {"Picture": "logo.png"})");
+                          R"("Identifier": ")" + identifier + R"(", "Engine": {"Picture": ")" + picture + R"("})");
     }
 
     Strings PictureCalls()
@@ -140,9 +140,9 @@ TEST_F(Pictures, PutsABitmapFileHeaderOnlyBeforeABitmap)
     for (const std::uint32_t field : {0U, 8U, 0U, 0U, 2U, 0U, 0U, 0x00FFFFFFU, 0x01000100U, 0x00010001U})
         AppendLittleEndian(bitmap, field);
     Write("logo.dib", AsChars(bitmap));
-    const std::string report = ReportJson(
-        {PageJson({Drawing("png"), ObjectJson(ObjectType::Drawing, {}, {},
-                                              R"("Identifier": "dib", "Engine": {"Picture": "logo.dib"})")})});
+    Write("empty.png", "");
+    const std::string report =
+        ReportJson({PageJson({Drawing("png"), Drawing("dib", "logo.dib"), Drawing("empty", "empty.png")})});
     ASSERT_THAT(Export(report, "r.txt", {{"Probe.DrawingCode", "258"}}), Succeeds());
 
     EXPECT_EQ(Read("out/png.stream"), Read("logo.png")) << "a PNG stays a PNG, whatever was asked for";
@@ -153,5 +153,6 @@ TEST_F(Pictures, PutsABitmapFileHeaderOnlyBeforeABitmap)
     EXPECT_EQ(ReadLittleEndian<std::uint32_t>(bytes, 2), file.size());
     EXPECT_EQ(ReadLittleEndian<std::uint32_t>(bytes, 10), 14U + 40U + 2U * 4U) << "where the pixels start";
     EXPECT_EQ(file.substr(14), AsChars(bitmap));
+    EXPECT_EQ(Read("out/empty.stream"), "") << "an empty stream is copied as such";
 }
 } // namespace

@@ -174,6 +174,14 @@ TEST_F(Tracing, DumpsTheJobAndEachPageBesideTheResult)
     EXPECT_THAT(TraceLines("Base:EnumObjects"), ElementsAre("Base:EnumObjects('', 1 ())", _));
 }
 
+TEST_F(Tracing, WarnsOfAPictureThatIsNotThere)
+{
+    StartTracing();
+    ASSERT_THAT(Export(ReportJson({PageJson({ObjectJson(5)})}), "r.txt", {{"Probe.DrawingCode", "256"}}), Succeeds());
+    EXPECT_THAT(TraceLines("WRN"),
+                ElementsAre("WRN: CRvxExporter::GetDrawingStream(): empty stream token was passed."));
+}
+
 TEST_F(Tracing, NeverShowsAPassword)
 {
     StartTracing();
