@@ -13,8 +13,9 @@ using testing::Not;
 
 namespace
 {
-// Takes mail on a free port of the loopback: with STARTTLS and a login, or plain. Each mail becomes "<n>.eml" and
-// its envelope "<n>.envelope" in the folder; the port is written to "port" once the server listens.
+// Takes mail on a free port of the loopback: with a login over STARTTLS or TLS from the start, or plain. Each mail
+// becomes "<n>.eml" and its envelope "<n>.envelope" in the folder; the port is written to "port" once the server
+// listens.
 constexpr const char* kServer = R"(
 import os, socket, ssl, sys, time
 from aiosmtpd.controller import Controller
@@ -40,11 +41,15 @@ with socket.socket() as probe:
     probe.bind(('127.0.0.1', 0))
     port = probe.getsockname()[1]
 options = dict(hostname='127.0.0.1', port=port)
-if mode == 'starttls':
+if mode != 'plain':
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
-    options.update(tls_context=context, require_starttls=True, authenticator=authenticate, auth_require_tls=True,
-                   auth_required=True)
+    options.update(authenticator=authenticate, auth_required=True)
+if mode == 'starttls':
+    options.update(tls_context=context, require_starttls=True, auth_require_tls=True)
+if mode == 'tls':
+    # The server knows of no STARTTLS here, and would refuse any login for want of it.
+    options.update(ssl_context=context, auth_require_tls=False)
 controller = Controller(Handler(), **options)
 controller.start()
 with open(os.path.join(folder, 'port.tmp'), 'w') as out:
@@ -91,7 +96,7 @@ protected:
         std::filesystem::remove_all(Path("mails"));
     }
 
-    /// Starts the server, in "starttls" or "plain" mode.
+    /// Starts the server, in "starttls", "tls" or "plain" mode.
     void StartServer(const std::string& mode)
     {
         std::filesystem::create_directories(Path("mails"));
@@ -268,7 +273,7 @@ TEST_F(Mail, WarnsOfAFailedSendingUnlessQuiet)
     EXPECT_THAT(m_user.m_listMessages, ElementsAre("The result could not be sent by mail (error -34)."));
 }
 
-TEST_F(Mail, FailsWithoutTrustOrLogin)
+TEST_F(Mail, SendsOnlyWithTheSecurityAndLoginAskedFor)
 {
     struct CCase
     {
@@ -277,6 +282,8 @@ TEST_F(Mail, FailsWithoutTrustOrLogin)
         int code;
     };
     const CCase cases[] = {
+        {"tls", {{"Export.Mail.SMTP.Security", "tls"}}, 0},
+        {"tls", {{"Export.Mail.SMTP.Security", "tls"}, {"Export.Mail.SMTP.CAFile", ""}}, -34},
         {"starttls", {{"Export.Mail.SMTP.CAFile", ""}}, -34},
         {"starttls", {{"Export.Mail.SMTP.Password", "wrong"}}, -35},
         {"starttls", {{"Export.Mail.SMTP.User", ""}}, -36},
