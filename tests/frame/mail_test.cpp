@@ -77,11 +77,16 @@ for part in message.walk():
 class Mail : public CExportTest
 {
 protected:
-    Mail() : CExportTest("XML")
+    Mail() : CExportTest("XML") { MakeCertificate("", "DNS:localhost,IP:127.0.0.1"); }
+
+    /// "<name>cert.pem" and "<name>key.pem": a certificate of its own, for the names given.
+    void MakeCertificate(const std::string& name, const std::string& names) const
     {
-        RunCommand({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                    "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj", "/CN=localhost", "-addext",
-                    "subjectAltName=DNS:localhost,IP:127.0.0.1"});
+        const CCommandResult result =
+            RunCommand({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                        "-nodes", "-keyout", name + "key.pem", "-out", name + "cert.pem", "-days", "2", "-subj",
+                        "/CN=Ravora test", "-addext", "subjectAltName=" + names});
+        ASSERT_EQ(result.status, 0) << result.err;
     }
 
     ~Mail() override { StopServer(); }
@@ -97,12 +102,18 @@ protected:
     }
 
     /// Starts the server, in "starttls", "tls" or "plain" mode.
-    void StartServer(const std::string& mode)
+    void StartServer(const std::string& mode, const std::string& certificate = {})
     {
         std::filesystem::create_directories(Path("mails"));
-        std::vector<std::string> words{"/usr/bin/python3", "-c",       kServer,
-                                       Path("mails"),      mode,       Path("cert.pem"),
-                                       Path("key.pem"),    "reporter", "pass word"};
+        std::vector<std::string> words{"/usr/bin/python3",
+                                       "-c",
+                                       kServer,
+                                       Path("mails"),
+                                       mode,
+                                       Path(certificate + "cert.pem"),
+                                       Path(certificate + "key.pem"),
+                                       "reporter",
+                                       "pass word"};
         std::vector<char*> arguments;
         for (std::string& word : words)
             arguments.push_back(word.data());
@@ -280,11 +291,15 @@ TEST_F(Mail, SendsOnlyWithTheSecurityAndLoginAskedFor)
         const char* server;
         Options options;
         int code;
+        std::string certificate = {};
     };
+    MakeCertificate("elsewhere-", "DNS:elsewhere.example");
     const CCase cases[] = {
         {"tls", {{"Export.Mail.SMTP.Security", "tls"}}, 0},
         {"tls", {{"Export.Mail.SMTP.Security", "tls"}, {"Export.Mail.SMTP.CAFile", ""}}, -34},
         {"starttls", {{"Export.Mail.SMTP.CAFile", ""}}, -34},
+        {"starttls", {{"Export.Mail.SMTP.CAFile", Path("elsewhere-cert.pem")}}, -34, "elsewhere-"},
+        {"starttls", {{"Export.Mail.SMTP.Host", "localhost"}}, 0},
         {"starttls", {{"Export.Mail.SMTP.Password", "wrong"}}, -35},
         {"starttls", {{"Export.Mail.SMTP.User", ""}}, -36},
         {"plain", {}, -34},
@@ -296,7 +311,7 @@ TEST_F(Mail, SendsOnlyWithTheSecurityAndLoginAskedFor)
     for (const CCase& test : cases)
     {
         StopServer();
-        StartServer(test.server);
+        StartServer(test.server, test.certificate);
         UseFormat("XML");
         const CExportOutcome outcome = Export(
             ReportJson({}), "r.xml", With(With(MailOptions(), {{"Export.Mail.To", "ann@example.com"}}), test.options));
