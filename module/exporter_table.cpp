@@ -10,9 +10,9 @@ CComPtr<IRvXExport> Create()
     return MakeCom<Exporter>(kind...);
 }
 
-// Engines address a kind by its position: the order is binding.
-constexpr ExporterFactory kExporters[] = {
-    Create<CExportTypeXML>, // 4
+// Engines address a kind by its position: the numbers are binding.
+constexpr CExporterKind kExporters[] = {
+    {4, Create<CExportTypeXML>},
 };
 } // namespace
 
