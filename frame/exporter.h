@@ -105,8 +105,8 @@ public:
     /// The file in which the engine holds the picture; it is the engine's, and its name may be empty.
     std::optional<CString> GetFileNameFromToken(const CPropertyNode& object) const;
 
-    /// Writes the picture that an object's "Type Dependent Properties" name into a result file, once per token.
-    /// Without a picture the name stays as it is.
+    /// Writes the picture that an object's "Type Dependent Properties" name into a result file, once per token and
+    /// export. -1 when there is no provider or the file cannot be written; without a picture the name stays as it is.
     virtual int HandleObjPic(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request);
 
     // Delivery (delivery/).

@@ -237,10 +237,11 @@ HRESULT CRvxExporter::ExportExecute(std::int32_t pageNumber, IUnknown* page, IUn
     const HRESULT result = GuardCall(
         [&]
         {
+            // The engine hears of failures only.
             const HRESULT exported = OnExportExecute(pageNumber, page, provider);
             if (FAILED(exported))
                 DebugLog(Trace::Plain, u"CRvxExporter::ExportExecute() *** FAILED ***\n");
-            return exported;
+            return FAILED(exported) ? exported : S_OK;
         });
     m_pStreamProvider = {};
     return result;

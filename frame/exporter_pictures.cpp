@@ -79,11 +79,10 @@ int CRvxExporter::HandleObjPic(const CPropertyNode& properties, CString& fileNam
         }
         return kStepDone;
     }
-    catch (const CException& failure)
+    catch (const CException&)
     {
-        // A document whose picture is missing on disk must not be delivered as a success.
+        // The caller decides whether the object goes without its picture, or the export fails.
         DebugLog(Trace::Plain, u"CRvxExporter:Exception in HandleObjPic");
-        DoSetLastError(failure);
         return kStepFailed;
     }
 }

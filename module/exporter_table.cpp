@@ -12,12 +12,12 @@ CComPtr<IRvXExport> Create()
     return MakeCom<Exporter>(kind...);
 }
 
-// Engines address a kind by its position: the order is binding.
-constexpr ExporterFactory kExporters[] = {
-    Create<CExportTypeXHTML, XHTMLKind::MHTML>, // 3
-    Create<CExportTypeXML>,                     // 4
-    Create<CExportTypeXHTML, XHTMLKind::XHTML>, // 14
-    Create<CExportTypeJQM>,                     // 17
+// Engines address a kind by its position: the numbers are binding.
+constexpr CExporterKind kExporters[] = {
+    {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},
+    {4, Create<CExportTypeXML>},
+    {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>},
+    {17, Create<CExportTypeJQM>},
 };
 } // namespace
 

@@ -1,10 +1,26 @@
 #include "platform/base64.h"
 
+#include <array>
+
 namespace
 {
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::string_view kWhiteSpace = "\t\n\r ";
 constexpr std::size_t kBytesPerLine = 54;
+
+constexpr std::uint8_t kSkipped = 254, kIllegal = 255;
+
+/// The value of each character: its place in the alphabet, kSkipped for white space, kIllegal for the rest.
+constexpr auto kDecoderTable = []
+{
+    std::array<std::uint8_t, 256> table{};
+    table.fill(kIllegal);
+    for (std::size_t value = 0; value < kAlphabet.size(); ++value)
+        table[static_cast<std::uint8_t>(kAlphabet[value])] = static_cast<std::uint8_t>(value);
+    for (const char space : kWhiteSpace)
+        table[static_cast<std::uint8_t>(space)] = kSkipped;
+    return table;
+}();
 
 template <class Text>
 void AppendGroups(CByteView bytes, Text& text)
@@ -48,13 +64,13 @@ bool CBase64Coding::Decode(std::string_view text, CByteArray& bytes)
     {
         if (character == '=')
             return true;
-        if (kWhiteSpace.find(character) != std::string_view::npos)
+        const std::uint8_t value = kDecoderTable[static_cast<std::uint8_t>(character)];
+        if (value == kSkipped)
             continue;
-        const std::size_t value = kAlphabet.find(character);
-        legal = value != std::string_view::npos;
+        legal = value != kIllegal;
         if (!legal)
             break;
-        bits = bits << 6 | static_cast<std::uint32_t>(value);
+        bits = bits << 6 | value;
         bitCount += 6;
         if (bitCount >= 8)
         {

@@ -32,11 +32,14 @@ int GetOpenFlags(CFile::Mode mode)
 
 CString CreateNumberedFile(CStringView folder, CStringView prefix, CStringView extension, mode_t access)
 {
+    // Four hexadecimal digits, as the system's own temporary names have; the bound keeps a full folder from
+    // holding the caller up.
     constexpr int kAttempts = 100;
-    thread_local std::mt19937 numbers{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<unsigned> numbers(0, 0x7FFF);
     for (int attempt = 0; attempt < kAttempts; ++attempt)
     {
-        CString path = Format(u"%s%s%04x.%s", WithTrailingSeparator(folder), prefix, numbers(), extension);
+        CString path = Format(u"%s%s%04x.%s", WithTrailingSeparator(folder), prefix, numbers(generator), extension);
         const int descriptor = open(ToNativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, access);
         if (descriptor >= 0)
         {

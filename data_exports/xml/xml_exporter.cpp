@@ -107,6 +107,7 @@ int CExportTypeXML::OnBeginPageExporting(const CPropertyNode&)
                    {
                        if (!m_bExportStarted)
                            return kStepFailed;
+                       m_layouter = {};
                        if (!m_bAllInOneFile)
                            StartDocument(
                                GetPageDocumentPath(m_sExportPath, m_options.GetOption(Key::File), m_nPageCounter));

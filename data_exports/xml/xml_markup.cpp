@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <array>
+
 namespace
 {
 constexpr CStringView kLineEnd = u"\r\n";
@@ -13,7 +15,7 @@ bool IsXmlCharacter(char32_t c)
     return c < 0xD800 || (c > 0xDFFF && c != 0xFFFE && c != 0xFFFF);
 }
 
-bool IsAsciiLetter(char32_t c)
+constexpr bool IsAsciiLetter(char32_t c)
 {
     return (c | 0x20) >= u'a' && (c | 0x20) <= u'z';
 }
@@ -35,6 +37,29 @@ bool IsNameCharacter(char16_t c)
 {
     return IsNameStart(c) || IsDigit(c) || c == u'.' || c == u'-';
 }
+
+/// Most names and texts are plain ASCII; a table answers for those without the range search.
+constexpr auto kAsciiNameCharacters = []
+{
+    std::array<bool, 0x80> table{};
+    for (char16_t c = 0; c < table.size(); ++c)
+        table[c] = IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c == u'.' || c == u'-';
+    return table;
+}();
+
+bool IsLegalInName(char16_t c)
+{
+    return c < kAsciiNameCharacters.size() ? kAsciiNameCharacters[c] : IsNameCharacter(c);
+}
+
+/// A unit that escaping writes as it is, whatever the job's code characters: printable ASCII but the markup.
+constexpr auto kPlainAscii = []
+{
+    std::array<bool, 0x80> table{};
+    for (char16_t c = u' '; c < table.size(); ++c)
+        table[c] = c != u'&' && c != u'<' && c != u'>' && c != u'"';
+    return table;
+}();
 } // namespace
 
 CXMLMarkup::CXMLMarkup(CStringView path, int lineBreakCode, int tabCode)
@@ -50,15 +75,25 @@ void CXMLMarkup::AppendName(CStringView name)
     m_sPending += name.empty() ? u"_" : name;
     std::replace_if(
         m_sPending.begin() + static_cast<std::ptrdiff_t>(start), m_sPending.end(),
-        [](char16_t c) { return !IsNameCharacter(c); }, u'_');
+        [](char16_t c) { return !IsLegalInName(c); }, u'_');
     if (m_sPending[start] == u'.' || m_sPending[start] == u'-')
         m_sPending[start] = u'_';
 }
 
 void CXMLMarkup::AppendEscaped(CStringView text, bool inAttribute)
 {
+    const auto isCodeCharacter = [this](char16_t c) { return c == m_nLineBreakCode || c == m_nTabCode; };
     for (std::size_t position = 0; position < text.size();)
     {
+        // Runs of plain text go over as they are.
+        const std::size_t runStart = position;
+        while (position < text.size() && text[position] < kPlainAscii.size() && kPlainAscii[text[position]] &&
+               !isCodeCharacter(text[position]))
+            ++position;
+        m_sPending.append(text.substr(runStart, position - runStart));
+        if (position == text.size())
+            break;
+
         const char32_t c = NextCodePoint(text, position);
         if (static_cast<int>(c) == m_nLineBreakCode || static_cast<int>(c) == m_nTabCode)
             m_sPending += u' ';

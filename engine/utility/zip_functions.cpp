@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
+#include <map>
 #include <zip.h>
 
 struct CUtilZipArchive
@@ -13,6 +14,9 @@ struct CUtilZipArchive
     CString path;
     std::unique_ptr<zip_t, decltype(&zip_discard)> zip;
     bool hasFailed = false;
+
+    /// The file behind each name in the archive.
+    std::map<CString, CString> sources = {};
 };
 
 namespace
@@ -61,7 +65,12 @@ std::int32_t UtilZIPAppend(HZIPARCHIVE archive, LPCWSTR filePath, std::int32_t, 
 {
     if (!archive)
         return kNotOpen;
-    archive->hasFailed |= !AddFile(archive->zip.get(), ViewOf(filePath), ViewOf(nameInArchive));
+    // The same file twice is packed once; another file under a name already taken would be lost, and fails.
+    const auto [known, isNew] = archive->sources.try_emplace(CString(ViewOf(nameInArchive)), ViewOf(filePath));
+    if (isNew)
+        archive->hasFailed |= !AddFile(archive->zip.get(), ViewOf(filePath), ViewOf(nameInArchive));
+    else
+        archive->hasFailed |= !IsSameFile(known->second, ViewOf(filePath));
     return archive->hasFailed ? kCannotAdd : kDone;
 }
 

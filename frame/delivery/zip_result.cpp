@@ -2,6 +2,7 @@
 #include "frame/options/export_options.h"
 #include "platform/paths.h"
 
+#include <filesystem>
 #include <unordered_set>
 
 namespace
@@ -14,9 +15,13 @@ CString GetArchivePath(const CRvExportOptions& options)
     return Concat({folder, u"\\", options.GetOption(Key::ZIPFile)});
 }
 
+/// The same for every spelling of a path: "." and "..", doubled separators and links are resolved.
 std::string GetIdentity(CStringView path)
 {
-    return ToNativePath(GetFullPathName(path));
+    std::error_code error;
+    const std::filesystem::path native = ToNativePath(GetFullPathName(path));
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(native, error);
+    return error ? native.lexically_normal().string() : resolved.string();
 }
 
 CStringList WithoutRepeats(const CStringList& paths)

@@ -60,6 +60,9 @@ void CQualitySlider::Init(CDialog& dialog) const
 
 void CQualitySlider::Exchange(const CDataExchange& exchange, int& percent) const
 {
+    // A slider that is not offered, as when no JPEG can be made, must not round the stored quality to its steps.
+    if (exchange.IsSaving() && !exchange.Item(sliderId).IsOperable())
+        return;
     int position = percent / percentPerStep;
     exchange.Slider(sliderId, position);
     if (exchange.IsSaving())

@@ -1,13 +1,32 @@
 #include "frame/server/enumerator.h"
 
+namespace
+{
+/// The kinds whose constructor may find that they cannot run: PDF, spreadsheet and XPS.
+constexpr std::int64_t kKindsThatMayBeMissing[] = {2, 11, 13};
+} // namespace
+
+ExporterFactory CRvxEnumExport::FindKind(std::int64_t position) const
+{
+    const auto found = std::ranges::find(m_table, position, &CExporterKind::position);
+    return found == m_table.end() ? nullptr : found->create;
+}
+
 CComPtr<IRvXExport> CRvxEnumExport::CreateNext()
 {
-    while (m_nPosition < std::ssize(m_table))
+    for (; m_nPosition >= 0 && m_nPosition < kExporterKinds; ++m_nPosition)
     {
-        CComPtr<IRvXExport> exporter = m_table[m_nPosition]();
-        ++m_nPosition;
-        if (exporter->GetLastError() == ExportError::None)
+        const ExporterFactory create = FindKind(m_nPosition);
+        if (!create)
+            continue;
+        // When this throws, the position stays, and the caller sees none fetched.
+        CComPtr<IRvXExport> exporter = create();
+        if (std::ranges::count(kKindsThatMayBeMissing, m_nPosition) == 0 ||
+            exporter->GetLastError() == ExportError::None)
+        {
+            ++m_nPosition;
             return exporter;
+        }
     }
     return {};
 }
@@ -32,7 +51,7 @@ HRESULT CRvxEnumExport::Next(ULONG, IRvXExport** exporter, ULONG* fetched)
 HRESULT CRvxEnumExport::Skip(std::int32_t count)
 {
     const std::int64_t wanted = m_nPosition + count;
-    m_nPosition = std::clamp<std::int64_t>(wanted, 0, std::ssize(m_table) - 1);
+    m_nPosition = std::clamp<std::int64_t>(wanted, 0, kExporterKinds - 1);
     return m_nPosition == wanted ? S_OK : E_FAIL;
 }
 

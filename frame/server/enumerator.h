@@ -5,9 +5,19 @@
 
 /// Constructs one kind of exporter. The table of all kinds is the module's; the frame only walks it.
 using ExporterFactory = CComPtr<IRvXExport> (*)();
-using CExporterTable = std::span<const ExporterFactory>;
 
-/// Hands out a new exporter of each kind in turn. A kind whose constructor leaves a last error is passed over.
+/// Engines address a kind by its position among all kinds, whether or not the module has it.
+constexpr std::int32_t kExporterKinds = 22;
+
+struct CExporterKind
+{
+    std::int32_t position;
+    ExporterFactory create;
+};
+using CExporterTable = std::span<const CExporterKind>;
+
+/// Hands out a new exporter of each kind in turn, by position. A position without a kind is passed over, and so is
+/// a PDF, spreadsheet or XPS exporter whose constructor left a last error: it lacks what it needs to run.
 class CRvxEnumExport final : public CComObject<IRvXEnumExports>
 {
 public:
@@ -20,6 +30,7 @@ public:
 
 private:
     CComPtr<IRvXExport> CreateNext();
+    ExporterFactory FindKind(std::int64_t position) const;
 
     CModuleLock m_moduleLock;
     CExporterTable m_table;

@@ -1,6 +1,9 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
 
+#include <ranges>
+#include <thread>
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -52,6 +55,23 @@ TEST_F(XMLExport, KeepsEveryKindOfObjectOfTheSample)
     EXPECT_EQ(XPath("count(//Type_Dependent_Properties/Line | //Type_Dependent_Properties/Paragraph | //Engine)"), "0");
 }
 
+TEST_F(XMLExport, WritesWellFormedFilesInEveryMode)
+{
+    const Options modes[] = {
+        {{"Picture.JPEGEncoding", "1"}},
+        {{"Export.AllInOneFile", "0"}, {"Feature.JPEG.Encode", "False"}},
+        {{"Export.OnlyTableData", "1"}, {"Verbosity.Table.Cell", "2"}},
+    };
+    for (const Options& options : modes)
+    {
+        const CExportOutcome outcome = ExportSample("r.xml", options);
+        ASSERT_THAT(outcome, Succeeds());
+        for (const std::string& file :
+             NamesOf(outcome) | std::views::filter([](auto& name) { return name.ends_with(".xml"); }))
+            EXPECT_EQ(RunCommand({"xmllint", "--noout", "out/" + file}).status, 0) << file;
+    }
+}
+
 TEST_F(XMLExport, StaysWellFormedWhateverTheReportHolds)
 {
     const std::string names =
@@ -91,6 +111,38 @@ TEST_F(XMLExport, WritesEmbedsOrLeavesOutPictures)
 
     EXPECT_THAT(NamesOf(Export(report, "r.xml", {{"Picture.JPEGEncoding", "2"}})), ElementsAre("r.xml"));
     EXPECT_EQ(XPath("count(//Image)"), "0");
+}
+
+TEST_F(XMLExport, WritesWhatCameAsAPictureAndLeavesOutWhatCameWithout)
+{
+    const std::string page = PageJson({
+        TextJson("as a picture", {}, R"("Engine": {"Picture": "logo.png"})"),
+        ObjectJson(ObjectType::Drawing),
+        ObjectJson(ObjectType::Rectangle, {}, R"("bFrame": true)"),
+    });
+    ASSERT_THAT(Export(ReportJson({page}), "r.xml", {{"Verbosity.Text", "2"}, {"Verbosity.Rectangle", "2"}}),
+                Succeeds());
+    EXPECT_EQ(XPath("concat(count(//Object), ' ', //Object[1]/@Type, ' ', //Object[1]/Image/Filename, ' ', "
+                    "//Object[2]/@Type, ' ', count(//Object[2]/Image))"),
+              "2 Drawing 00000001.jpg Rectangle 0");
+}
+
+TEST_F(XMLExport, WritesOnlyObjectsThatShowAndNumbersTheirPictures)
+{
+    std::vector<std::string> objects = {
+        ObjectJson(ObjectType::Rectangle, {}, R"("bFill": false)"),
+        TextJson("no width", {.left = 20, .right = 20}),
+        ObjectJson(ObjectType::Drawing, {.left = 20, .right = 20}, {}, R"("Engine": {"Picture": "logo.png"})"),
+    };
+    for (int count = 0; count < 9; ++count)
+        objects.push_back(PictureJson(ObjectType::Drawing));
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.xml"), Succeeds());
+    EXPECT_EQ(XPath("concat(count(//Object), ' ', count(//Object[@Type='Drawing']), ' ', //Object[10]//Filename)"),
+              "10 10 0000000a.jpg");
+
+    const CExportOutcome bitmaps =
+        Export(ReportJson({PageJson({PictureJson(ObjectType::Drawing)})}), "r.xml", {{"Feature.JPEG.Encode", "False"}});
+    EXPECT_THAT(NamesOf(bitmaps), ElementsAre("r.xml", "00000001.bmp"));
 }
 
 TEST_F(XMLExport, ShapesOfOneIDShareAPictureWithinAnExport)
@@ -151,6 +203,97 @@ TEST_F(XMLExport, KeepsACellWhoseContentIsLeftOut)
     EXPECT_THAT(Read("out/r.xml"), Not(HasSubstr("secret")));
 }
 
+TEST_F(XMLExport, WritesEveryPropertyWithItsNameMadeLegal)
+{
+    const std::string rectangle = R"({"Type": 2, "Identifier": "Box", "Name": "a & b < c \"d\"\te\r\nf\u00b6g",
+        "1": {"x y": 1}, "2": 3, "0": {}, "-4": {"k": "v"},
+        "Standard Properties": {"Rect.SCM": [20000, 20000, 30000, 30000]},
+        "Type Dependent Properties": {"PaintRect.SCM": [20000, 20000, 30000, 30000], "bFill": true}})";
+    ASSERT_THAT(Export(ReportJson({PageJson({rectangle})}), "r.xml"), Succeeds());
+    EXPECT_EQ(Read("out/r.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Report>\r\n"
+                                 "<Generator>Ravora XML export</Generator>\r\n<Title>Ravora Report</Title>\r\n"
+                                 "<Page Number=\"1\">\r\n<Object Type=\"Rectangle\">\r\n<Type>2</Type>\r\n"
+                                 "<Identifier>Box</Identifier>\r\n<Name>a &amp; b &lt; c \"d\" ef g</Name>\r\n"
+                                 "<idx1>\r\n<x_y>1</x_y>\r\n</idx1>\r\n<idx2>3</idx2>\r\n<idx0>\r\n</idx0>\r\n"
+                                 "<idx-4>\r\n<k>v</k>\r\n</idx-4>\r\n<Standard_Properties>\r\n"
+                                 "<Rect.SCM>20000,20000,30000,30000</Rect.SCM>\r\n<Verbosity>256</Verbosity>\r\n"
+                                 "</Standard_Properties>\r\n<Type_Dependent_Properties>\r\n"
+                                 "<PaintRect.SCM>20000,20000,30000,30000</PaintRect.SCM>\r\n<bFill>1</bFill>\r\n"
+                                 "</Type_Dependent_Properties>\r\n</Object>\r\n\r\n</Page>\r\n</Report>\r\n");
+}
+
+TEST_F(XMLExport, WritesTableLinesCellsAndTheirContent)
+{
+    const auto line = [](int lineType, const std::string& cells)
+    { return R"({"InternalType": {"LineType": )" + std::to_string(lineType) + R"(}, "Cell": [)" + cells + "]}"; };
+    const std::string text = R"({"Type": 1, "Type Dependent Properties": {"Paragraph": {"Text": "t"}}})";
+    const std::string rtf = R"({"Type": 10, "Type Dependent Properties": {"Text": "{\\rtf1 x}"}})";
+    const std::string table = ObjectJson(ObjectType::Table, {},
+                                         R"("Line": [)" + line(LineType::Header, text + "," + text + "," + text) + "," +
+                                             line(LineType::Footer, text + "," + rtf + "," + text) + R"(, {"Cell": )" +
+                                             text + R"(}], "Line": "a value", "Cell": "not a line")");
+    ASSERT_THAT(Export(ReportJson({PageJson({table})}), "r.xml"), Succeeds());
+    EXPECT_EQ(XPath("concat(count(//Lines/Line), ' ', count(//Line[@Type='Header']/Cells/Cell), ' ', "
+                    "count(//Line[@Type='Footer']/Cells/Cell), ' ', count(//Line[@Type='None']/Cells/Cell), ' ', "
+                    "count(//Object[@Type='Table']/Type_Dependent_Properties/Line))"),
+              "3 3 3 1 0")
+        << "a value named Line is neither a line nor a property";
+    EXPECT_THAT(Read("out/r.xml"), HasSubstr("<Text>\r\n<![CDATA[\r\n{\\rtf1 x}\r\n]]>\r\n</Text>"))
+        << "the RTF source stays as it is";
+    EXPECT_EQ(XPath("count(//Line[2]/Cells/Cell[2]/Type_Dependent_Properties/Text)"), "0")
+        << "the cell's own copy of the RTF text is left out";
+    EXPECT_EQ(XPath("string(//Object[@Type='Table']/Type_Dependent_Properties/Cell)"), "not a line");
+}
+
+TEST_F(XMLExport, JoinsTheLinesOfAnHTMLObjectsText)
+{
+    const std::string report = ReportJson({PageJson({PictureJson(
+        ObjectType::Extension, R"(, "Subtype": "RvHTMLObject", "Text": "a<!--CR--><!--LF-->b<br>\u00b6c")")})});
+    ASSERT_THAT(Export(report, "r.xml"), Succeeds());
+    EXPECT_EQ(XPath("string(//Object[@Type='RvHTMLObject']/Text)"), "ab<br> c");
+    EXPECT_EQ(XPath("count(//Object[@Type='RvHTMLObject']/Image/Filename)"), "1");
+}
+
+TEST_F(XMLExport, FailsWithAFileThatCannotBeWrittenAndLeavesNoEnd)
+{
+    std::filesystem::create_directories(Path("out/taken.xml"));
+    const CExportOutcome taken = Export(NumberedPagesReport(1), "taken.xml");
+    EXPECT_THAT(taken, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(ToUtf8(taken.errorText), HasSubstr("taken.xml"));
+
+    const std::string report = Write("report.json", NumberedPagesReport(20));
+    const CFileSizeLimit fullDisk(2000);
+    const CExportOutcome full = ExportFile(report, "full.xml");
+    EXPECT_THAT(full, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(Read("out/full.xml"), Not(HasSubstr("</Report>")));
+}
+
+TEST_F(XMLExport, OpensTheFirstPagesFile)
+{
+    InstallProgram("xdg-open", "echo \"$1\" > \"" + Path("opened") + "\"");
+    ASSERT_THAT(
+        Export(NumberedPagesReport(2), "page%d.xml", {{"Export.AllInOneFile", "0"}, {"Export.ShowResult", "1"}}),
+        Succeeds());
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(Path("opened")); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Read("opened"), Path("out/page1.xml") + "\n");
+}
+
+TEST_F(XMLExport, KeepsItsSixOptionsInTheStreamAndResetsOnAnEmptyKey)
+{
+    const std::string header = "***vornik XML-Export-Options V1.0***";
+    ASSERT_EQ(LoadOptions({header, "300", "1", "50", "2", "0", "1"}), S_OK);
+    Set({{"XML.Title", "kept out"}, {"Verbosity.Text", "2"}});
+    EXPECT_THAT(SaveOptions(), ElementsAre(header, "300", "1", "50", "2", "0", "1"));
+
+    ASSERT_EQ(LoadOptions({"***vornik TXT-Export-Options V2.0***", "1", "2", "3", "4", "5", "6"}), S_OK);
+    ASSERT_EQ(LoadOptions({}), S_OK);
+    EXPECT_EQ(Get("Resolution") + " " + Get("XML.Title"), "300 kept out") << "nothing of another stream is taken";
+
+    Set({{"Export.File", "mine.xml"}, {"", ""}});
+    EXPECT_EQ(Get("Export.File") + Get("Resolution") + Get("Verbosity.Text") + Get("XML.Title"), "export.xml961");
+}
+
 TEST_F(XMLExport, OptionsDialogEditsTheOptions)
 {
     m_pExporter->SetOption(RVXEXPORT_OPTION_PROJECTTYPE, kListProject);
@@ -174,15 +317,19 @@ TEST_F(XMLExport, OptionsDialogEditsTheOptions)
 
 TEST_F(XMLExport, OptionsDialogOffersOnlyWhatApplies)
 {
-    Set({{"Feature.JPEG.Encode", "False"}, {"Export.OnlyTableData", "1"}});
+    Set({{"Feature.JPEG.Encode", "False"},
+         {"Export.OnlyTableData", "1"},
+         {"Picture.JPEGQuality", "73"},
+         {"Picture.JPEGEncoding", "2"}});
     m_user.Expect(
         [](CDialog& dialog)
         {
             EXPECT_FALSE(dialog.Dispatch({104, 3}));
             EXPECT_FALSE(dialog.Dispatch({119, 1}));
+            EXPECT_FALSE(dialog.Dispatch({129, 1}));
             dialog.Dispatch({IDOK});
         });
     EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
-    EXPECT_EQ(Get("Picture.JPEGQuality") + Get("Export.OnlyTableData"), "750");
+    EXPECT_EQ(Get("Picture.JPEGQuality") + Get("Picture.JPEGEncoding") + Get("Export.OnlyTableData"), "7320");
 }
 } // namespace

@@ -48,20 +48,15 @@ TEST(ServerLifetime, IsRegisteredWithTheEngineOnlyWhileLoaded)
     EXPECT_THAT(GetBookkeeping().moduleFiles, IsEmpty());
 }
 
-TEST_F(Server, EnumeratorStaysInsideItsTable)
+TEST_F(Server, OffersEachKindAtItsPositionInTheTable)
 {
-    const auto exporters = m_module.CreateAll();
-    const auto count = static_cast<std::int32_t>(exporters.size());
     const CComPtr<IRvXEnumExports> enumerator = m_module.CreateEnumerator();
-
-    EXPECT_EQ(enumerator->Skip(count), E_FAIL);
-    EXPECT_EQ(NextName(*enumerator), GetExporterText(*exporters.back(), &IRvXExport::GetName));
-    EXPECT_EQ(NextName(*enumerator), u"");
-    EXPECT_EQ(enumerator->Skip(-count - 1), E_FAIL);
-    EXPECT_EQ(NextName(*enumerator), GetExporterText(*exporters.front(), &IRvXExport::GetName));
+    EXPECT_EQ(enumerator->Skip(4), S_OK);
+    EXPECT_EQ(NextName(*enumerator), u"XML");
     EXPECT_EQ(enumerator->Reset(), S_OK);
-    EXPECT_EQ(enumerator->Skip(count - 1), S_OK);
-    EXPECT_EQ(enumerator->Clone(CComPtr<IRvXEnumExports>().Receive()), E_NOTIMPL);
+    EXPECT_EQ(NextName(*enumerator), u"XML") << "the kinds before it are not built";
+    EXPECT_EQ(enumerator->Skip(21 - 5), S_OK);
+    EXPECT_EQ(enumerator->Skip(1), E_FAIL);
 }
 
 TEST_F(Server, RegistersItsClassAndNeverFailsToSaySo)

@@ -21,7 +21,7 @@ constexpr CStringView DescribeMailError(int code)
     switch (static_cast<MailError>(code))
     {
     case MailError::BadSettings:
-        return u"The mail settings need the provider SMTP, a host, and a known kind of security.";
+        return u"The mail settings need the provider SMTP, a host, and a known kind of security; a login needs TLS.";
     case MailError::BadAddress:
         return u"The mail needs a valid sender and at least one valid recipient.";
     case MailError::MissingAttachment:

@@ -95,8 +95,13 @@ private:
         const CString host = m_values.Get(MailKey::Host);
         const CString security = ToLower(m_values.Get(MailKey::Security));
         const bool implicitTls = security == u"tls", plain = security == u"none";
-        if (host.empty() || host.find_first_of(u"/@?#") != CString::npos ||
-            !(implicitTls || plain || security.empty() || security == u"starttls"))
+        const bool isHostName = !host.empty() && host.find_first_of(u"/@?#") == CString::npos &&
+                                std::ranges::all_of(host, [](char16_t c) { return c > u' ' && c != 0x7F; });
+        if (!isHostName || !(implicitTls || plain || security.empty() || security == u"starttls"))
+            return false;
+        // A password never goes over a connection that anyone on the way can read.
+        const CString user = m_values.Get(MailKey::User);
+        if (plain && !user.empty())
             return false;
         const int port = ToInt(m_values.Get(MailKey::Port));
         const int usualPort = implicitTls ? 465 : plain ? 25 : 587;
@@ -106,7 +111,7 @@ private:
         Set(CURLOPT_USE_SSL, static_cast<long>(plain ? CURLUSESSL_NONE : CURLUSESSL_ALL));
         if (const CString authorities = m_values.Get(MailKey::CAFile); !authorities.empty())
             Set(CURLOPT_CAINFO, ToNativePath(authorities).c_str());
-        if (const CString user = m_values.Get(MailKey::User); !user.empty())
+        if (!user.empty())
         {
             Set(CURLOPT_USERNAME, ToUtf8(user).c_str());
             Set(CURLOPT_PASSWORD, ToUtf8(m_values.Get(MailKey::Password)).c_str());

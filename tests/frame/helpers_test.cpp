@@ -1,0 +1,203 @@
+#include "frame/regexp.h"
+#include "frame/string_helpers.h"
+#include "platform/base64.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "tests/support/sandbox.h"
+
+#include <chrono>
+#include <numeric>
+
+using testing::ElementsAre;
+
+namespace
+{
+CByteArray BytesOf(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::string Repeat(std::string_view part, std::size_t count)
+{
+    std::string text;
+    for (std::size_t index = 0; index < count; ++index)
+        text += part;
+    return text;
+}
+
+TEST(Base64, EncodesGroupsWithPaddingAndBreaksTheTextForm)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"abc", "YWJj"},
+        {"ab", "YWI="},
+        {"a", "YQ=="},
+        {"", ""},
+        {"\xFB\xFF", "+/8="},
+        {std::string(54, 'x'), Repeat("eHh4", 18) + "\r\n"},
+        {std::string(109, 'x'), Repeat("eHh4", 18) + "\r\n" + Repeat("eHh4", 18) + "\r\neA=="},
+    };
+    for (const auto& [bytes, expected] : cases)
+    {
+        CString text = u"old";
+        CBase64Coding::Encode(BytesOf(bytes), text);
+        EXPECT_EQ(text, FromUtf8(expected)) << bytes.size() << " bytes";
+
+        std::string narrow = "old";
+        CBase64Coding::Encode(BytesOf(bytes), narrow);
+        std::string unbroken = expected;
+        std::erase(unbroken, '\r');
+        std::erase(unbroken, '\n');
+        EXPECT_EQ(narrow, unbroken) << "the byte form has no line breaks";
+    }
+}
+
+TEST(Base64, DecodesSkippingWhiteSpaceAndRefusesWhatIsNotBase64)
+{
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"YW Jj\r\n", "abc"},
+        {"\tYWJj YWI=", "abcab"},
+        {"YQ==trailing text is ignored", "a"},
+        {"YWI=\r\n", "ab"},
+        {"", ""},
+        {"=", ""},
+        {"Y=", ""},
+        {"YW!j", std::nullopt},
+        {"YWJjY", std::nullopt},
+        {"YWJjYWJ", std::nullopt},
+        {"YWJj\xC3\xA4", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        CByteArray bytes = BytesOf("old");
+        EXPECT_EQ(CBase64Coding::Decode(text, bytes), expected.has_value()) << text;
+        EXPECT_EQ(bytes, BytesOf(expected.value_or(""))) << text;
+    }
+
+    CByteArray all(256);
+    std::iota(all.begin(), all.end(), 0);
+    CString text;
+    CBase64Coding::Encode(all, text);
+    CByteArray back;
+    ASSERT_TRUE(CBase64Coding::Decode(ToUtf8(text), back));
+    EXPECT_EQ(back, all);
+}
+
+TEST(StringHelpers, ConvertEscapeAndSplitText)
+{
+    EXPECT_EQ(ToUtf8(u"€"), "\xE2\x82\xAC");
+    EXPECT_EQ(ToUtf8(u"😀"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(ToUtf8(u"\xDC00x"), "\xED\xB0\x80x") << "a lone surrogate stands for itself";
+    EXPECT_EQ(ToHexString(BytesOf(std::string_view("\x00\x9F\xFF"
+                                                   "a",
+                                                   4))),
+              u"009FFF61");
+
+    CString rtf = u"\\{a}";
+    EscapeRTF(rtf);
+    EXPECT_EQ(rtf, u"\\\\\\{a\\}");
+
+    CString text = u"a-a-b";
+    EXPECT_EQ(ReplaceAll(text, u"a", u"aa"), 2);
+    EXPECT_EQ(text, u"aa-aa-b");
+    EXPECT_EQ(ReplaceAll(text, u"", u"x"), 0);
+    EXPECT_EQ(CountOccurrences(u"aaaa", u"aa"), 2);
+    EXPECT_EQ(CountOccurrences(u"aaaa", u""), 0);
+
+    EXPECT_EQ(ChangeFileExtension(u"C:\\out.d\\report.xml", u"zip"), u"C:\\out.d\\report.zip");
+    EXPECT_EQ(ChangeFileExtension(u"out.d/report", u".zip"), u"out.d/report.zip");
+    EXPECT_EQ(GetFileNameFromPath(u"C:\\a/b.c\\report.tar.gz", false), u"report.tar");
+}
+
+TEST(StringHelpers, FindDelimitedFields)
+{
+    struct CCase
+    {
+        CStringView text;
+        int index;
+        std::optional<CString> field;
+    };
+    const CCase cases[] = {
+        {u"A:1|B|C", 1, u"A:1"}, {u"A:1|B|C", 3, u"C"}, {u"A:1|B|C", 4, std::nullopt}, {u"A|B|", 2, u"B|"},
+        {u"A|B|", 5, u"B|"},     {u"", 1, u""},         {u"", 2, std::nullopt},        {u"A", 0, std::nullopt},
+    };
+    for (const CCase& test : cases)
+        EXPECT_EQ(GetDelimitedField(test.text, test.index, u'|'), test.field)
+            << ToUtf8(test.text) << " #" << test.index;
+}
+
+class UniqueFiles : public CSandboxTest
+{
+};
+
+TEST_F(UniqueFiles, AreNewAndEmptyAndGiveUpWhenNoNameIsLeft)
+{
+    const CString folder = FromUtf8(Path("full"));
+    std::filesystem::create_directory(Path("full"));
+    const CString first = CreateUniqueFile(folder, u"prn");
+    const CString second = CreateUniqueFile(folder + u"/", u"prn");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_THAT(ToUtf8(first), testing::MatchesRegex(Path("full") + "[\\\\/]rv[0-9a-f]{4}\\.prn"));
+    EXPECT_EQ(Read("full/" + ToUtf8(GetFileNameFromPath(first))), "");
+
+    EXPECT_EQ(CreateUniqueFile(FromUtf8(Path("missing")), u"prn"), u"");
+
+    // Every name taken: the attempts end.
+    for (unsigned number = 0; number <= 0x7FFF; ++number)
+        Write(ToUtf8(Format(u"full/rv%04x.prn", number)), {});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CreateUniqueFile(folder, u"prn"), u"");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(RegularExpressions, MatchWithTheirOptionsAndListTheGroups)
+{
+    CStringList groups = {u"old"};
+    const CRegExp link(u"<a href=\"([^\"]*)\"(x)?>(.*?)</a>", CRegExp::Caseless);
+    ASSERT_TRUE(link.Match(u"see <A HREF=\"http://x.org/?a&b\">here</a> and there", &groups));
+    EXPECT_THAT(groups, ElementsAre(u"<A HREF=\"http://x.org/?a&b\">here</a>", u"http://x.org/?a&b", u"", u"here"));
+
+    struct CCase
+    {
+        CStringView pattern;
+        int options;
+        CStringView text;
+        bool matches;
+    };
+    const CCase cases[] = {
+        {u"^b", 0, u"a\nb", false},
+        {u"^b", CRegExp::Multiline, u"a\nb", true},
+        {u"a.b", 0, u"a\nb", false},
+        {u"a.b", CRegExp::DotAll, u"a\nb", true},
+        {u"a b", CRegExp::Extended, u"ab", true},
+        {u"b", CRegExp::Anchored, u"ab", false},
+        {u"^a", CRegExp::NotBeginningOfLine, u"a", false},
+        {u"x*", CRegExp::NotEmpty, u"ab", false},
+        {u"😀+", 0, u"x😀😀", true},
+    };
+    for (const CCase& test : cases)
+        EXPECT_EQ(CRegExp(test.pattern, test.options).Match(test.text), test.matches) << ToUtf8(test.pattern);
+}
+
+TEST(RegularExpressions, BeyondTheMatchersLimitsNothingMatches)
+{
+    const CRegExp broken(u"(unclosed", 0);
+    EXPECT_FALSE(broken.GetErrorText().empty());
+    EXPECT_FALSE(broken.Match(u"(unclosed"));
+
+    const std::u16string tooDeep = std::u16string(1000, u'(') + u"a" + std::u16string(1000, u')');
+    const CRegExp nested(tooDeep, 0);
+    EXPECT_FALSE(nested.GetErrorText().empty());
+    EXPECT_FALSE(nested.Match(u"a"));
+
+    // Backtracks beyond every limit: the answer is no match, and it comes soon.
+    const CRegExp runaway(u"(a|aa)+(b|c)+$", 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(runaway.Match(std::u16string(80, u'a') + u"!"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(runaway.Match(u"aab"));
+}
+} // namespace
