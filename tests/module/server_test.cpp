@@ -53,10 +53,11 @@ TEST_F(Server, OffersEachKindAtItsPositionInTheTable)
     const CComPtr<IRvXEnumExports> enumerator = m_module.CreateEnumerator();
     EXPECT_EQ(enumerator->Skip(4), S_OK);
     EXPECT_EQ(NextName(*enumerator), u"XML");
-    EXPECT_EQ(enumerator->Reset(), S_OK);
-    EXPECT_EQ(NextName(*enumerator), u"XML") << "the kinds before it are not built";
     EXPECT_EQ(enumerator->Skip(21 - 5), S_OK);
     EXPECT_EQ(enumerator->Skip(1), E_FAIL);
+    EXPECT_EQ(enumerator->Reset(), S_OK);
+    EXPECT_EQ(enumerator->Skip(14), S_OK);
+    EXPECT_EQ(NextName(*enumerator), u"XHTML");
 }
 
 TEST_F(Server, RegistersItsClassAndNeverFailsToSaySo)
