@@ -1,5 +1,6 @@
 #include "module/exporter_table.h"
 
+#include "data_exports/text/txt_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
 
 namespace
@@ -12,7 +13,8 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
-    Create<CExportTypeXML>, // 4
+    Create<CExportTypeXML>,    // 4
+    Create<CExportTypeTXT, 0>, // 10
 };
 } // namespace
 
