@@ -1,0 +1,237 @@
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+#include <fstream>
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const std::string kDigiSeal = "digiSealAPI.dll", kESiqia = "siqCnn.dll", kESiqiaExtended = "esicAPI.dll",
+                  kDigiSealServer = "dsServerAPI.dll";
+
+/// A copy of the module in a moduleFolder of its own, where a test installs products beside it.
+struct CModuleCopy
+{
+    CModuleCopy() : moduleFolder(fs::temp_directory_path() / "ravora-module-XXXXXX")
+    {
+        std::string name = moduleFolder;
+        if (!mkdtemp(name.data()))
+            throw std::runtime_error("no moduleFolder for the module");
+        moduleFolder = name;
+        // The engine's modules stay where they are; the module itself must be here, since it looks for the
+        // products in its own folder.
+        for (const fs::directory_entry& entry : fs::directory_iterator(BinaryPath("")))
+        {
+            const std::string extension = entry.path().extension();
+            if (extension == ".dll" || extension == ".so" || extension == ".lng")
+                fs::create_symlink(entry.path(), moduleFolder / entry.path().filename());
+        }
+        fs::copy_file(BinaryPath("vxrv23ex.rvx"), moduleFolder / "vxrv23ex.rvx");
+    }
+    CModuleCopy(const CModuleCopy&) = delete;
+    CModuleCopy& operator=(const CModuleCopy&) = delete;
+    ~CModuleCopy() { fs::remove_all(moduleFolder); }
+
+    fs::path moduleFolder;
+};
+
+/// The text exporter signs its result with whichever stand-in product a test installs.
+class Signing : protected CModuleCopy, public CExportTest
+{
+protected:
+    Signing() : CExportTest({}, moduleFolder / "vxrv23ex.rvx")
+    {
+        SetEnvironment("RAVORA_SIGNING_LOG", Path("calls.log"));
+        SetEnvironment("RAVORA_SIGNING_FAIL", "");
+        SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\digiSeal]\ndigiSeal=installed\n"
+                    "[HKEY_LOCAL_MACHINE\\Software\\SignCubes]\n");
+    }
+    /// Before the exporter is made, which loads the products.
+    void Install(const std::string& product, const std::string& variant = "complete")
+    {
+        fs::copy_file(BinaryPath("../signature_products/" + variant + "/" + product), moduleFolder / product);
+        if (product == kESiqiaExtended)
+            std::ofstream(moduleFolder / "esicConfig.xml") << "<config/>";
+    }
+
+    CExportOutcome ExportSigned(int provider, const std::string& format, const Options& more = {})
+    {
+        if (!m_pExporter)
+            UseFormat("TXT");
+        Options options{{"Export.SignResult", "1"},
+                        {"Export.SignatureProvider", std::to_string(provider)},
+                        {"Export.SignatureFormat", format}};
+        options.insert(options.end(), more.begin(), more.end());
+        return Export(ReportJson({PageJson({TableJson({{LineType::Body, {"a"}}})})}), "r.csv", options);
+    }
+
+    /// The calls that the products saw, with the test's folders left out of the names.
+    Strings Calls() const
+    {
+        std::string log = fs::exists(Path("calls.log")) ? Read("calls.log") : "";
+        for (const std::string& folder : {Path("out/"), moduleFolder.string() + "/"})
+            for (std::size_t at; (at = log.find(folder)) != std::string::npos;)
+                log.erase(at, folder.size());
+        Strings calls;
+        for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
+            calls.push_back(log.substr(start, end - start));
+        return calls;
+    }
+};
+
+TEST_F(Signing, CallsEachProductAsItExpectsAndKeepsTheFilesRight)
+{
+    struct CCase
+    {
+        bool signs;
+        int provider;
+        std::string format, option, failAt;
+        Strings calls, results, onDisk;
+    };
+    const Strings digiSeal = {"digiSealAPIAcquireSilentContext()", "digiSealAPISign(r.csv, r.csv.pk7, pk7, 1)",
+                              "digiSealAPIFreeContext()"};
+    const Strings eSiqia = {"OLSC_InitializeAPI()",
+                            "OLSC_SetJob(0x2000)",
+                            "OLSC_SetData(0x80001030, r.csv)",
+                            "OLSC_SetData(0x80001070, 0x1001)",
+                            "OLSC_SetData(0x80001040, r.csv.p7m)",
+                            "OLSC_SetData(0x80001090, 0x0)",
+                            "OLSC_DoJob()",
+                            "OLSC_CloseJob()",
+                            "OLSC_ReleaseAPI()"};
+    const auto extended = [](const std::string& engine)
+    {
+        return Strings{"initEsicAPI(esicConfig.xml)", "getEngineList(4)", "signData(r.csv 12 5, - 4 2, " + engine + ")",
+                       "shutdownEsicAPI()"};
+    };
+    const auto server = [](const std::string& format, int kind)
+    {
+        return Strings{"dsServerAPIAcquireContext(srv, 4711, x, y)",
+                       "dsServerAPIAcquireJobSpec()",
+                       "dsServerAPISetInputFile(r.csv)",
+                       "dsServerAPISetOutputFile(r.csv." + format + ")",
+                       "dsServerAPISetSignatureParam(1, " + std::to_string(kind) + ")",
+                       "dsServerAPIProcessJob()",
+                       "dsServerAPIResetInput()",
+                       "dsServerAPIResetOutput()",
+                       "dsServerAPIFreeJobSpec()",
+                       "dsServerAPIFreeContext()"};
+    };
+    const std::string serverOption = "srv : 4711 | x | y";
+    const Strings unsigned_ = {"r.csv"};
+    const CCase cases[] = {
+        {true,
+         1,
+         "p7s",
+         "",
+         "",
+         {digiSeal[0], "digiSealAPISign(r.csv, r.csv.p7s, p7s, 1)", digiSeal[2]},
+         {"r.csv", "r.csv.p7s"},
+         {"r.csv", "r.csv.p7s"}},
+        {true, 1, "PK7", "", "", digiSeal, {"r.csv.pk7"}, {"r.csv.pk7"}},
+        {false, 1, "pk7", "", "digiSealAPISign", digiSeal, unsigned_, unsigned_},
+        {false, 1, "pk7", "", "digiSealAPIAcquire", {digiSeal[0]}, unsigned_, unsigned_},
+        {false, 1, "pdf", "", "", {}, unsigned_, unsigned_},
+        {true, 2, "p7m", "", "", eSiqia, {"r.csv.p7m"}, {"r.csv.p7m"}},
+        {false,
+         2,
+         "p7m",
+         "",
+         "OLSC_SetData(0x80001040",
+         {eSiqia[0], eSiqia[1], eSiqia[2], eSiqia[3], eSiqia[4], eSiqia[7], eSiqia[8]},
+         unsigned_,
+         unsigned_},
+        {false, 2, "p7m", "", "OLSC_SetJob", {eSiqia[0], eSiqia[1], eSiqia[8]}, unsigned_, unsigned_},
+        {false, 2, "p7m", "", "OLSC_Initialize", {eSiqia[0]}, unsigned_, unsigned_},
+        {false, 2, "pk7", "", "", {}, unsigned_, unsigned_},
+        {true, 3, "p7s", "1", "", extended("Intarsys"), unsigned_, unsigned_},
+        {true, 3, "p7s", "0", "", extended("SecCommerce"), unsigned_, unsigned_},
+        {false,
+         3,
+         "p7s",
+         "3",
+         "",
+         {"initEsicAPI(esicConfig.xml)", "getEngineList(4)", "shutdownEsicAPI()"},
+         unsigned_,
+         unsigned_},
+        {false, 3, "p7m", "2", "signData", extended("SecCommerce"), unsigned_, unsigned_},
+        {false, 3, "p7m", "2", "initEsicAPI", {"initEsicAPI(esicConfig.xml)"}, unsigned_, unsigned_},
+        {true, 4, "p7s", serverOption, "", server("p7s", 2), {"r.csv", "r.csv.p7s"}, {"r.csv", "r.csv.p7s"}},
+        {true, 4, "p7m", serverOption, "", server("p7m", 4), {"r.csv.p7m"}, {"r.csv.p7m"}},
+        {false,
+         4,
+         "pk7",
+         serverOption,
+         "dsServerAPISetOutputFile",
+         {server("pk7", 1)[0], server("pk7", 1)[1], server("pk7", 1)[2], server("pk7", 1)[3],
+          "dsServerAPIGetLastError()", "dsServerAPIResetInput()", "dsServerAPIFreeJobSpec()",
+          "dsServerAPIFreeContext()"},
+         unsigned_,
+         unsigned_},
+        {false, 4, "p7s", "srv|x|y", "", {}, unsigned_, unsigned_},
+        {false, 7, "p7s", "", "", {}, unsigned_, unsigned_},
+    };
+    for (const std::string& product : {kDigiSeal, kESiqia, kESiqiaExtended, kDigiSealServer})
+        Install(product);
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(std::to_string(test.provider) + " " + test.format + " " + test.failAt);
+        fs::remove_all(Path("out"));
+        fs::remove(Path("calls.log"));
+        SetEnvironment("RAVORA_SIGNING_FAIL", test.failAt);
+        UseFormat("TXT");
+        const CExportOutcome outcome =
+            ExportSigned(test.provider, test.format, {{"Export.SignatureProvider.Option", test.option}});
+        if (test.signs)
+            EXPECT_THAT(outcome, Succeeds());
+        else
+        {
+            EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+            EXPECT_EQ(ToUtf8(outcome.errorText), "Digital Signature failed!");
+        }
+        EXPECT_THAT(Calls(), ElementsAreArray(test.calls));
+        EXPECT_THAT(NamesOf(outcome), ElementsAreArray(test.results));
+        EXPECT_THAT(List("out"), ElementsAreArray(test.onDisk));
+        if (test.signs && test.onDisk.back() != "r.csv")
+        {
+            EXPECT_EQ(Read("out/" + test.onDisk.back()).substr(0, 7), "signed ");
+        }
+    }
+}
+
+TEST_F(Signing, NeverCallsAProductThatLacksAnEntryPoint)
+{
+    for (const std::string& product : {kDigiSeal, kESiqia, kESiqiaExtended, kDigiSealServer})
+        Install(product, "incomplete");
+    for (int provider = 1; provider <= 4; ++provider)
+    {
+        UseFormat("TXT");
+        EXPECT_THAT(ExportSigned(provider, "p7s", {{"Export.SignatureProvider.Option", "srv:1|x|y"}}),
+                    FailsWith(ExportError::StepFailed))
+            << provider;
+    }
+    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(m_sTrace, testing::HasSubstr("function is not defined"));
+    EXPECT_THAT(List("out"), ElementsAre("r.csv"));
+}
+
+TEST_F(Signing, TakesTheFirstProductThatIsThereOrSignsNothing)
+{
+    UseFormat("TXT");
+    EXPECT_EQ(Get("Export.SignResultAvailable") + Get("Export.SignResult"), "00");
+    EXPECT_THAT(NamesOf(ExportSigned(0, "p7s")), ElementsAre("r.csv"));
+
+    Install(kDigiSealServer);
+    Install(kESiqiaExtended);
+    UseFormat("TXT");
+    EXPECT_EQ(Get("Export.SignResultAvailable") + Get("Export.SignResult"), "11");
+    ASSERT_THAT(ExportSigned(0, "p7s"), Succeeds());
+    EXPECT_THAT(Calls(), ElementsAre("initEsicAPI(esicConfig.xml)", "getEngineList(4)",
+                                     "signData(r.csv 12 5, - 4 2, SecCommerce)", "shutdownEsicAPI()"));
+}
+} // namespace
