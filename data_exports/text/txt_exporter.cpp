@@ -18,16 +18,17 @@ const CExporterProfile kTableDataProfile{
     .answersPictureSettings = false,
 };
 
-const CExporterProfile kLayoutProfile{
-    .name = u"TXT_LAYOUT",
-    .tracePrefix = u"TXT",
-    .descriptionText = 2908,
-    .icon = 164,
-    .filterText = 2903,
-    .filterTextWithZIP = 2906,
-    .optionsSwitchedOn = {RVXEXPORT_OPTION_NOHORIZONTALWRAP},
-    .answersPictureSettings = false,
-};
+/// The same exporter under the other kind's name, text and icon.
+CExporterProfile MakeLayoutProfile()
+{
+    CExporterProfile profile = kTableDataProfile;
+    profile.name = u"TXT_LAYOUT";
+    profile.descriptionText = 2908;
+    profile.icon = 164;
+    return profile;
+}
+
+const CExporterProfile kLayoutProfile = MakeLayoutProfile();
 
 constexpr CDestinationRules kDestination{.firstNoteText = 2905, .extension = u"txt", .offersSigning = true};
 

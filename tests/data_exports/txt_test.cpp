@@ -225,4 +225,14 @@ TEST_F(TXTExport, OptionsDialogEditsTheOptions)
     EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), E_FAIL);
     EXPECT_EQ(Get("TXT.Charset"), "ASCII");
 }
+
+TEST_F(TXTExport, WritesNothingWhenTheUserCancels)
+{
+    m_user.Expect([](CDialog&) {});
+    const CExportOutcome outcome =
+        Export(ReportJson({PageJson({TableJson({{LineType::Body, {"a"}}})})}), "r.csv", {{"Export.Quiet", "0"}});
+    EXPECT_EQ(outcome.lastError, ExportError::Cancelled);
+    EXPECT_EQ(outcome.endStatus, HRESULT(1223));
+    EXPECT_THAT(List("out"), ElementsAre());
+}
 } // namespace

@@ -226,12 +226,58 @@ TEST_F(Signing, TakesTheFirstProductThatIsThereOrSignsNothing)
     EXPECT_EQ(Get("Export.SignResultAvailable") + Get("Export.SignResult"), "00");
     EXPECT_THAT(NamesOf(ExportSigned(0, "p7s")), ElementsAre("r.csv"));
 
-    Install(kDigiSealServer);
     Install(kESiqiaExtended);
+    fs::rename(moduleFolder / "esicConfig.xml", moduleFolder / "esicConfig.old");
+    UseFormat("TXT");
+    EXPECT_EQ(Get("Export.SignResultAvailable"), "0") << "without its configuration";
+
+    fs::rename(moduleFolder / "esicConfig.old", moduleFolder / "esicConfig.xml");
+    Install(kDigiSealServer);
     UseFormat("TXT");
     EXPECT_EQ(Get("Export.SignResultAvailable") + Get("Export.SignResult"), "11");
     ASSERT_THAT(ExportSigned(0, "p7s"), Succeeds());
     EXPECT_THAT(Calls(), ElementsAre("initEsicAPI(esicConfig.xml)", "getEngineList(4)",
                                      "signData(r.csv 12 5, - 4 2, SecCommerce)", "shutdownEsicAPI()"));
+}
+
+TEST_F(Signing, TracesWhySigningFailed)
+{
+    struct CCase
+    {
+        int provider;
+        std::string format, option, failAt, line;
+    };
+    const CCase cases[] = {
+        {7, "p7s", "", "", "CExportTypeTXT::SignResult() -> Provider not found"},
+        {1, "pdf", "", "", "CExportTypeTXT::SignResult() -> Unknown SignatureFormat"},
+        {1, "p7m", "", "digiSealAPISign", "CExportTypeTXT::SignResult() -> Error -5 during signature"},
+        {2, "p7m", "", "OLSC_SetJob",
+         "CExportTypeTXT::SignResult() -> SetJob(SignFile) for signature failed -> -1610612734"},
+        {3, "p7s", "3", "", "CExportTypeTXT::SignResult() -> initEsicAPI failed -> -4"},
+        {4, "p7s", "", "", "CExportTypeTXT::SignResult(no valid options in 'Export.SignatureProvider.Option' given)=0"},
+        {4, "p7s", "a:1|b|c", "dsServerAPIProcessJob", "CExportTypeTXT::SignResult(signing failed)=0"},
+    };
+    for (const std::string& product : {kDigiSeal, kESiqia, kESiqiaExtended, kDigiSealServer})
+        Install(product);
+    for (const CCase& test : cases)
+    {
+        m_sTrace.clear();
+        SetEnvironment("RAVORA_SIGNING_FAIL", test.failAt);
+        UseFormat("TXT");
+        StartTracing();
+        EXPECT_THAT(ExportSigned(test.provider, test.format, {{"Export.SignatureProvider.Option", test.option}}),
+                    FailsWith(ExportError::StepFailed));
+        EXPECT_THAT(m_sTrace, testing::HasSubstr(test.line + "\n")) << test.provider;
+    }
+}
+
+TEST_F(Signing, SignsBeforePacking)
+{
+    Install(kDigiSeal);
+    const CExportOutcome outcome = ExportSigned(
+        1, "p7s", {{"Export.SaveAsZIP", "1"}, {"Export.ZIPPath", Path("out/")}, {"Export.ZIPFile", "r.zip"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.zip"));
+    EXPECT_EQ(OutputOf({"unzip", "-Z1", Path("out/r.zip")}), "r.csv\nr.csv.p7s\n");
 }
 } // namespace
