@@ -92,6 +92,40 @@ TEST_F(TXTExport, WritesLinesAsTheOptionsSay)
         ASSERT_THAT(Export(ReportJson({page, page}), "r.txt", options), Succeeds());
         EXPECT_EQ(Read("out/r.txt"), test.text) << testing::PrintToString(test.options);
     }
+
+    // A group line that is left out does not end the block of headers before it; one that is written does.
+    const std::string headers = PageJson({TableJson({
+        {LineType::Header, {"H1"}},
+        {LineType::GroupHeader, {"g"}},
+        {LineType::Header, {"H2"}},
+        {LineType::Body, {"b"}},
+    })});
+    const std::pair<std::string, std::string> groupCases[] = {{"1", "H1\r\nH2\r\nb\r\n"}, {"0", "H1\r\ng\r\nb\r\n"}};
+    for (const auto& [groupLines, text] : groupCases)
+    {
+        UseFormat("TXT");
+        ASSERT_THAT(Export(ReportJson({headers}), "r.txt",
+                           {{"TXT.Charset", "UTF8"},
+                            {"TXT.WriteBOM", "0"},
+                            {"TXT.FrameChar", "NONE"},
+                            {"TXT.IgnoreHeaderFooterLines", "2"},
+                            {"TXT.IgnoreGroupLines", groupLines}}),
+                    Succeeds());
+        EXPECT_EQ(Read("out/r.txt"), text) << groupLines;
+    }
+}
+
+/// The first limit stops the first page, the second only the end, when the last of the file is written.
+TEST_F(TXTExport, FailsOnAFullDisk)
+{
+    std::vector<CTableRow> rows(1000, {LineType::Body, {"a long enough cell", "and another one"}});
+    const std::string report =
+        Write("report.json", ReportJson({PageJson({TableJson(rows)}), PageJson({TableJson(rows)})}));
+    for (const std::size_t room : {100, 150000})
+    {
+        const CFileSizeLimit limit(room);
+        EXPECT_THAT(ExportFile(report, "r.csv"), FailsWith(ExportError::StepFailed)) << room;
+    }
 }
 
 TEST_F(TXTExport, WritesWhatTablesHoldAndNothingElse)
