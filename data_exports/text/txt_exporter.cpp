@@ -201,11 +201,8 @@ int CExportTypeTXT::PrepareDestination()
     const CString fileName = GetTargetPath();
     if (IsLayoutMode())
     {
-        if (!m_pDevice)
-        {
-            DoSetLastError(ExportError::CannotOpen, 0, u"The engine offers no text device for the page layout.");
+        if (!HasDeviceJob())
             return kStepFailed;
-        }
         PrepareLayout(fileName);
     }
     ReadVerbosity();
@@ -285,7 +282,8 @@ int CExportTypeTXT::OnEndExporting()
             const std::unique_ptr<CTXTDocument> document = std::move(m_pDocument);
             if (m_nLastError != ExportError::None)
                 return kStepFailed;
-            if (IsLayoutMode())
+            // The path is asked anew; an export that began without a document has written none.
+            if (IsLayoutMode() || !document)
                 return Deliver(kLayoutDelivery, GetTargetPath());
             document->Close();
             return Deliver(kTableDataDelivery, document->GetFileName());

@@ -65,6 +65,9 @@ private:
     void SetKind(TXTKind kind);
 
     // The layout path (txt_layout.cpp).
+
+    /// Sets last error -13 when there is none.
+    bool HasDeviceJob();
     int ExportLayoutPage(const CPropertyNode& page);
     int RenderLayoutPage(HENHMETAFILE metafile, CString& pageFile);
     int KeepPageFile(const CString& pageFile);

@@ -18,8 +18,18 @@ CByteView GetByteOrderMark(CStringView charset)
 }
 } // namespace
 
+bool CExportTypeTXT::HasDeviceJob()
+{
+    if (m_pDevice && m_pDevice->IsOpen())
+        return true;
+    DoSetLastError(ExportError::CannotOpen, 0, u"The engine offers no text device for the page layout.");
+    return false;
+}
+
 int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
 {
+    if (!HasDeviceJob())
+        return kStepFailed;
     const CEnhMetaFileHolder metafile(GetDrawingStream(page).Get());
     if (!metafile.GetMetaFile())
     {
