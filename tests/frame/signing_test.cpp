@@ -32,6 +32,7 @@ struct CModuleCopy
                 fs::create_symlink(entry.path(), moduleFolder / entry.path().filename());
         }
         fs::copy_file(BinaryPath("vxrv23ex.rvx"), moduleFolder / "vxrv23ex.rvx");
+        fs::copy_file(BinaryPath("../signature_products/signing_probe.rvx"), moduleFolder / "signing_probe.rvx");
     }
     CModuleCopy(const CModuleCopy&) = delete;
     CModuleCopy& operator=(const CModuleCopy&) = delete;
@@ -44,8 +45,10 @@ struct CModuleCopy
 class Signing : protected CModuleCopy, public CExportTest
 {
 protected:
-    Signing() : CExportTest({}, moduleFolder / "vxrv23ex.rvx")
+    /// The module is this build's, or the probe whose exporters sign as the PDF and picture exporters do.
+    explicit Signing(const std::string& module = "vxrv23ex.rvx") : CExportTest({}, moduleFolder / module)
     {
+        SetEnvironment("RAVORA_SIGNING_WARN", "");
         SetEnvironment("RAVORA_SIGNING_LOG", Path("calls.log"));
         SetEnvironment("RAVORA_SIGNING_FAIL", "");
         SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\digiSeal]\ndigiSeal=installed\n"
@@ -67,7 +70,7 @@ protected:
                         {"Export.SignatureProvider", std::to_string(provider)},
                         {"Export.SignatureFormat", format}};
         options.insert(options.end(), more.begin(), more.end());
-        return Export(ReportJson({PageJson({TableJson({{LineType::Body, {"a"}}})})}), "r.csv", options);
+        return Export(ReportJson({PageJson({TableJson({{LineType::Body, {"a"}}})})}), m_sFile, options);
     }
 
     /// The calls that the products saw, with the test's folders left out of the names.
@@ -82,6 +85,8 @@ protected:
             calls.push_back(log.substr(start, end - start));
         return calls;
     }
+
+    std::string m_sFile = "r.csv";
 };
 
 TEST_F(Signing, CallsEachProductAsItExpectsAndKeepsTheFilesRight)
@@ -279,5 +284,201 @@ TEST_F(Signing, SignsBeforePacking)
     ASSERT_THAT(outcome, Succeeds());
     EXPECT_THAT(NamesOf(outcome), ElementsAre("r.zip"));
     EXPECT_EQ(OutputOf({"unzip", "-Z1", Path("out/r.zip")}), "r.csv\nr.csv.p7s\n");
+}
+
+/// Signing as the PDF and picture exporters do, through exporters that only sign.
+class OtherExportersSigning : public Signing
+{
+protected:
+    OtherExportersSigning() : Signing("signing_probe.rvx")
+    {
+        for (const std::string& product : {kDigiSeal, kESiqia, kESiqiaExtended, kDigiSealServer})
+            Install(product);
+    }
+};
+
+TEST_F(OtherExportersSigning, KeepTheirOwnRules)
+{
+    using Calls_ = std::vector<testing::Matcher<const std::string&>>;
+    using testing::MatchesRegex;
+    struct CCase
+    {
+        std::string kind;
+        bool signs;
+        int provider;
+        std::string format;
+        Options options;
+        std::string failAt, warnAt;
+        Calls_ calls;
+        Strings results, onDisk;
+        std::string document; ///< what the first file on disk holds afterwards
+    };
+    const std::string acquire = "digiSealAPIAcquireSilentContext()", release = "digiSealAPIFreeContext()";
+    const auto eSiqia =
+        [](const std::string& file, const std::string& type, const std::string& output, const std::string& format)
+    {
+        return Calls_{"OLSC_InitializeAPI()",
+                      "OLSC_SetJob(0x2000)",
+                      "OLSC_SetData(0x80001030, " + file + ")",
+                      "OLSC_SetData(0x80001070, " + type + ")",
+                      "OLSC_SetData(0x80001040, " + output + ")",
+                      "OLSC_SetData(0x80001090, " + format + ")",
+                      "OLSC_DoJob()",
+                      "OLSC_CloseJob()",
+                      "OLSC_ReleaseAPI()"};
+    };
+    const auto server = [](const std::string& file, const Calls_::value_type& output, int kind, bool fails)
+    {
+        Calls_ calls{"dsServerAPIAcquireContext(srv, 4711, x, y)",
+                     "dsServerAPIAcquireJobSpec()",
+                     "dsServerAPISetInputFile(" + file + ")",
+                     output,
+                     "dsServerAPISetSignatureParam(1, " + std::to_string(kind) + ")",
+                     "dsServerAPIProcessJob()"};
+        if (fails)
+            calls.emplace_back("dsServerAPIGetLastError()");
+        for (const char* call : {"dsServerAPIResetInput()", "dsServerAPIResetOutput()", "dsServerAPIFreeJobSpec()",
+                                 "dsServerAPIFreeContext()"})
+            calls.emplace_back(call);
+        return calls;
+    };
+    const Options serverOption = {{"Export.SignatureProvider.Option", "srv : 4711 | x | y"}};
+    const auto temporaryPDF = MatchesRegex("dsServerAPISetOutputFile\\([^ ,/]+\\.pdf\\)");
+    const Strings pdf = {"r.pdf"}, tif = {"r.tif"};
+    const CCase cases[] = {
+        {"PDF",
+         true,
+         1,
+         "pdf",
+         {},
+         "",
+         "",
+         {acquire, MatchesRegex("digiSealAPISign\\(r\\.pdf, [^ ,/]+\\.pdf, pdfs, 1\\)"), release},
+         pdf,
+         pdf,
+         "signed pdfs\ndocument"},
+        {"PDF",
+         false,
+         1,
+         "pdf",
+         {},
+         "digiSealAPISign",
+         "",
+         {acquire, MatchesRegex("digiSealAPISign.*"), release},
+         pdf,
+         pdf,
+         "document"},
+        {"PDF", false, 2, "p7s", {}, "", "", {}, pdf, pdf, "document"},
+        {"PDF",
+         true,
+         2,
+         "PDF",
+         {},
+         "",
+         "",
+         eSiqia("r.pdf", "0x1004", "r.pdf", "0x10"),
+         pdf,
+         pdf,
+         "signed pkcs7\ndocument"},
+        {"PDF",
+         true,
+         3,
+         "pdf",
+         {{"Export.SignatureProvider.Option", "2"}},
+         "",
+         "",
+         {"initEsicAPI(esicConfig.xml)", "getEngineList(4)", "signData(r.pdf 8 1, r.pdf 8 1, SecCommerce)",
+          "shutdownEsicAPI()"},
+         pdf,
+         pdf,
+         "signed pdf\ndocument"},
+        {"PDF", true, 4, "pdf", serverOption, "", "", server("r.pdf", temporaryPDF, 8, false), pdf, pdf,
+         "signed kind 8\ndocument"},
+        {"PDF", false, 4, "pdf", serverOption, "dsServerAPIProcessJob", "", server("r.pdf", temporaryPDF, 8, true), pdf,
+         pdf, "document"},
+        {"PICTURE_MULTITIFF", false, 1, "pdf", {}, "", "", {acquire, release}, {}, tif, "document"},
+        {"PICTURE_MULTITIFF",
+         true,
+         1,
+         "pdf",
+         {{"Picture.BitsPerPixel", "1"}},
+         "",
+         "",
+         {acquire, "digiSealAPISign(r.tif, r.tif.pdf, pdfm, 1)", release},
+         {"r.tif.pdf"},
+         {"r.tif.pdf"},
+         "signed pdfm\ndocument"},
+        {"PICTURE_MULTITIFF",
+         true,
+         1,
+         "p7s",
+         {},
+         "",
+         "",
+         {acquire, "digiSealAPISign(r.tif, r.tif.p7s, p7s, 1)", release},
+         {"r.tif.p7s", "r.tif"},
+         {"r.tif", "r.tif.p7s"},
+         "document"},
+        {"PICTURE_MULTITIFF",
+         true,
+         2,
+         "p7m",
+         {},
+         "",
+         "",
+         eSiqia("r.tif", "0x1003", "r.tif.p7m", "0x0"),
+         {"r.tif.p7m"},
+         {"r.tif.p7m"},
+         "signed pkcs7\ndocument"},
+        {"PICTURE_MULTITIFF",
+         false,
+         2,
+         "p7m",
+         {},
+         "",
+         "OLSC_DoJob",
+         eSiqia("r.tif", "0x1003", "r.tif.p7m", "0x0"),
+         {},
+         {"r.tif", "r.tif.p7m"},
+         "document"},
+        {"PICTURE_MULTITIFF",
+         true,
+         4,
+         "pk7",
+         serverOption,
+         "",
+         "",
+         server("r.tif", "dsServerAPISetOutputFile(r.tif.pk7)", 1, false),
+         {"r.tif.pk7"},
+         {"r.tif.pk7"},
+         "signed kind 1\ndocument"},
+    };
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.kind + " " + std::to_string(test.provider) + " " + test.format + " " + test.failAt);
+        fs::remove_all(Path("out"));
+        fs::remove(Path("calls.log"));
+        SetEnvironment("RAVORA_SIGNING_FAIL", test.failAt);
+        SetEnvironment("RAVORA_SIGNING_WARN", test.warnAt);
+        UseFormat(test.kind);
+        m_sFile = test.kind == "PDF" ? "r.pdf" : "r.tif";
+        const CExportOutcome outcome = ExportSigned(test.provider, test.format, test.options);
+        if (test.signs)
+            EXPECT_THAT(outcome, Succeeds());
+        else
+            EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+        EXPECT_THAT(Calls(), ElementsAreArray(test.calls));
+        EXPECT_THAT(NamesOf(outcome), ElementsAreArray(test.results));
+        EXPECT_THAT(List("out"), ElementsAreArray(test.onDisk));
+        EXPECT_EQ(Read("out/" + test.onDisk.front()), test.document);
+    }
+    EXPECT_THAT(m_user.m_listMessages, ElementsAre("Only a black-and-white picture can be signed as PDF."));
+}
+
+TEST_F(Signing, TextExporterTakesAnyStatusWithoutAnErrorAsSuccess)
+{
+    Install(kESiqia);
+    SetEnvironment("RAVORA_SIGNING_WARN", "OLSC_DoJob");
+    EXPECT_THAT(NamesOf(ExportSigned(2, "p7s")), ElementsAre("r.csv", "r.csv.p7s"));
 }
 } // namespace

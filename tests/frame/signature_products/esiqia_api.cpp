@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr std::uint32_t kSuccess = 0x21000001, kFailure = 0xA0000002;
+constexpr std::uint32_t kSuccess = 0x21000001, kWarning = 0x21000002, kFailure = 0xA0000002;
 constexpr std::uint32_t kInputFile = 0x80001030, kOutputFile = 0x80001040;
 
 std::map<std::uint32_t, std::string> g_data;
@@ -23,7 +23,7 @@ std::string Describe(const VARIANT& value)
 
 void Answer(const std::string& call, std::uint32_t* status)
 {
-    *status = Record(call) ? kFailure : kSuccess;
+    *status = Record(call) ? kFailure : Matches("RAVORA_SIGNING_WARN", call) ? kWarning : kSuccess;
 }
 } // namespace
 
@@ -63,7 +63,7 @@ void OLSC_GetData()
 void OLSC_DoJob(VARIANT, std::int32_t, std::uint32_t* status)
 {
     Answer("OLSC_DoJob()", status);
-    if (*status == kSuccess)
+    if (*status != kFailure)
         WriteSigned(g_data[kInputFile], g_data[kOutputFile], "pkcs7");
 }
 #endif
