@@ -481,4 +481,30 @@ TEST_F(Signing, TextExporterTakesAnyStatusWithoutAnErrorAsSuccess)
     SetEnvironment("RAVORA_SIGNING_WARN", "OLSC_DoJob");
     EXPECT_THAT(NamesOf(ExportSigned(2, "p7s")), ElementsAre("r.csv", "r.csv.p7s"));
 }
+
+TEST_F(Signing, AsksBeforeReplacingAnEarlierSignatureUnlessQuiet)
+{
+    Install(kDigiSeal);
+    const std::string acquire = "digiSealAPIAcquireSilentContext()", release = "digiSealAPIFreeContext()";
+    Write("out/r.csv.p7s", "earlier");
+
+    m_user.ExpectAndConfirm();
+    m_user.m_nAnswerToQuestions = IDNO;
+    EXPECT_THAT(ExportSigned(1, "p7s", {{"Export.Quiet", "0"}}), FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(m_user.m_listMessages, ElementsAre(testing::HasSubstr("r.csv.p7s already exists")));
+    EXPECT_EQ(Read("out/r.csv.p7s"), "earlier");
+    EXPECT_THAT(Calls(), ElementsAre(acquire, release));
+
+    m_user.ExpectAndConfirm();
+    m_user.m_nAnswerToQuestions = IDYES;
+    EXPECT_THAT(NamesOf(ExportSigned(1, "p7s", {{"Export.Quiet", "0"}})), ElementsAre("r.csv", "r.csv.p7s"));
+    EXPECT_EQ(Read("out/r.csv.p7s").substr(0, 7), "signed ");
+    EXPECT_EQ(m_user.m_listMessages.back(), m_user.m_listMessages.front());
+
+    Write("out/r.csv.p7s", "earlier");
+    const std::size_t asked = m_user.m_listMessages.size();
+    EXPECT_THAT(NamesOf(ExportSigned(1, "p7s")), ElementsAre("r.csv", "r.csv.p7s"));
+    EXPECT_EQ(m_user.m_listMessages.size(), asked) << "no question when quiet";
+    EXPECT_EQ(Read("out/r.csv.p7s").substr(0, 7), "signed ");
+}
 } // namespace
