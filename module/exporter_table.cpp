@@ -1,5 +1,6 @@
 #include "module/exporter_table.h"
 
+#include "data_exports/text/txt_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
@@ -16,6 +17,7 @@ CComPtr<IRvXExport> Create()
 constexpr CExporterKind kExporters[] = {
     {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},
     {4, Create<CExportTypeXML>},
+    {10, Create<CExportTypeTXT, 0>},
     {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>},
     {17, Create<CExportTypeJQM>},
 };

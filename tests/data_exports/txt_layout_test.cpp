@@ -1,0 +1,195 @@
+#include "api/report_objects.h"
+#include "data_exports/text/txt_exporter.h"
+#include "engine/host/export_module.h"
+#include "platform/files.h"
+#include "platform/page_names.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+/// Writes a page as one line, "page N", behind the byte-order mark of its emulation, into a file of its own.
+class CRecordingTextDevice final : public CTextDevice
+{
+public:
+    explicit CRecordingTextDevice(Strings& calls, int failingPage) : m_calls(calls), m_nFailingPage(failingPage) {}
+
+    void Open(HWND, int language) override
+    {
+        m_calls.push_back("open " + std::to_string(language));
+        m_bOpen = true;
+    }
+    void Close() override
+    {
+        m_calls.push_back("close");
+        m_bOpen = false;
+    }
+    bool IsOpen() const override { return m_bOpen; }
+    void SetOption(CStringView key, CStringView value) override
+    {
+        m_calls.push_back(ToUtf8(key) + "=" + ToUtf8(value));
+        m_mapOptions[CString(key)] = value;
+    }
+
+    int RenderPage(HENHMETAFILE page, IStream& stream) override
+    {
+        m_calls.push_back(std::string(m_bOpen ? "render " : "render without a job ") +
+                          std::to_string(page->bytes.size()));
+        if (++m_nPage == m_nFailingPage)
+            return 7;
+        const CString file = m_nPage == 1 ? m_mapOptions[u"TTY.DefaultFilename"]
+                                          : Format(u"%s.%d", m_mapOptions[u"TTY.DefaultFilename"], m_nPage);
+        const std::string mark = m_mapOptions[u"TTY.Emulation"] == u"PlainTextUNICODE" ? "\xFF\xFE"
+                                 : m_mapOptions[u"TTY.Emulation"] == u"PlainTextUTF8"  ? "\xEF\xBB\xBF"
+                                                                                       : "";
+        const std::string line = "page " + std::to_string(m_nPage) + "\r\n";
+        const CString wide = FromUtf8(line);
+        WriteWholeFile(file, {AsBytes(mark), mark.size() == 2 ? AsBytes(wide) : AsBytes(line)});
+        const std::string name = ToUtf8(file);
+        stream.Write(name.data(), static_cast<ULONG>(name.size()), nullptr);
+        return 0;
+    }
+
+    int GetFileName(IStream& stream, CString& fileName) override
+    {
+        std::string name(1024, '\0');
+        ULONG read = 0;
+        stream.Seek(0, STREAM_SEEK_SET, nullptr);
+        stream.Read(name.data(), static_cast<ULONG>(name.size()), &read);
+        fileName = FromUtf8(name.substr(0, read));
+        return 0;
+    }
+
+private:
+    Strings& m_calls;
+    int m_nFailingPage;
+    int m_nPage = 0;
+    bool m_bOpen = false;
+    std::map<CString, CString> m_mapOptions;
+};
+
+/// The smallest enhanced metafile: its header, and the end record.
+std::string MetafileBytes()
+{
+    std::string bytes(108 + 20, '\0');
+    const auto put = [&](std::size_t offset, std::uint32_t value)
+    {
+        for (int index = 0; index < 4; ++index)
+            bytes[offset + index] = static_cast<char>(value >> (8 * index));
+    };
+    put(0, 1);
+    put(4, 108);
+    put(40, 0x464D4520);
+    put(44, 0x10000);
+    put(48, static_cast<std::uint32_t>(bytes.size()));
+    put(52, 2);
+    put(108, 14);
+    put(112, 20);
+    return bytes;
+}
+
+class TXTLayoutExport : public CExportTest
+{
+protected:
+    TXTLayoutExport() { Write("page.emf", MetafileBytes()); }
+
+    void MakeExporter(int failingPage = 0)
+    {
+        m_pExporter = MakeCom<CExportTypeTXT>(
+            1, [this, failingPage] { return std::make_unique<CRecordingTextDevice>(m_listCalls, failingPage); });
+        m_pExporter->SetOption(RVXEXPORT_OPTION_HLIBRARY, reinterpret_cast<std::intptr_t>(GetEngineResources()));
+    }
+
+    static std::string Report(int pages, bool withPicture = true)
+    {
+        const std::string page =
+            R"({"Page": {"Engine": {)" + std::string(withPicture ? R"("Picture": "page.emf")" : "") + "}}}\n";
+        std::string report = ReportJson({});
+        for (int number = 0; number < pages; ++number)
+            report += page;
+        return report;
+    }
+
+    Strings m_listCalls;
+};
+
+TEST_F(TXTLayoutExport, JoinsThePagesIntoTheFirstPagesFile)
+{
+    MakeExporter();
+    const CExportOutcome outcome = Export(Report(3), "r.txt", {{"Export.ShowResult", "0"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.txt"));
+    EXPECT_THAT(List("out"), ElementsAre("r.txt"));
+    EXPECT_EQ(Python("import sys; print(open(sys.argv[1], encoding='utf-16', newline='').read(), end='')",
+                     {Path("out/r.txt")}),
+              "page 1\r\npage 2\r\npage 3\r\n")
+        << "a mark only at the start";
+    const std::string target = Path("out/r.txt");
+    EXPECT_THAT(m_listCalls,
+                ElementsAre("open 0", "TTY.Destination=FILE:" + target, "TTY.Emulation=PlainTextUNICODE",
+                            "TTY.DefaultFilename=" + target, "render 128", "render 128", "render 128", "close"));
+    EXPECT_THAT(m_listProgress, Not(testing::Contains("ready")));
+}
+
+TEST_F(TXTLayoutExport, KeepsAFileForEachPageOrFailsThePage)
+{
+    MakeExporter();
+    const CExportOutcome outcome = Export(Report(2), "r.txt", {{"Export.AllInOneFile", "0"}, {"TXT.Charset", "UTF8"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.txt", "r.txt.2"));
+    EXPECT_EQ(Read("out/r.txt.2"), "\xEF\xBB\xBFpage 2\r\n");
+
+    MakeExporter(2);
+    EXPECT_THAT(Export(Report(3), "r.txt", {{"Export.SendAsMail", "1"}}), FailsWith(ExportError::StepFailed));
+    EXPECT_EQ(m_listCalls.back(), "close");
+
+    MakeExporter();
+    EXPECT_THAT(Export(Report(1, false), "r.txt"), FailsWith(ExportError::StepFailed));
+}
+
+TEST_F(TXTLayoutExport, TellsTheDeviceTheCharacterSet)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"ASCII", "PlainTextASCII"}, {"ANSI", "PlainTextANSI"}, {"UTF8", "PlainTextUTF8"}, {"utf8", "PlainTextANSI"}};
+    for (const auto& [charset, emulation] : cases)
+    {
+        m_listCalls.clear();
+        MakeExporter();
+        ASSERT_THAT(Export(Report(1), "r.txt", {{"TXT.Charset", charset}}), Succeeds());
+        EXPECT_EQ(m_listCalls[2], "TTY.Emulation=" + emulation);
+    }
+    EXPECT_EQ(ToUtf8(GetExporterText(*m_pExporter, &IRvXExport::GetName)), "TXT_LAYOUT");
+    EXPECT_EQ(GetVerbosity(ObjectType::Page), Delivery::EnhancedMetafile);
+    EXPECT_EQ(GetVerbosity(ObjectType::Table), 0);
+}
+
+TEST_F(TXTLayoutExport, OptionsChosenOnTheWayKeepTheExportsJob)
+{
+    MakeExporter();
+    m_user.Expect(
+        [this](CDialog& destination)
+        {
+            EXPECT_TRUE(destination.Dispatch({101}));
+            EXPECT_TRUE(destination.Dispatch({IDOK}));
+        });
+    m_user.Expect(
+        [](CDialog& options)
+        {
+            EXPECT_TRUE(options.Item(6437).IsShown());
+            EXPECT_FALSE(options.Item(103).IsShown()) << "the layout kind has no separator";
+            EXPECT_TRUE(options.Dispatch({6437, 0}));
+            EXPECT_TRUE(options.Dispatch({IDOK}));
+        });
+    std::filesystem::create_directories(Path("out"));
+    Set({{"Export.Path", Path("out/")}, {"Export.File", "r.txt"}, {"Export.Quiet", "0"}});
+    CReportFile report(FromUtf8(Write("report.json", Report(2))));
+    const CExportOutcome outcome = RunExport(*m_pExporter, report, nullptr);
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.txt", "r.txt.2"));
+    EXPECT_THAT(m_listCalls, testing::Each(Not(HasSubstr("without a job"))));
+    EXPECT_EQ(Get("Export.OnlyTableData"), "0");
+}
+} // namespace
