@@ -15,11 +15,8 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the numbers are binding.
 constexpr CExporterKind kExporters[] = {
-    {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},
-    {4, Create<CExportTypeXML>},
-    {10, Create<CExportTypeTXT, 0>},
-    {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>},
-    {17, Create<CExportTypeJQM>},
+    {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},  {4, Create<CExportTypeXML>},  {10, Create<CExportTypeTXT, 0>},
+    {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>}, {17, Create<CExportTypeJQM>},
 };
 } // namespace
 
