@@ -88,7 +88,7 @@ CComPtr<IRvXExport> Create()
     return MakeCom<CSigningProbe>(kind);
 }
 
-constexpr ExporterFactory kExporters[] = {Create<kPDF>, Create<kPicture>};
+constexpr CExporterKind kExporters[] = {{2, Create<kPDF>}, {9, Create<kPicture>}};
 } // namespace
 
 HRESULT DllGetClassObject(const GUID& classId, const GUID& id, void** object)
