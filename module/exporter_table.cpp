@@ -1,6 +1,7 @@
 #include "module/exporter_table.h"
 
 #include "data_exports/xml/xml_exporter.h"
+#include "office_exports/rtf/rtf_exporter.h"
 
 namespace
 {
@@ -12,6 +13,7 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
+    Create<CExportTypeRTF>, // 0
     Create<CExportTypeXML>, // 4
 };
 } // namespace
