@@ -397,6 +397,13 @@ TEST_F(RTFExport, ReportsADocumentThatCannotBeWritten)
     EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("out/r.rtf, it is read-only or opened by someone else."));
 }
 
+TEST_F(RTFExport, PutsTheDocumentIntoTheExportPath)
+{
+    std::filesystem::create_directories(Path("out/sub"));
+    EXPECT_THAT(NamesOf(Export(NumberedPagesReport(1), "r.rtf", {{"Export.Path", Path("out/sub")}})),
+                ElementsAre("sub/r.rtf"));
+}
+
 TEST_F(RTFExport, FailsRatherThanLoseAPage)
 {
     // The first limit stops the page file, the second the document that joins the pages.
