@@ -7,7 +7,6 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
-using testing::Not;
 using testing::StartsWith;
 
 namespace
@@ -460,6 +459,11 @@ TEST_F(RTFExport, OpensInAWordProcessorWithEveryTextAndPicture)
         for (const char* expected : {"龙井茶", "Иван-чай", "μέλι", "Grüner Tee", "cool and dry", "Harvest by month"})
             EXPECT_THAT(text, HasSubstr(expected)) << positioned;
         EXPECT_GE(Count(OutputOf({"pdfimages", "-list", "out/r.pdf"}), "image"), 3) << positioned;
+        // A portrait page, then a landscape one.
+        EXPECT_THAT(OutputOf({"pdfinfo", "-f", "1", "-l", "9", "out/r.pdf"}),
+                    AllOf(HasSubstr("Pages:           2"), HasSubstr("Page    1 size:  595.304 x 841.89"),
+                          HasSubstr("Page    2 size:  841.89 x 595.304")))
+            << positioned;
     }
 }
 } // namespace
