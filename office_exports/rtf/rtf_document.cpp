@@ -105,10 +105,20 @@ void CRTFDocument::JoinPages()
         if (previous)
             Write(page.format == previous->format ? u"\n\r\\par\\pard\n\r\\page\\pard\\plain\n\r"
                                                   : page.format.WriteBreak());
-        const CByteArray bytes = ReadWholeFile(page.path);
-        if (bytes.size() != page.size)
-            throw CException(u"A page's temporary file was changed: " + page.path);
-        m_archive.Write(bytes);
+        CopyPage(page);
         previous = &page;
     }
+}
+
+void CRTFDocument::CopyPage(const CPageFile& page)
+{
+    // Pages with large pictures are large: they are copied a piece at a time.
+    constexpr std::size_t kChunkSize = 0x100000;
+    CFile file(page.path, CFile::Mode::Read);
+    CByteArray chunk(std::min(kChunkSize, page.size));
+    std::size_t copied = 0;
+    for (std::size_t read; (read = file.Read(chunk.data(), chunk.size())) > 0; copied += read)
+        m_archive.Write(CByteView(chunk).first(read));
+    if (copied != page.size)
+        throw CException(u"A page's temporary file was changed: " + page.path);
 }

@@ -51,6 +51,7 @@ private:
     void Write(CStringView text);
     void WriteInfo();
     void JoinPages();
+    void CopyPage(const CPageFile& page);
 
     CArchive m_archive;
     int m_nCodePage;
