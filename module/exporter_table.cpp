@@ -2,6 +2,7 @@
 
 #include "data_exports/text/txt_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
+#include "office_exports/rtf/rtf_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 
@@ -15,8 +16,12 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the numbers are binding.
 constexpr CExporterKind kExporters[] = {
-    {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},  {4, Create<CExportTypeXML>},  {10, Create<CExportTypeTXT, 0>},
-    {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>}, {17, Create<CExportTypeJQM>},
+    {0, Create<CExportTypeRTF>},                      // RTF
+    {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},  // MHTML
+    {4, Create<CExportTypeXML>},                      // XML
+    {10, Create<CExportTypeTXT, 0>},                  // TXT
+    {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>}, // XHTML
+    {17, Create<CExportTypeJQM>},                     // JQM
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/host/picture_provider.h"
 
 #include "api/report_objects.h"
+#include "engine/host/picture_forms.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -37,7 +38,16 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
 
 CByteArray CPictureProvider::MakePicture(const COffer& offer) const
 {
-    return ReadWholeFile(m_report.ResolveFile(offer.subject->GetText(u"Engine/Picture")));
+    CByteArray file = ReadWholeFile(m_report.ResolveFile(offer.subject->GetText(u"Engine/Picture")));
+    switch (Delivery::PictureOf(offer.format.delivery))
+    {
+    case Delivery::Bitmap:
+        return MakePackedBitmap(file);
+    case Delivery::WindowsMetafile:
+        return MakeWindowsMetafile(file);
+    default:
+        return file;
+    }
 }
 
 template <class Serve>

@@ -1,0 +1,54 @@
+// What places content on the page: frames, text boxes and shapes. Positions are in twips.
+#pragma once
+
+#include "office_exports/rtf/rtf_numbering.h"
+
+#include <optional>
+
+struct CRTFShading
+{
+    /// The engine's patterns: 1 is a plain fill, 2 and above are hatchings.
+    static constexpr int kPlain = 1;
+
+    COLORREF foreground, background;
+    int pattern;
+
+    /// "vert", "horiz" and so on, behind the prefix; empty without a hatching.
+    CString WritePattern(CStringView prefix) const;
+};
+
+struct CRTFOutline
+{
+    COLORREF color;
+    std::int64_t width; ///< in 1/1000 mm
+};
+
+/// The box of an object, written as a positioned paragraph frame or as a text-box shape.
+struct CRTFFrameFormat
+{
+    CRect box;
+    std::optional<CRTFShading> shading = {};
+    std::optional<CRTFOutline> outline = {};
+
+    /// The keywords that put a paragraph into the frame.
+    CString WritePositionedFrame(CRTFColorTable& colors) const;
+
+    CString WrapPositioned(CRTFColorTable& colors, CStringView content) const;
+    CString WrapTextBox(CStringView content) const;
+};
+
+struct CRTFShape
+{
+    enum class Type
+    {
+        Ellipse = 3,
+        Line = 20
+    };
+
+    Type type;
+    CRect box; ///< of a line: from its start to its end
+    std::optional<COLORREF> fill = {};
+    std::optional<CRTFOutline> outline = {};
+
+    CString Write() const;
+};
