@@ -42,6 +42,7 @@ constexpr CStringView Resolution = u"Resolution";
 constexpr CStringView BitsPerPixel = u"Picture.BitsPerPixel";
 constexpr CStringView JPEGQuality = u"Picture.JPEGQuality";
 constexpr CStringView FeatureJPEGEncode = u"Feature.JPEG.Encode";
+constexpr CStringView PictureFormat = u"Picture.Format";
 
 constexpr CStringView VerbosityRectangle = u"Verbosity.Rectangle";
 constexpr CStringView VerbosityBarcode = u"Verbosity.Barcode";

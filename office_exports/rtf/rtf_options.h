@@ -4,7 +4,6 @@
 
 namespace Key
 {
-constexpr CStringView PictureFormat = u"Picture.Format";
 constexpr CStringView UsePosFrame = u"UsePosFrame";
 } // namespace Key
 

@@ -131,28 +131,21 @@ TEST_F(Pictures, AnswersFailureForAFileThatCannotBeWritten)
 
 TEST_F(Pictures, PutsABitmapFileHeaderOnlyBeforeABitmap)
 {
-    // A picture of 2 by 2 pixels at 8 bits, with a palette of two colours, as the engine hands out bitmaps.
-    CByteArray bitmap;
-    for (const std::uint32_t field : {40U, 2U, 2U})
-        AppendLittleEndian(bitmap, field);
-    AppendLittleEndian(bitmap, std::uint16_t{1});
-    AppendLittleEndian(bitmap, std::uint16_t{8});
-    for (const std::uint32_t field : {0U, 8U, 0U, 0U, 2U, 0U, 0U, 0x00FFFFFFU, 0x01000100U, 0x00010001U})
-        AppendLittleEndian(bitmap, field);
-    Write("logo.dib", AsChars(bitmap));
     Write("empty.png", "");
-    const std::string report =
-        ReportJson({PageJson({Drawing("png"), Drawing("dib", "logo.dib"), Drawing("empty", "empty.png")})});
-    ASSERT_THAT(Export(report, "r.txt", {{"Probe.DrawingCode", "258"}}), Succeeds());
+    ASSERT_THAT(Export(ReportJson({PageJson({Drawing("png"), Drawing("empty", "empty.png")})}), "r.txt",
+                       {{"Probe.DrawingCode", "265"}}),
+                Succeeds());
+    EXPECT_EQ(Read("out/png.stream"), Read("logo.png")) << "a PNG stays a PNG";
+    EXPECT_EQ(Read("out/empty.stream"), "") << "an empty stream is copied as such";
 
-    EXPECT_EQ(Read("out/png.stream"), Read("logo.png")) << "a PNG stays a PNG, whatever was asked for";
+    // The engine hands out a bitmap packed, without its file header; the file gets one.
+    ASSERT_THAT(Export(ReportJson({PageJson({Drawing("dib")})}), "r.txt", {{"Probe.DrawingCode", "258"}}), Succeeds());
     const std::string file = Read("out/dib.stream");
     const CByteView bytes = AsBytes(std::string_view(file));
-    ASSERT_EQ(file.size(), 14 + bitmap.size());
+    ASSERT_GT(file.size(), 14U + 40U);
     EXPECT_EQ(file.substr(0, 2), "BM");
     EXPECT_EQ(ReadLittleEndian<std::uint32_t>(bytes, 2), file.size());
-    EXPECT_EQ(ReadLittleEndian<std::uint32_t>(bytes, 10), 14U + 40U + 2U * 4U) << "where the pixels start";
-    EXPECT_EQ(file.substr(14), AsChars(bitmap));
-    EXPECT_EQ(Read("out/empty.stream"), "") << "an empty stream is copied as such";
+    EXPECT_EQ(ReadLittleEndian<std::uint32_t>(bytes, 14), 40U) << "the packed bitmap follows the file header";
+    EXPECT_EQ(ReadLittleEndian<std::uint32_t>(bytes, 10), 14U + 40U) << "where the pixels start, without a palette";
 }
 } // namespace

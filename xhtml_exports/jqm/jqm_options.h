@@ -14,7 +14,6 @@ constexpr CStringView JQMDividerTheme = u"JQM.DividerTheme";
 constexpr CStringView JQMBreakLines = u"JQM.BreakLines";
 constexpr CStringView JQMColumnMode = u"JQM.ColumnMode";
 constexpr CStringView JQMSetEdgeHeaderTag = u"JQM.SetEdgeHeaderTag";
-constexpr CStringView PictureFormat = u"Picture.Format";
 } // namespace Key
 
 class CJQMExportOptions final : public CRvExportOptions
