@@ -1,6 +1,7 @@
 #include "module/exporter_table.h"
 
 #include "data_exports/xml/xml_exporter.h"
+#include "html_export/html_exporter.h"
 
 namespace
 {
@@ -12,7 +13,8 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
-    Create<CExportTypeXML>, // 4
+    Create<CExportTypeHTML>, // 1
+    Create<CExportTypeXML>,  // 4
 };
 } // namespace
 
