@@ -150,8 +150,9 @@ CString CHTMLRvObject::GetImageTag()
     else if (alt.empty())
         alt = name;
 
-    return Format(u"img src=\"%s\" width=\"%d\" height=\"%d\" alt=\"%s\"", EscapeAttribute(name), pixels.Width() + 1,
-                  pixels.Height() + 1, EscapeAttribute(alt));
+    // Both edges count; an inverted rectangle has the same size.
+    return Format(u"img src=\"%s\" width=\"%d\" height=\"%d\" alt=\"%s\"", EscapeAttribute(name),
+                  std::abs(pixels.Width()) + 1, std::abs(pixels.Height()) + 1, EscapeAttribute(alt));
 }
 
 CString CHTMLRvObject::WritePicture()
