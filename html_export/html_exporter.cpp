@@ -1,5 +1,6 @@
 #include "html_export/html_exporter.h"
 
+#include "frame/object_filters.h"
 #include "frame/string_helpers.h"
 #include "html_export/markup/hyperlink_markup.h"
 #include "html_export/objects/html_shapes.h"
@@ -221,22 +222,20 @@ void CExportTypeHTML::Add(std::unique_ptr<CHTMLRvObject> object)
 
 void CExportTypeHTML::OnRectangle(const CPropertyNode& object)
 {
-    if (object.GetBool(u"Type Dependent Properties/bFill") || object.GetBool(u"Type Dependent Properties/bFrame"))
+    if (IsFilledOrFramed(object))
         Add(CreateRvObject(object));
 }
 
 void CExportTypeHTML::OnLine(const CPropertyNode& object)
 {
     // Table cells can draw only straight lines.
-    const CPoint start = object.GetPoint(u"Type Dependent Properties/Start");
-    const CPoint end = object.GetPoint(u"Type Dependent Properties/End");
-    if (start.x == end.x || start.y == end.y)
+    if (IsStraightLine(object))
         Add(CreateRvObject(object));
 }
 
 void CExportTypeHTML::AddIfVisible(const CPropertyNode& object)
 {
-    if (object.GetRect(u"Type Dependent Properties/PaintRect.SCM", {0, 0, 1, 1}).HasArea())
+    if (HasPaintArea(object))
         Add(CreateRvObject(object));
 }
 

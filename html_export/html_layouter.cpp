@@ -116,26 +116,31 @@ void CHTMLGrid::Build(const std::vector<std::int64_t>& edgesX, const std::vector
     }
 }
 
+namespace
+{
+/// The first and last of the cells that hold the two edges, or -1. An edge on the boundary of two cells starts in
+/// the later one and ends in the earlier one.
+template <class Low, class High>
+std::pair<int, int> FindSpan(const std::vector<CHTMLCell>& cells, std::int64_t start, std::int64_t end, Low low,
+                             High high)
+{
+    const auto first = std::ranges::upper_bound(cells, start, {}, low);
+    const auto last = std::ranges::lower_bound(cells, end, {}, high);
+    const bool hasFirst = first != cells.begin() && start <= std::invoke(high, *std::prev(first));
+    const bool hasLast = last != cells.end() && std::invoke(low, *last) <= end;
+    return {hasFirst ? static_cast<int>(std::prev(first) - cells.begin()) : -1,
+            hasLast ? static_cast<int>(last - cells.begin()) : -1};
+}
+} // namespace
+
 std::pair<int, int> CHTMLGrid::FindColumn(const CHTMLRvObjectBase& rect) const
 {
-    const std::vector<CHTMLCell>& columns = m_listRows.front();
-    // An edge on a boundary of two columns starts in the right one and ends in the left one.
-    const auto first = std::ranges::upper_bound(columns, rect.m_nLeft, {}, &CHTMLCell::m_nLeft);
-    const auto last = std::ranges::lower_bound(columns, rect.m_nRight, {}, &CHTMLCell::m_nRight);
-    const bool hasFirst = first != columns.begin() && rect.m_nLeft <= std::prev(first)->m_nRight;
-    const bool hasLast = last != columns.end() && last->m_nLeft <= rect.m_nRight;
-    return {hasFirst ? static_cast<int>(std::prev(first) - columns.begin()) : -1,
-            hasLast ? static_cast<int>(last - columns.begin()) : -1};
+    return FindSpan(m_listRows.front(), rect.m_nLeft, rect.m_nRight, &CHTMLCell::m_nLeft, &CHTMLCell::m_nRight);
 }
 
 std::pair<int, int> CHTMLGrid::FindRow(const CHTMLRvObjectBase& rect) const
 {
-    const auto first = std::ranges::upper_bound(m_listRowHeads, rect.m_nTop, {}, &CHTMLCell::m_nTop);
-    const auto last = std::ranges::lower_bound(m_listRowHeads, rect.m_nBottom, {}, &CHTMLCell::m_nBottom);
-    const bool hasFirst = first != m_listRowHeads.begin() && rect.m_nTop <= std::prev(first)->m_nBottom;
-    const bool hasLast = last != m_listRowHeads.end() && last->m_nTop <= rect.m_nBottom;
-    return {hasFirst ? static_cast<int>(std::prev(first) - m_listRowHeads.begin()) : -1,
-            hasLast ? static_cast<int>(last - m_listRowHeads.begin()) : -1};
+    return FindSpan(m_listRowHeads, rect.m_nTop, rect.m_nBottom, &CHTMLCell::m_nTop, &CHTMLCell::m_nBottom);
 }
 
 CHTMLGrid::CRange CHTMLGrid::FindRange(const CHTMLRvObjectBase& rect) const

@@ -15,6 +15,25 @@ CString OpenTable(std::int64_t border, bool percentaged)
                        : Format(u"<table border=\"%d\" cellpadding=\"0\" cellspacing=\"0\"", border);
 }
 
+/// Writes the cells or columns of a line, each with its share of the table's width when it has one, and answers
+/// the sum of the shares.
+template <class Part>
+double WriteParts(CString& out, const std::vector<std::unique_ptr<Part>>& parts, std::int64_t tableWidth)
+{
+    double sum = 0;
+    for (const auto& part : parts)
+    {
+        if (tableWidth > 0)
+        {
+            const double percent = static_cast<double>(part->GetWidth()) * 100 / static_cast<double>(tableWidth);
+            part->SetPercentWidth(percent);
+            sum += percent;
+        }
+        out += part->Write();
+    }
+    return sum;
+}
+
 int ReadFramesMode(const CRvExportOptions& options)
 {
     const int mode = options.GetInt(Key::VerbosityTableFrames);
@@ -201,17 +220,7 @@ CString CHTMLRvTableLine::Write()
         out += u">\r\n";
     }
     out += u"<tr>";
-    double sum = 0;
-    for (const auto& cell : m_cells)
-    {
-        if (percentaged && tableWidth > 0)
-        {
-            const double percent = static_cast<double>(cell->GetWidth()) * 100 / static_cast<double>(tableWidth);
-            cell->SetPercentWidth(percent);
-            sum += percent;
-        }
-        out += cell->Write();
-    }
+    const double sum = WriteParts(out, m_cells, percentaged ? tableWidth : 0);
     if (percentaged && tableWidth > 0 && sum < 100)
         AppendFormat(out, u"<td width=\"%.3lf%%\">%s</td>", 100 - sum, kEmptyTable);
     out += u"</tr>\r\n";
@@ -264,17 +273,7 @@ CString CHTMLRvCrossTabLine::Write()
                  u"style=\"border-collapse:collapse;\">"
                : u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" style=\"border-collapse:collapse;\">";
     out += u"<colgroup>\r\n";
-    double sum = 0;
-    for (const auto& column : m_columns)
-    {
-        if (percentaged && tableWidth > 0)
-        {
-            const double percent = static_cast<double>(column->GetWidth()) * 100 / static_cast<double>(tableWidth);
-            column->SetPercentWidth(percent);
-            sum += percent;
-        }
-        out += column->Write();
-    }
+    const double sum = WriteParts(out, m_columns, percentaged ? tableWidth : 0);
     if (percentaged && tableWidth >= 1 && sum < 100)
         AppendFormat(out, u"<col width=\"%.3lf%%\">", 100 - sum);
     out += u"</colgroup>\r\n";

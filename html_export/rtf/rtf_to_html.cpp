@@ -366,12 +366,8 @@ void CRTFToHTMLConverter::AppendText(CStringView text)
             out += u"<br />";
         else if (codes && unit == codes->tab)
             out += u'\t';
-        else if (unit == u'&')
-            out += u"&amp;";
-        else if (unit == u'<')
-            out += u"&lt;";
-        else if (unit == u'>')
-            out += u"&gt;";
+        else if (AppendMarkupEntity(out, unit))
+            continue;
         else if (unit >= u' ' || unit == u'\t' || unit == u'\n')
             out += unit;
     }

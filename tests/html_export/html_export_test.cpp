@@ -410,4 +410,18 @@ TEST_F(HTMLExport, CancellingTheDestinationExportsNothing)
     EXPECT_EQ(outcome.lastError, -99);
     EXPECT_THAT(List("out"), ElementsAre());
 }
+
+TEST_F(HTMLExport, DumpsTheGridOfEachPageWhileTracing)
+{
+    StartTracing();
+    const std::string report = ReportJson({SmallPage({TextJson("T", {2, 2, 6, 4}, R"("Identifier": "T")")})});
+    ASSERT_THAT(Export(report, "r.htm", {{"Resolution", "254"}}), Succeeds());
+    const std::string dump = Read("out/0000001g.log");
+    ASSERT_EQ(dump.substr(0, 2), "\xFF\xFE");
+    std::string text;
+    for (std::size_t at = 2; at + 1 < dump.size(); at += 2)
+        text += dump[at];
+    EXPECT_EQ(text, "[     ][     ][     ]\r\n[     ][     ][     ]\r\n[     ][ 000 ][     ]\r\n"
+                    "[     ][     ][     ]\r\n000: 'T' {20,20,60,40}\r\n");
+}
 } // namespace
