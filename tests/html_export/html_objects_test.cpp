@@ -148,4 +148,20 @@ TEST_F(HTMLObjects, TextsCarryTheirFontsFramesAndLinks)
     EXPECT_THAT(bordered, HasSubstr("<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" "
                                     "bordercolor=\"#000000\">\r\n<tr><td align=\"center\">"));
 }
+
+TEST_F(HTMLObjects, DrawsAFramedRectanglesLineInsideIt)
+{
+    const std::string rectangle =
+        ObjectJson(ObjectType::Rectangle, {20, 20, 50, 30}, R"("bFrame": true, "Width.SCM": 500)");
+    const std::string frameless = ObjectJson(ObjectType::Rectangle, {20, 40, 50, 50}, R"("bFill": true, "bFrame": false,
+        "ColorBG": 255)");
+    EXPECT_THAT(Export(ReportJson({PageJson({rectangle, frameless})}, R"("nUnit": 0)"), "r.htm"), Succeeds());
+    const std::string html = Read("out/r.htm");
+    // A tenth of a millimetre is the job's unit: the sides move in by two of them.
+    EXPECT_THAT(html, HasSubstr("<td width=\"112\"></td>"));
+    EXPECT_THAT(html, HasSubstr("<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" height=\"36\" "
+                                "bordercolor=\"#000000\"><tr><td>&nbsp;</td></tr></table>"));
+    // The filled frameless one only colours its cells, which the framed one's edges split in two.
+    EXPECT_EQ(CountOccurrences(FromUtf8(html), u"bgcolor=\"#ff0000\"><table"), 2);
+}
 } // namespace
