@@ -9,9 +9,6 @@
 #include "html_export/markup/html_escaping.h"
 #include "html_export/rtf/rtf_to_html.h"
 
-/// The text that an RTF text which cannot be read leaves as the last error, with the reader's result code.
-inline constexpr CStringView kRTFParsingError = u"RTF-Parsing error %d occurred.";
-
 /// Writes a report as HTML 4.01 pages, each report page one table whose cells hold the page's objects: all pages
 /// in one file, or a file per page.
 class CExportTypeHTML final : public CStandardExporter

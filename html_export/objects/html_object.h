@@ -6,6 +6,8 @@
 #include "html_export/objects/html_properties.h"
 #include "platform/stream.h"
 
+#include <array>
+
 class CExportTypeHTML;
 
 /// The sections of an object's description.
