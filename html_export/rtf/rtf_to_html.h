@@ -44,9 +44,6 @@ constexpr int Assertion = 6;
 constexpr int EndOfFile = 7; ///< the text ended inside a control word
 } // namespace RtfResult
 
-/// The module's own text for the last error of an RTF text that cannot be read, with the result code.
-inline constexpr CStringView kRTFParsingError = u"RTF-Parsing error %d occurred.";
-
 struct char_prop
 {
     std::uint8_t bold = 0, underline = 0, italic = 0;
