@@ -2,6 +2,7 @@
 
 #include "data_exports/text/txt_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
+#include "html_export/html_exporter.h"
 #include "office_exports/rtf/rtf_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
@@ -17,6 +18,7 @@ CComPtr<IRvXExport> Create()
 // Engines address a kind by its position: the numbers are binding.
 constexpr CExporterKind kExporters[] = {
     {0, Create<CExportTypeRTF>},                      // RTF
+    {1, Create<CExportTypeHTML>},                     // HTML
     {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},  // MHTML
     {4, Create<CExportTypeXML>},                      // XML
     {10, Create<CExportTypeTXT, 0>},                  // TXT

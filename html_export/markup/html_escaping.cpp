@@ -64,6 +64,8 @@ static_assert(IsSorted());
 
 constexpr char16_t kFirstNonAscii = 128;
 
+} // namespace
+
 bool AppendMarkupEntity(CString& out, char16_t unit)
 {
     switch (unit)
@@ -81,8 +83,6 @@ bool AppendMarkupEntity(CString& out, char16_t unit)
         return false;
     }
 }
-} // namespace
-
 CHtmlEntityTable GetHtml401EntityTable()
 {
     return kHtml401Entities;

@@ -29,6 +29,9 @@ struct CTextCodes
     char32_t tab = 9;
 };
 
+/// Appends the entity of "&", "<" or ">" and answers true; any other unit is left to the caller.
+bool AppendMarkupEntity(CString& out, char16_t unit);
+
 /// Element text: the line-break code becomes "<br>", the tab code "&nbsp;", other control characters are dropped,
 /// "&", "<" and ">" and every character of the table become entities. The double quote stays.
 CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes& codes);

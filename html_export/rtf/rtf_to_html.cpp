@@ -31,7 +31,7 @@ int CRTFToHTMLConverter::Convert(CStringView rtf, CString& html)
 {
     if (m_bFailed)
         Reset();
-    m_input = ToCodePage(rtf, m_nCodePage, '?');
+    m_input = EncodeSource(rtf);
     if (const std::size_t end = m_input.find('\0'); end != std::string::npos)
         m_input.resize(end);
     m_nPosition = 0;
@@ -322,6 +322,11 @@ CString CRTFToHTMLConverter::DecodeCharacter(int character) const
     const auto byte = static_cast<unsigned char>(character);
     if (byte < 0x80)
         return CString(1, static_cast<char16_t>(byte));
+    return CString(1, GetCodePageTable(codePage)[byte]);
+}
+
+const std::array<char16_t, 256>& CRTFToHTMLConverter::GetCodePageTable(int codePage) const
+{
     auto [table, isNew] = m_codePageTables.try_emplace(codePage);
     if (isNew)
     {
@@ -332,7 +337,30 @@ CString CRTFToHTMLConverter::DecodeCharacter(int character) const
             table->second[value] = decoded.size() == 1 ? decoded.front() : u'\uFFFD';
         }
     }
-    return CString(1, table->second[byte]);
+    return table->second;
+}
+
+std::string CRTFToHTMLConverter::EncodeSource(CStringView rtf) const
+{
+    // RTF is written in the code page; a character that it lacks still reaches the reader, as a Unicode escape,
+    // so that nothing of the text is lost.
+    const std::array<char16_t, 256>& table = GetCodePageTable(m_nCodePage);
+    std::string bytes;
+    bytes.reserve(rtf.size());
+    for (const char16_t unit : rtf)
+    {
+        if (unit < 0x80)
+        {
+            bytes += static_cast<char>(unit);
+            continue;
+        }
+        const auto byte = std::ranges::find(table.begin() + 0x80, table.end(), unit);
+        if (byte != table.end())
+            bytes += static_cast<char>(byte - table.begin());
+        else
+            bytes += ToUtf8(Format(u"\\u%d?", static_cast<std::int16_t>(unit)));
+    }
+    return bytes;
 }
 
 void CRTFToHTMLConverter::PrintChar(int character, bool isUnicode)
@@ -366,12 +394,8 @@ void CRTFToHTMLConverter::AppendText(CStringView text)
             out += u"<br />";
         else if (codes && unit == codes->tab)
             out += u'\t';
-        else if (unit == u'&')
-            out += u"&amp;";
-        else if (unit == u'<')
-            out += u"&lt;";
-        else if (unit == u'>')
-            out += u"&gt;";
+        else if (AppendMarkupEntity(out, unit))
+            continue;
         else if (unit >= u' ' || unit == u'\t' || unit == u'\n')
             out += unit;
     }

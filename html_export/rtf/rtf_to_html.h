@@ -151,6 +151,8 @@ private:
     void WriteSpan(int kind, int value, bool widthForm);
     void CloseSpan();
     CString DecodeCharacter(int character) const;
+    const std::array<char16_t, 256>& GetCodePageTable(int codePage) const;
+    std::string EncodeSource(CStringView rtf) const;
     COLORREF GetColor(int index) const;
     CString GetFontName(int index) const;
 

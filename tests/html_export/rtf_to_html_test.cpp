@@ -80,7 +80,7 @@ TEST(RTFToHTML, WritesTheCharactersOfTheText)
         {u"{\\'e4\\ldblquote\\{\\}\\\\}", "ä\"{}\\"},
         {u"{{\\fonttbl{\\f1\\fcharset128 MS Gothic;}}\\f1 \\'82\\'a0}", "あ"},
         {u"{{\\fonttbl{\\f1\\fcharset128 MS Gothic;}}\\f1 x\\'82}", "x"},
-        {u"{a<b>&c \u9F99}", "a&lt;b&gt;&amp;c ?"},
+        {u"{a<b>&c \u9F99\u00E4\U0001F600}", "a&lt;b&gt;&amp;c 龙ä😀"},
         {u"{x{\\*\\foo hidden}y\\foo z}", "xyz"},
         {u"{\\abcdefghijklmnopqrstuvwxyzabcdefghi x}", "defghi x"},
         {u"{{\\pict\\bin4 a{}b}c}", "c"},
