@@ -9,7 +9,6 @@
 namespace
 {
 /// The module's own text for the last error of an RTF text that cannot be read, with the reader's result code.
-constexpr CStringView kRTFParsingError = u"RTF-Parsing error %d occurred.";
 
 constexpr int kPixelsPerCharacter = 8;
 constexpr int kPixelsPerRow = 15;

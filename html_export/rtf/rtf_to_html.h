@@ -32,6 +32,9 @@ struct CRTFOwner
     CTextCodes codes;             ///< of the job
 };
 
+/// The last error's text when a report's RTF text cannot be read; it takes the result code.
+inline constexpr CStringView kRTFParsingError = u"RTF-Parsing error %d occurred.";
+
 /// The result codes of a conversion.
 namespace RtfResult
 {

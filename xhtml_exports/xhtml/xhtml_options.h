@@ -1,11 +1,10 @@
 #pragma once
 
-#include "frame/dialogs/picture_controls.h"
+#include "html_export/html_options.h"
 
 namespace Key
 {
 constexpr CStringView XHTMLTitle = u"XHTML.Title";
-constexpr CStringView HTMLTitle = u"HTML.Title";
 constexpr CStringView AdvancedCSS = u"XHTML.UseAdvancedCSS";
 constexpr CStringView SeparateCSS = u"XHTML.UseSeparateCSS";
 constexpr CStringView CustomCSS = u"XHTML.CustomCSS";
@@ -15,7 +14,6 @@ constexpr CStringView PageShadow = u"XHTML.EnablePageShadow";
 constexpr CStringView ChartAlphaSupport = u"XHTML.ChartAlphaSupport";
 constexpr CStringView OriginalImageURLs = u"XHTML.UseOriginalURLsForImages";
 constexpr CStringView FullWidthTableLines = u"XHTML.ForceTableLineOneHundredPercentageWidth";
-constexpr CStringView LayouterPercentaged = u"Layouter.Percentaged";
 } // namespace Key
 
 /// Which of the two kinds the XHTML exporter is.

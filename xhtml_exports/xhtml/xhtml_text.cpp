@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr CStringView kRTFParsingError = u"RTF-Parsing error %d occurred.";
 constexpr int kBoldWeight = 700;
 constexpr float kMillimetresPerPoint = 0.352778f;
 constexpr float kThinnestFrame = 0.3f;
