@@ -94,7 +94,7 @@ const CHtmlEntity* FindEntity(CHtmlEntityTable table, char16_t unit)
     return found != table.end() && found->codeUnit == unit ? &*found : nullptr;
 }
 
-CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes& codes)
+CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes& codes, const CHtmlTextForm& form)
 {
     CString out;
     out.reserve(text.size() + text.size() / 8);
@@ -102,7 +102,9 @@ CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes
     {
         // The job's codes come first: with the usual line-break code the pilcrow is a break, never "&para;".
         if (unit == codes.lineBreak)
-            out += u"<br>";
+            out += form.lineBreak;
+        else if (unit == u' ' && &unit == text.data() && form.keepsLeadingBlank)
+            out += u"&nbsp;";
         else if (unit == codes.tab)
             out += u"&nbsp;";
         else if (unit < u' ')

@@ -34,7 +34,15 @@ bool AppendMarkupEntity(CString& out, char16_t unit);
 
 /// Element text: the line-break code becomes "<br>", the tab code "&nbsp;", other control characters are dropped,
 /// "&", "<" and ">" and every character of the table become entities. The double quote stays.
-CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes& codes);
+/// How a dialect of HTML writes a line break, and whether a leading blank must survive the reader's trimming.
+struct CHtmlTextForm
+{
+    CStringView lineBreak = u"<br>";
+    bool keepsLeadingBlank = false;
+};
+
+CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes& codes,
+                   const CHtmlTextForm& form = {});
 
 /// The value of a double-quoted attribute, and text that must keep its line ends (a text area): "&", "<", ">" and
 /// the double quote become entities; carriage returns and line feeds stay only where `keepLineEnds` says so, and

@@ -33,6 +33,13 @@ TEST(HtmlEscaping, FollowsTheJobsCodeCharacters)
     EXPECT_EQ(Escape(u"a|b~c\u00B6", {u'|', u'~'}), u"a<br>b&nbsp;c&para;");
 }
 
+TEST(HtmlEscaping, WritesXhtmlBreaksAndKeepsALeadingBlank)
+{
+    const CHtmlTextForm xhtml{.lineBreak = u"<br />", .keepsLeadingBlank = true};
+    EXPECT_EQ(EscapeHtml(u" a \u00B6b", GetHtml401EntityTable(), {}, xhtml), u"&nbsp;a <br />b");
+    EXPECT_EQ(EscapeHtml(u"\u0001 a", GetHtml401EntityTable(), {}, xhtml), u" a") << "only the very first place counts";
+}
+
 TEST(HtmlEscaping, KeepsAttributeValuesInsideTheirQuotes)
 {
     EXPECT_EQ(EscapeAttribute(u"x\" onclick=\"<b>&\r\n"), u"x&quot; onclick=&quot;&lt;b&gt;&amp;");

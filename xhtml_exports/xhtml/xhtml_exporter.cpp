@@ -70,31 +70,9 @@ CString CExportTypeXHTML::GetGeneratorText() const
 
 CString CExportTypeXHTML::EscapeHtml(CStringView text) const
 {
-    CString out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char16_t unit = text[i];
-        if (unit == GetLineBreakCode())
-            out.append(u"<br />");
-        else if (unit == GetTabCode())
-            out.append(u"&nbsp;");
-        else if (unit < u' ')
-            continue;
-        else if (unit == u'&')
-            out.append(u"&amp;");
-        else if (unit == u'<')
-            out.append(u"&lt;");
-        else if (unit == u'>')
-            out.append(u"&gt;");
-        else if (unit == u' ' && i == 0)
-            out.append(u"&nbsp;");
-        else if (const CHtmlEntity* entity = unit > 127 ? FindEntity(GetHtml401EntityTable(), unit) : nullptr)
-            out.append(entity->text);
-        else
-            out.push_back(unit);
-    }
-    return out;
+    return ::EscapeHtml(text, GetHtml401EntityTable(),
+                        {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())},
+                        {.lineBreak = u"<br />", .keepsLeadingBlank = true});
 }
 
 CString CExportTypeXHTML::EscapeAttribute(CStringView text)
