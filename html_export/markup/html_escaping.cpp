@@ -98,7 +98,7 @@ CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes
 {
     CString out;
     out.reserve(text.size() + text.size() / 8);
-    for (const char16_t unit : text)
+    for (const char16_t& unit : text)
     {
         // The job's codes come first: with the usual line-break code the pilcrow is a break, never "&para;".
         if (unit == codes.lineBreak)
