@@ -1,6 +1,8 @@
 #include "module/exporter_table.h"
 
 #include "data_exports/xml/xml_exporter.h"
+#include "office_exports/docx/docx_exporter.h"
+#include "office_exports/pptx/pptx_exporter.h"
 
 namespace
 {
@@ -12,7 +14,9 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
-    Create<CExportTypeXML>, // 4
+    Create<CExportTypeXML>,        // 4
+    Create<CExpOpenXml>,           // 18
+    Create<CExportTypePowerPoint>, // 20
 };
 } // namespace
 
