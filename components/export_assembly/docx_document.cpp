@@ -441,7 +441,7 @@ std::vector<CParagraph>* CDocxDocument::GetParagraphTarget()
     if (const auto area = m_mapTextAreas.find(m_nOpenArea); area != m_mapTextAreas.end())
         return &area->second.paragraphs;
     if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CTableCell* cell = table->second.GetCurrentCell())
+        if (CLayoutCell* cell = table->second.GetCurrentCell())
             return &cell->paragraphs;
     return nullptr;
 }
@@ -476,7 +476,7 @@ void CDocxDocument::AddRtfTextToCell(CStringView path)
 {
     const CByteArray rtf = ReadWholeFile(path);
     if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CTableCell* cell = table->second.GetCurrentCell())
+        if (CLayoutCell* cell = table->second.GetCurrentCell())
             for (CParagraph& paragraph : ReadRtfParagraphs(AsChars(rtf), CRunFormat{}))
                 cell->paragraphs.push_back(std::move(paragraph));
 }
@@ -514,7 +514,7 @@ void CDocxDocument::AddCell(int table, const RectRecord& rect)
 void CDocxDocument::AddTextToCell(const TextItem& item)
 {
     if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CTableCell* cell = table->second.GetCurrentCell())
+        if (CLayoutCell* cell = table->second.GetCurrentCell())
         {
             cell->alignment = VerticalAlignmentFromRecord(item.verticalAlignment);
             cell->paragraphs.push_back(ParagraphFromItem(item));
@@ -526,7 +526,7 @@ void CDocxDocument::AddImageToCell(const PictureRecord& picture)
     if (!picture.path)
         return;
     if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CTableCell* cell = table->second.GetCurrentCell())
+        if (CLayoutCell* cell = table->second.GetCurrentCell())
             cell->picture = CCellPicture{picture.path, std::abs(picture.right - picture.left),
                                          std::abs(picture.bottom - picture.top)};
 }
@@ -586,7 +586,7 @@ void CDocxDocument::WriteTable(const CTableLayout& table)
         const std::vector<std::vector<CGridCell>> rows = table.Arrange();
         for (std::size_t r = 0; r < rows.size(); ++r)
         {
-            const CTableRow& row = table.GetRows()[r];
+            const CLayoutRow& row = table.GetRows()[r];
             auto rowElement = xml.Element("w:tr");
             {
                 auto properties = xml.Element("w:trPr");

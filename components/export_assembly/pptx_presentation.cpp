@@ -554,7 +554,7 @@ void CPptxPresentation::AddCell(int table, const RectRecord& rect)
 void CPptxPresentation::AddTextToCell(const TextItem& item)
 {
     if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CTableCell* cell = table->second.GetCurrentCell())
+        if (CLayoutCell* cell = table->second.GetCurrentCell())
         {
             cell->alignment = VerticalAlignmentFromRecord(item.verticalAlignment);
             cell->paragraphs.push_back(ParagraphFromItem(item));
@@ -566,7 +566,7 @@ void CPptxPresentation::AddImageToCell(const PictureRecord& picture)
     if (!picture.path)
         return;
     if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CTableCell* cell = table->second.GetCurrentCell())
+        if (CLayoutCell* cell = table->second.GetCurrentCell())
             cell->picture = CCellPicture{picture.path, std::abs(picture.right - picture.left),
                                          std::abs(picture.bottom - picture.top)};
 }
@@ -590,7 +590,7 @@ void CPptxPresentation::WriteTable(const CTableLayout& table)
     Emu width = 0, height = 0;
     for (const double column : widths)
         width += ToEmu(column);
-    for (const CTableRow& row : table.GetRows())
+    for (const CLayoutRow& row : table.GetRows())
         height += ToEmu(table.GetRowHeight(row));
 
     auto frame = xml.Element("p:graphicFrame");
@@ -631,7 +631,7 @@ void CPptxPresentation::WriteCell(const CTableLayout&, const CGridCell* place, b
     if (mergedAbove)
         cell.Attribute("vMerge", 1);
 
-    const CTableCell* content = place && !mergedAbove ? place->cell : nullptr;
+    const CLayoutCell* content = place && !mergedAbove ? place->cell : nullptr;
     static const std::vector<CParagraph> kNoParagraphs;
     WriteTextBody("a:txBody", content ? content->paragraphs : kNoParagraphs, true,
                   content ? content->alignment : VerticalAlignment::Top);

@@ -26,16 +26,16 @@ void CTableLayout::AddRow(const RectRecord& rect, bool isExact)
     m_rows.push_back({height, isExact});
 }
 
-CTableCell& CTableLayout::AddCell(const RectRecord& rect)
+CLayoutCell& CTableLayout::AddCell(const RectRecord& rect)
 {
     if (m_rows.empty())
         AddRow(rect, false);
-    CTableCell& cell = m_rows.back().cells.emplace_back();
+    CLayoutCell& cell = m_rows.back().cells.emplace_back();
     cell.rect = rect;
     return cell;
 }
 
-CTableCell* CTableLayout::GetCurrentCell()
+CLayoutCell* CTableLayout::GetCurrentCell()
 {
     return m_rows.empty() || m_rows.back().cells.empty() ? nullptr : &m_rows.back().cells.back();
 }
@@ -55,7 +55,7 @@ std::vector<double> CTableLayout::GetColumnWidths() const
     return widths;
 }
 
-double CTableLayout::GetRowHeight(const CTableRow& row) const
+double CTableLayout::GetRowHeight(const CLayoutRow& row) const
 {
     return row.height * m_dHeightScale;
 }
@@ -70,13 +70,13 @@ std::size_t CTableLayout::FindColumn(double x) const
     return index;
 }
 
-std::vector<CGridCell> CTableLayout::ArrangeRow(const CTableRow& row) const
+std::vector<CGridCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
 {
     const std::size_t columns = m_grid.size() - 1;
-    std::vector<const CTableCell*> owner(columns, nullptr);
+    std::vector<const CLayoutCell*> owner(columns, nullptr);
     std::vector<std::size_t> spans(columns, 0);
     std::vector<bool> taken(columns, false);
-    for (const CTableCell& cell : row.cells)
+    for (const CLayoutCell& cell : row.cells)
     {
         // A merged continuation only says that the spanning cell before it covers its column.
         if (cell.rect.continuesHorizontally == 1)
@@ -121,7 +121,7 @@ std::vector<std::vector<CGridCell>> CTableLayout::Arrange() const
     std::vector<std::vector<CGridCell>> rows;
     if (!IsWritable())
         return rows;
-    for (const CTableRow& row : m_rows)
+    for (const CLayoutRow& row : m_rows)
         rows.push_back(ArrangeRow(row));
 
     const auto continuing = [&rows](std::size_t r, const CGridCell& head) -> CGridCell*

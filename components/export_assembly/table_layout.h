@@ -12,7 +12,7 @@ struct CCellPicture
     double width = 0, height = 0; ///< in the unit of the record
 };
 
-struct CTableCell
+struct CLayoutCell
 {
     RectRecord rect;
     std::vector<CParagraph> paragraphs;
@@ -20,17 +20,17 @@ struct CTableCell
     VerticalAlignment alignment = VerticalAlignment::Top;
 };
 
-struct CTableRow
+struct CLayoutRow
 {
     double height = 0; ///< 1/1000 mm
     bool isExact = false;
-    std::vector<CTableCell> cells; ///< as they came
+    std::vector<CLayoutCell> cells; ///< as they came
 };
 
 /// A cell in its place on the grid.
 struct CGridCell
 {
-    const CTableCell* cell = nullptr; ///< none for a gap that the row left open
+    const CLayoutCell* cell = nullptr; ///< none for a gap that the row left open
     std::size_t column = 0, span = 1;
     std::size_t rowSpan = 1; ///< rows that it covers from here on, itself included
     bool continuesAbove = false;
@@ -48,10 +48,10 @@ public:
     void AddRow(const RectRecord& rect, bool isExact);
 
     /// Cells before the first row open one.
-    CTableCell& AddCell(const RectRecord& rect);
+    CLayoutCell& AddCell(const RectRecord& rect);
 
     /// The cell that content goes to, if any.
-    CTableCell* GetCurrentCell();
+    CLayoutCell* GetCurrentCell();
 
     void SetScaling(double width, double height);
 
@@ -60,18 +60,18 @@ public:
 
     /// Column widths, scaled, in 1/1000 mm.
     std::vector<double> GetColumnWidths() const;
-    double GetRowHeight(const CTableRow& row) const;
-    const std::vector<CTableRow>& GetRows() const { return m_rows; }
+    double GetRowHeight(const CLayoutRow& row) const;
+    const std::vector<CLayoutRow>& GetRows() const { return m_rows; }
 
     /// Row by row, each the cells in column order.
     std::vector<std::vector<CGridCell>> Arrange() const;
 
 private:
     std::size_t FindColumn(double x) const;
-    std::vector<CGridCell> ArrangeRow(const CTableRow& row) const;
+    std::vector<CGridCell> ArrangeRow(const CLayoutRow& row) const;
 
     RectRecord m_rect;
     std::vector<double> m_grid;
-    std::vector<CTableRow> m_rows;
+    std::vector<CLayoutRow> m_rows;
     double m_dWidthScale = 1, m_dHeightScale = 1;
 };
