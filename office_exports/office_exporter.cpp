@@ -68,7 +68,7 @@ void COfficeExporter::HandleIfVisible(const CPropertyNode& object)
         CreateRvObject(object);
 }
 
-CString COfficeExporter::GetPictureFileName(int type, const CPropertyNode* node, bool& mustWrite)
+CString COfficeExporter::GetPictureFileName(int type, const CPropertyNode* node, bool& mustWrite, bool)
 {
     const auto makeName = [this] { return m_pictureNames.NextTemporaryName(m_sExportPath); };
     if (!node)
@@ -158,36 +158,4 @@ int COfficeExporter::DeliverDocuments(CStringList documents, const CString& show
     m_pictureNames.Reset();
     const CDeliveryPlan plan{{DeliveryStep::ZIP, DeliveryStep::Notice, DeliveryStep::Mail, DeliveryStep::Open}};
     return Deliver(plan, shown);
-}
-
-namespace
-{
-/// The upper bounds of Office's line widths in mm, compared in single precision as the engine does.
-constexpr float kWidthBounds[] = {0.1764f, 0.2645f, 0.3527f, 0.5291f, 0.7936f, 1.0581f, 1.5872f};
-constexpr double kEmuWidths[] = {6350, 9525, 12700, 19050, 28575, 38100, 57150, 76200};
-constexpr double kEighthPointWidths[] = {4, 6, 8, 12, 18, 24, 36, 48};
-
-std::size_t WidthClass(double mm)
-{
-    const float width = static_cast<float>(mm);
-    std::size_t index = 0;
-    while (index < std::size(kWidthBounds) && width > kWidthBounds[index])
-        ++index;
-    return index;
-}
-} // namespace
-
-int FrameFlagToStyle(int frameType)
-{
-    return frameType == 0 ? 2 : 0;
-}
-
-double FrameWidthToEMU(double mm)
-{
-    return mm < 0 ? 0 : kEmuWidths[WidthClass(mm)];
-}
-
-double FrameWidthToEighthPoints(double mm)
-{
-    return mm < 0 ? 0 : kEighthPointWidths[WidthClass(mm)];
 }

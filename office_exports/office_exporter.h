@@ -2,6 +2,7 @@
 #pragma once
 
 #include "components/export_assembly/export_assembly.h"
+#include "frame/objects/rv_object.h"
 #include "frame/options/verbosity.h"
 #include "frame/picture_files.h"
 #include "frame/standard_exporter.h"
@@ -41,15 +42,9 @@ struct CCellSide
     COLORREF color = 0;
 };
 
-/// Frame lines: 2 for the engine's plain type 0, else 0.
-int FrameFlagToStyle(int frameType);
-/// A frame width in mm to the nearest line width that Office offers.
-double FrameWidthToEMU(double mm);
-double FrameWidthToEighthPoints(double mm);
-
 /// The base of the DOCX and PPTX exporters: delivery codes, picture files, loading the assembly, the begin and end
 /// steps' common course, and the open job through which its object wrappers write.
-class COfficeExporter : public CStandardExporter
+class COfficeExporter : public CStandardExporter, public CRvObjectOwner
 {
 public:
     // The open job. Nothing is sent without one.
@@ -76,7 +71,7 @@ public:
     virtual void SaveTable(int table) = 0;
 
     /// How a cell's frame goes into its record.
-    virtual void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, COLORREF& color) const = 0;
+    virtual void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, std::int32_t& color) const = 0;
     /// The shading of a cell as its record holds it.
     virtual COLORREF ToCellFillColor(COLORREF color) const { return color; }
     /// A cell padding as its record holds it; -1 is none.
@@ -99,7 +94,7 @@ public:
                                                             std::int64_t cellBottom = 0) = 0;
 
     /// The file name, without a folder, under which a picture is written; `mustWrite` tells whether it still is.
-    CString GetPictureFileName(int type, const CPropertyNode* node, bool& mustWrite);
+    CString GetPictureFileName(int type, const CPropertyNode* node, bool& mustWrite, bool temporary = true) override;
     const CString& GetTargetFolder() const { return m_sExportPath; }
     bool IsJPEGOff() const { return !Options().IsJPEGAllowed(); }
     double GetFontScaling() const { return m_nFontScaling; }

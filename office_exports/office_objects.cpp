@@ -31,17 +31,8 @@ std::int32_t HorizontalAlignmentOf(int alignment, bool justified)
 
 COfficeRvObject::COfficeRvObject(COfficeExporter& owner, const CPropertyNode& node, bool inCell,
                                  CComPtr<IStream> picture, CString pictureName)
-    : m_owner(owner), m_node(node), m_standard(node, kStandardProperties),
-      m_typeDependent(node, kTypeDependentProperties), m_nType(node.GetInt(u"Type")), m_pPicture(std::move(picture)),
-      m_sPictureName(std::move(pictureName)), m_bInCell(inCell)
+    : CRvObject(owner, node, picture.Get(), std::move(pictureName)), m_office(owner), m_bInCell(inCell)
 {
-    const CRect paint = m_typeDependent.GetRect(u"PaintRect.SCM");
-    m_rect = paint.Width() > 0 || paint.Height() > 0 ? paint : m_standard.GetRect(u"Rect.SCM");
-    const CRect inner = m_standard.GetRect(u"InnerCellRect.SCM");
-    if (inner.Width() > 0 || inner.Height() > 0)
-        m_rect = inner;
-    m_crForeground = m_standard.GetColor(u"ColorFG", kBlack);
-    m_crBackground = m_typeDependent.GetColor(u"ColorBG", kWhite);
 }
 
 void COfficeRvObject::FillRect(const CRect& rect, double& left, double& top, double& right, double& bottom) const
@@ -52,78 +43,70 @@ void COfficeRvObject::FillRect(const CRect& rect, double& left, double& top, dou
     bottom = ToUnit(rect.bottom);
 }
 
-CString COfficeRvObject::WritePicture()
-{
-    if (!m_pPicture)
-        return m_sPictureName;
-    if (m_sPictureName.empty())
-    {
-        bool mustWrite = true;
-        m_sPictureName = m_owner.GetPictureFileName(m_nType, nullptr, mustWrite);
-    }
-    WritePictureFile(*std::exchange(m_pPicture, nullptr), m_owner.GetTargetFolder() + m_sPictureName);
-    return m_sPictureName;
-}
-
 void COfficeRectangle::Write()
 {
     RectRecord record;
+    InitRectRecord(record);
     FillRect(m_rect, record.left, record.top, record.right, record.bottom);
-    record.page = m_owner.GetRecordPage();
-    if (m_typeDependent.GetBool(u"bFrame"))
+    record.page = m_office.GetRecordPage();
+    if (TypeDependent().GetBool(u"bFrame"))
     {
-        const double width = ToUnit(m_typeDependent.GetInt(u"Width.SCM"));
-        record.leftWidth = record.topWidth = record.rightWidth = record.bottomWidth = width;
-        record.leftColor = record.topColor = record.rightColor = record.bottomColor = m_crForeground;
+        const double width = ToUnit(TypeDependent().GetInt(u"Width.SCM"));
+        record.sideWidth[kLeftSide] = record.sideWidth[kTopSide] = record.sideWidth[kRightSide] =
+            record.sideWidth[kBottomSide] = width;
+        record.sideColor[kLeftSide] = record.sideColor[kTopSide] = record.sideColor[kRightSide] =
+            record.sideColor[kBottomSide] = m_colorFG;
     }
-    if (m_typeDependent.GetBool(u"bFill"))
+    if (TypeDependent().GetBool(u"bFill"))
     {
-        record.fillType = m_typeDependent.GetInt(u"FillType");
+        record.fillType = TypeDependent().GetInt(u"FillType");
         if (IsGradientFill(record.fillType))
-            record.fillColor2 = m_typeDependent.GetColor(u"ColorBG.2", kWhite);
-        record.fillColor = m_crBackground;
+            record.secondFillColor = TypeDependent().GetColor(u"ColorBG.2", kWhite);
+        record.fillColor = m_colorBG;
     }
-    m_owner.SendRect(record);
+    m_office.SendRect(record);
 }
 
 void COfficeEllipse::Write()
 {
     OvalRecord record;
-    FillRect(m_typeDependent.GetRect(u"Rect.SCM", m_rect), record.left, record.top, record.right, record.bottom);
-    record.page = m_owner.GetRecordPage();
-    record.lineWidth = ToUnit(m_typeDependent.GetInt(u"Width.SCM", 1));
-    record.lineType = m_typeDependent.GetInt(u"LineType");
-    record.lineColor = m_crForeground;
-    if (m_typeDependent.GetBool(u"bFill"))
+    InitOvalRecord(record);
+    FillRect(TypeDependent().GetRect(u"Rect.SCM", m_rect), record.left, record.top, record.right, record.bottom);
+    record.page = m_office.GetRecordPage();
+    record.lineWidth = ToUnit(TypeDependent().GetInt(u"Width.SCM", 1));
+    record.lineType = TypeDependent().GetInt(u"LineType");
+    record.lineColor = m_colorFG;
+    if (TypeDependent().GetBool(u"bFill"))
     {
-        record.fillType = m_typeDependent.GetInt(u"BGMode", 1);
-        if (IsGradientFill(record.fillType))
-            record.fillColor2 = m_typeDependent.GetColor(u"ColorBG.2", kWhite);
-        record.fillColor = m_crBackground;
+        record.fillMode = TypeDependent().GetInt(u"BGMode", 1);
+        if (IsGradientFill(record.fillMode))
+            record.secondFillColor = TypeDependent().GetColor(u"ColorBG.2", kWhite);
+        record.fillColor = m_colorBG;
     }
-    m_owner.SendOval(record);
+    m_office.SendOval(record);
 }
 
 void COfficeLine::Write()
 {
     LineRecord record;
-    const CPoint start = m_typeDependent.GetPoint(u"Start.SCM"), end = m_typeDependent.GetPoint(u"End.SCM");
-    record.startX = ToUnit(start.x);
-    record.startY = ToUnit(start.y);
-    record.endX = ToUnit(end.x);
-    record.endY = ToUnit(end.y);
-    record.page = m_owner.GetRecordPage();
-    record.width = ToUnit(m_typeDependent.GetInt(u"Width.SCM", 1));
-    record.lineType = m_typeDependent.GetInt(u"LineType");
-    record.color = m_crForeground;
-    m_owner.SendLine(record);
+    InitLineRecord(record);
+    const CPoint start = TypeDependent().GetPoint(u"Start.SCM"), end = TypeDependent().GetPoint(u"End.SCM");
+    record.x0 = ToUnit(start.x);
+    record.y0 = ToUnit(start.y);
+    record.x1 = ToUnit(end.x);
+    record.y1 = ToUnit(end.y);
+    record.page = m_office.GetRecordPage();
+    record.width = ToUnit(TypeDependent().GetInt(u"Width.SCM", 1));
+    record.lineType = TypeDependent().GetInt(u"LineType");
+    record.color = m_colorFG;
+    m_office.SendLine(record);
 }
 
 COfficeDrawing::COfficeDrawing(COfficeExporter& owner, const CPropertyNode& node, bool inCell, CComPtr<IStream> picture,
                                CString name, bool byPictureRect)
     : COfficeRvObject(owner, node, inCell, std::move(picture), std::move(name)), m_bByPictureRect(byPictureRect)
 {
-    m_rect = m_typeDependent.GetRect(u"Rect.SCM", m_rect);
+    m_rect = TypeDependent().GetRect(u"Rect.SCM", m_rect);
 }
 
 void COfficeDrawing::Write()
@@ -132,30 +115,30 @@ void COfficeDrawing::Write()
     if (name.empty())
         return;
     PictureRecord record;
-    CRect placement = m_typeDependent.GetRect(u"PaintRect.SCM");
+    InitPictureRecord(record);
+    CRect placement = TypeDependent().GetRect(u"PaintRect.SCM");
     if (m_bByPictureRect)
     {
-        placement = m_typeDependent.GetRect(u"Picture/Rect.SCM");
-        record.pictureRect = 1;
+        placement = TypeDependent().GetRect(u"Picture/Rect.SCM");
+        record.pictureRectFlag = 1;
     }
     else if (m_bOriginalSize)
     {
-        placement = m_typeDependent.GetRect(u"Picture/OrgSizeSCM");
-        record.originalSize = 1;
+        placement = TypeDependent().GetRect(u"Picture/OrgSizeSCM");
+        record.sourceSizeFlag = 1;
     }
     FillRect(placement, record.left, record.top, record.right, record.bottom);
-    record.frameWidth = ToUnit(m_typeDependent.GetInt(u"Width.SCM"));
-    const CString path = m_owner.GetTargetFolder() + name;
-    record.path = path.c_str();
+    record.frameWidth = ToUnit(TypeDependent().GetInt(u"Width.SCM"));
+    record.path = m_office.GetTargetFolder() + name;
     if (!IsInCell())
-        record.page = m_owner.GetRecordPage();
-    m_owner.SendImage(record, IsInCell());
+        record.page = m_office.GetRecordPage();
+    m_office.SendImage(record, IsInCell());
 }
 
 COfficeText::COfficeText(COfficeExporter& owner, const CPropertyNode& node, bool inCell, int cellAlignment)
-    : COfficeRvObject(owner, node, inCell), m_nCellAlignment(cellAlignment), m_bFill(m_typeDependent.GetBool(u"bFill"))
+    : COfficeRvObject(owner, node, inCell), m_nCellAlignment(cellAlignment), m_bFill(TypeDependent().GetBool(u"bFill"))
 {
-    m_typeDependent.EnumChildren(u"Paragraph", [this](const CPropertyNode& child) { m_paragraphs.push_back(child); });
+    TypeDependent().EnumChildren(u"Paragraph", [this](const CPropertyNode& child) { m_paragraphs.push_back(child); });
 }
 
 void COfficeText::Write()
@@ -164,60 +147,65 @@ void COfficeText::Write()
     if (!IsInCell())
     {
         RectRecord record;
-        FillRect(m_typeDependent.GetRect(u"Rect.SCM", m_rect), record.left, record.top, record.right, record.bottom);
-        record.page = m_owner.GetRecordPage();
+        InitRectRecord(record);
+        FillRect(TypeDependent().GetRect(u"Rect.SCM", m_rect), record.left, record.top, record.right, record.bottom);
+        record.page = m_office.GetRecordPage();
         if (m_bFill)
         {
-            record.fillType = m_typeDependent.GetInt(u"FillType", 1);
+            record.fillType = TypeDependent().GetInt(u"FillType", 1);
             if (IsGradientFill(record.fillType))
-                record.fillColor2 = m_typeDependent.GetColor(u"ColorBG.2", kWhite);
-            record.fillColor = m_crBackground;
+                record.secondFillColor = TypeDependent().GetColor(u"ColorBG.2", kWhite);
+            record.fillColor = m_colorBG;
         }
-        std::int32_t* types[] = {&record.leftLineType, &record.topLineType, &record.rightLineType,
-                                 &record.bottomLineType};
-        double* widths[] = {&record.leftWidth, &record.topWidth, &record.rightWidth, &record.bottomWidth};
-        COLORREF* colors[] = {&record.leftColor, &record.topColor, &record.rightColor, &record.bottomColor};
+        std::int32_t* types[] = {&record.sideLineType[kLeftSide], &record.sideLineType[kTopSide],
+                                 &record.sideLineType[kRightSide], &record.sideLineType[kBottomSide]};
+        double* widths[] = {&record.sideWidth[kLeftSide], &record.sideWidth[kTopSide], &record.sideWidth[kRightSide],
+                            &record.sideWidth[kBottomSide]};
+        std::int32_t* colors[] = {&record.sideColor[kLeftSide], &record.sideColor[kTopSide],
+                                  &record.sideColor[kRightSide], &record.sideColor[kBottomSide]};
         for (std::size_t i = 0; i < std::size(kSideNames); ++i)
         {
             const CString side = u"Frame/" + CString(kSideNames[i]) + u"/";
-            const int width = m_typeDependent.GetInt((side + u"Width.SCM").c_str(), -1);
+            const int width = TypeDependent().GetInt((side + u"Width.SCM").c_str(), -1);
             if (width == -1)
                 continue;
-            *types[i] = m_typeDependent.GetInt((side + u"Type").c_str());
+            *types[i] = TypeDependent().GetInt((side + u"Type").c_str());
             *widths[i] = ToUnit(width);
-            *colors[i] = m_typeDependent.GetColor((side + u"Color").c_str(), kBlack);
+            *colors[i] = static_cast<std::int32_t>(TypeDependent().GetColor((side + u"Color").c_str(), kBlack));
         }
-        area = m_owner.SendTextArea(record);
+        area = m_office.SendTextArea(record);
     }
     if (IsInCell() && m_paragraphs.empty())
     {
         TextItem item;
-        item.text = u"dummy";
-        item.faceName = u"Arial";
-        item.fontSize = m_owner.GetPlaceholderSize();
+        InitTextItem(item);
+        item.value = u"dummy";
+        item.fontFace = u"Arial";
+        item.fontSize = m_office.GetPlaceholderSize();
         item.horizontalAlignment = 1;
-        m_owner.CompleteTextItem(item, {});
-        m_owner.SendTextToCell(item);
+        m_office.CompleteTextItem(item, {});
+        m_office.SendTextToCell(item);
     }
     for (const CPropertyNode& paragraph : m_paragraphs)
         WriteParagraph(paragraph, area);
     if (!IsInCell() && area > 0)
-        m_owner.SaveTextArea(area);
+        m_office.SaveTextArea(area);
 }
 
-TextItem COfficeText::MakeItem(const CPropertyNode& paragraph, CString& text, CString& face) const
+TextItem COfficeText::MakeItem(const CPropertyNode& paragraph) const
 {
     TextItem item;
-    const CFontDescription font = paragraph.GetFont(u"Font", m_owner.GetDefaultFont());
+    InitTextItem(item);
+    const CFontDescription font = paragraph.GetFont(u"Font", m_office.GetDefaultFont());
     const CRect rect = IsInCell() ? m_rect : paragraph.GetRect(u"Rect.SCM");
     FillRect(rect, item.left, item.top, item.right, item.bottom);
     if (IsInCell())
         item.verticalAlignment = CellAlignmentOf(m_nCellAlignment);
     item.horizontalAlignment = HorizontalAlignmentOf(paragraph.GetInt(u"Alignment"), paragraph.GetBool(u"Justified"));
-    item.rotation = m_typeDependent.GetInt(u"Rotation.Degrees");
-    item.fontSize = m_owner.GetFontScaling() * font.size / 100.0;
-    item.charSet = font.font.lfCharSet;
-    item.color = font.color;
+    item.rotation = TypeDependent().GetInt(u"Rotation.Degrees");
+    item.fontSize = m_office.GetFontScaling() * font.size / 100.0;
+    item.charset = font.font.lfCharSet;
+    item.fontColor = font.color;
     item.bold = font.font.lfWeight == FW_BOLD;
     item.italic = font.font.lfItalic == 1;
     item.underline = font.font.lfUnderline == 1;
@@ -225,25 +213,22 @@ TextItem COfficeText::MakeItem(const CPropertyNode& paragraph, CString& text, CS
     item.wrap = paragraph.GetInt(u"Wrap", 1) == 1;
     if (m_bFill)
     {
-        item.fillType = kSolidShading;
-        item.fillColor = item.fillColor2 = m_crBackground;
+        item.fillType = kSolidFill;
+        item.fillColor = item.secondFillColor = m_colorBG;
     }
-    text = m_owner.PrepareParagraphText(paragraph.GetString(u"Text"), IsInCell());
-    face = font.font.lfFaceName;
-    item.text = text.c_str();
-    item.faceName = face.c_str();
-    m_owner.CompleteTextItem(item, paragraph);
+    item.value = m_office.PrepareParagraphText(paragraph.GetString(u"Text"), IsInCell());
+    item.fontFace = font.font.lfFaceName;
+    m_office.CompleteTextItem(item, paragraph);
     return item;
 }
 
 void COfficeText::WriteParagraph(const CPropertyNode& paragraph, int area)
 {
-    CString text, face;
-    const TextItem item = MakeItem(paragraph, text, face);
-    if (m_owner.SendLines(paragraph, item))
+    const TextItem item = MakeItem(paragraph);
+    if (m_office.SendLines(paragraph, item))
         return;
     if (IsInCell())
-        m_owner.SendTextToCell(item);
+        m_office.SendTextToCell(item);
     else
-        m_owner.SendParagraph(area, item);
+        m_office.SendParagraph(area, item);
 }

@@ -2,43 +2,33 @@
 // its object's description, fills a record and sends it; one that is a cell's content is written by its cell.
 #pragma once
 
+#include "frame/objects/rv_object.h"
 #include "office_exports/office_exporter.h"
 
-/// The base of the family: an object's description with its rectangle, colours and picture.
-class COfficeRvObject
+/// The base of the family: the wrapper base, with the exporter as an office exporter.
+class COfficeRvObject : public CRvObject
 {
 public:
     COfficeRvObject(COfficeExporter& owner, const CPropertyNode& node, bool inCell, CComPtr<IStream> picture = {},
                     CString pictureName = {});
-    COfficeRvObject(const COfficeRvObject&) = delete;
-    COfficeRvObject& operator=(const COfficeRvObject&) = delete;
-    virtual ~COfficeRvObject() = default;
 
+    /// Sends the object into the open job.
     virtual void Write() = 0;
+    void Write(CString& /*result*/) final { Write(); }
 
     bool IsInCell() const { return m_bInCell; }
     void SetWrittenByCell() { m_bInCell = true; }
     virtual bool IsDrawing() const { return false; }
-    const CRect& GetRect() const { return m_rect; }
 
 protected:
-    const CPropertyNode& Standard() const { return m_standard; }
-    const CPropertyNode& TypeDependent() const { return m_typeDependent; }
-    double ToUnit(std::int64_t scm) const { return m_owner.ToRecordUnit(scm); }
+    const CPropertyNode& Standard() const { return GetSection(RvSection::Standard); }
+    const CPropertyNode& TypeDependent() const { return GetSection(RvSection::TypeDependent); }
+    double ToUnit(std::int64_t scm) const { return m_office.ToRecordUnit(scm); }
     void FillRect(const CRect& rect, double& left, double& top, double& right, double& bottom) const;
 
-    /// Writes the picture stream, once, into the target folder; answers the file's name, or the name given.
-    CString WritePicture();
-
-    COfficeExporter& m_owner;
-    CPropertyNode m_node, m_standard, m_typeDependent;
-    int m_nType;
-    CRect m_rect; ///< 1/1000 mm
-    COLORREF m_crForeground, m_crBackground;
+    COfficeExporter& m_office;
 
 private:
-    CComPtr<IStream> m_pPicture;
-    CString m_sPictureName;
     bool m_bInCell;
 };
 
@@ -99,7 +89,7 @@ public:
 
 private:
     void WriteParagraph(const CPropertyNode& paragraph, int area);
-    TextItem MakeItem(const CPropertyNode& paragraph, CString& text, CString& face) const;
+    TextItem MakeItem(const CPropertyNode& paragraph) const;
 
     std::vector<CPropertyNode> m_paragraphs;
     int m_nCellAlignment;

@@ -32,8 +32,8 @@ COfficeTableCell::COfficeTableCell(COfficeTable& table, const CPropertyNode& nod
     m_bPattern = typeDependent.GetInt(u"PatternBG") != 0;
     m_crBackground = typeDependent.GetColor(u"ColorBG", kWhite);
     if (standard.Exists())
-        m_pContent = table.GetOwner().CreateRvObject(node, true, standard.GetInt(u"Alignment.Vertical"), m_rect.top,
-                                                     m_rect.bottom);
+        m_pContent = table.GetOffice().CreateRvObject(node, true, standard.GetInt(u"Alignment.Vertical"), m_rect.top,
+                                                      m_rect.bottom);
     if (m_table.IsCrosstab() && m_nSpanVertical > 1)
         m_table.Spans().try_emplace(column,
                                     COfficeTable::CSpan{m_nSpanVertical, tableIndex, m_rect.left, m_rect.right});
@@ -41,32 +41,38 @@ COfficeTableCell::COfficeTableCell(COfficeTable& table, const CPropertyNode& nod
 
 void COfficeTableCell::FillSides(RectRecord& record) const
 {
-    const COfficeExporter& owner = m_table.GetOwner();
+    const COfficeExporter& owner = m_table.GetOffice();
     if (m_sides[kLeft].present)
-        owner.FillCellSide(m_sides[kLeft], record.leftLineType, record.leftWidth, record.leftColor);
+        owner.FillCellSide(m_sides[kLeft], record.sideLineType[kLeftSide], record.sideWidth[kLeftSide],
+                           record.sideColor[kLeftSide]);
     if (m_sides[kTop].present)
-        owner.FillCellSide(m_sides[kTop], record.topLineType, record.topWidth, record.topColor);
+        owner.FillCellSide(m_sides[kTop], record.sideLineType[kTopSide], record.sideWidth[kTopSide],
+                           record.sideColor[kTopSide]);
     if (m_sides[kRight].present)
-        owner.FillCellSide(m_sides[kRight], record.rightLineType, record.rightWidth, record.rightColor);
+        owner.FillCellSide(m_sides[kRight], record.sideLineType[kRightSide], record.sideWidth[kRightSide],
+                           record.sideColor[kRightSide]);
     if (m_sides[kBottom].present)
-        owner.FillCellSide(m_sides[kBottom], record.bottomLineType, record.bottomWidth, record.bottomColor);
+        owner.FillCellSide(m_sides[kBottom], record.sideLineType[kBottomSide], record.sideWidth[kBottomSide],
+                           record.sideColor[kBottomSide]);
 }
 
 void COfficeTableCell::SendPlaceholders(std::size_t firstColumn, std::size_t endColumn, const CRect& row,
                                         const CCellSide* left)
 {
-    COfficeExporter& owner = m_table.GetOwner();
+    COfficeExporter& owner = m_table.GetOffice();
     const auto& edges = m_table.GetGrid().X();
     for (std::size_t column = firstColumn; column < endColumn; ++column)
     {
         RectRecord record;
+        InitRectRecord(record);
         record.left = static_cast<double>(edges[column]);
         record.right = static_cast<double>(edges[column + 1]);
         record.top = static_cast<double>(row.top);
         record.bottom = static_cast<double>(row.bottom);
-        record.horizontalSpan = 1;
+        record.tableValue = 1;
         if (left && column == firstColumn)
-            owner.FillCellSide(*left, record.leftLineType, record.leftWidth, record.leftColor);
+            owner.FillCellSide(*left, record.sideLineType[kLeftSide], record.sideWidth[kLeftSide],
+                               record.sideColor[kLeftSide]);
         owner.SendCell(m_table.GetHandle(), record);
         owner.SendDummyToCell();
     }
@@ -97,16 +103,16 @@ void COfficeTableCell::SendVerticalContinuation(const CRect& row)
     record.right = static_cast<double>(entry.right);
     record.top = static_cast<double>(row.top);
     record.bottom = static_cast<double>(row.bottom);
-    record.continuesVertically = 1;
-    record.horizontalSpan = 1;
-    m_table.GetOwner().SendCell(m_table.GetHandle(), record);
-    m_table.GetOwner().SendDummyToCell();
+    record.tableCell = 1;
+    record.tableValue = 1;
+    m_table.GetOffice().SendCell(m_table.GetHandle(), record);
+    m_table.GetOffice().SendDummyToCell();
     --entry.remaining;
 }
 
 void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
 {
-    COfficeExporter& owner = m_table.GetOwner();
+    COfficeExporter& owner = m_table.GetOffice();
     if (m_table.IsCrosstab())
         SendVerticalContinuation(row);
     if (!m_pContent || !owner.IsJobOpen())
@@ -119,26 +125,28 @@ void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
         SendPlaceholders(0, first, row, m_sides[kLeft].present ? &m_sides[kLeft] : nullptr);
 
     RectRecord record;
+
+    InitRectRecord(record);
     record.left = static_cast<double>(edges[first]);
     record.right = static_cast<double>(edges[std::min(end, edges.size() - 1)]);
     record.top = static_cast<double>(m_rect.top);
     record.bottom = static_cast<double>(m_rect.bottom);
     if (m_bPattern)
     {
-        record.fillType = kSolidShading;
-        record.fillColor = record.fillColor2 = owner.ToCellFillColor(m_crBackground);
+        record.fillType = kSolidFill;
+        record.fillColor = record.secondFillColor = owner.ToCellFillColor(m_crBackground);
     }
     FillSides(record);
     const std::size_t span = end - first;
     if (span > 1)
-        record.horizontalSpan = static_cast<std::int32_t>(span);
+        record.tableValue = static_cast<std::int32_t>(span);
     if (m_table.IsCrosstab() && m_nSpanVertical > 1)
         record.verticalSpan = m_nSpanVertical;
-    record.leftSpacing = owner.ToPadding(m_spacings[kLeft]);
-    record.topSpacing = owner.ToPadding(m_spacings[kTop]);
-    record.rightSpacing = owner.ToPadding(m_spacings[kRight]);
-    record.bottomSpacing = owner.ToPadding(m_spacings[kBottom]);
-    record.continuesVertically = m_nSpanVertical == 0 ? 1 : 0;
+    record.cellSpacing[kLeftSpacing] = owner.ToPadding(m_spacings[kLeft]);
+    record.cellSpacing[kTopSpacing] = owner.ToPadding(m_spacings[kTop]);
+    record.cellSpacing[kRightSpacing] = owner.ToPadding(m_spacings[kRight]);
+    record.cellSpacing[kBottomSpacing] = owner.ToPadding(m_spacings[kBottom]);
+    record.tableCell = m_nSpanVertical == 0 ? 1 : 0;
     owner.SendCell(m_table.GetHandle(), record);
 
     m_pContent->SetWrittenByCell();
@@ -150,11 +158,12 @@ void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
         for (std::size_t column = first + 1; column < end; ++column)
         {
             RectRecord merged;
+            InitRectRecord(merged);
             merged.left = static_cast<double>(edges[column]);
             merged.right = static_cast<double>(edges[column + 1]);
             merged.top = record.top;
             merged.bottom = record.bottom;
-            merged.continuesHorizontally = 1;
+            merged.tableRow = 1;
             owner.SendCell(m_table.GetHandle(), merged);
             owner.SendDummyToCell();
         }
@@ -204,20 +213,21 @@ CRect COfficeTableLine::GetRowRect() const
 
 void COfficeTableLine::Write()
 {
-    COfficeExporter& owner = m_table.GetOwner();
+    COfficeExporter& owner = m_table.GetOffice();
     owner.TableRowCounter() = m_nRowNumber;
     if (!HasContent())
         return;
     const CRect row = GetRowRect();
     RectRecord record;
+    InitRectRecord(record);
     record.left = static_cast<double>(row.left);
     record.top = static_cast<double>(row.top);
     record.right = static_cast<double>(row.right);
     record.bottom = static_cast<double>(row.bottom);
     if (m_bStriped)
     {
-        record.fillType = kSolidShading;
-        record.fillColor = record.fillColor2 = m_crStripe;
+        record.fillType = kSolidFill;
+        record.fillColor = record.secondFillColor = m_crStripe;
     }
     const bool fixed = std::ranges::any_of(m_cells, [](const auto& cell)
                                            { return cell->GetType() > 1 || cell->GetFixedHeight() > 0; });
@@ -240,13 +250,13 @@ void COfficeTableLine::Write()
 COfficeTable::COfficeTable(COfficeExporter& owner, const CPropertyNode& node, bool inCell, CCoordinateList grid)
     : COfficeRvObject(owner, node, inCell), m_grid(std::move(grid))
 {
-    m_typeDependent.EnumChildren(
+    TypeDependent().EnumChildren(
         [this](CStringView name, CStringView, const CPropertyNode& child)
         {
             if (name == u"Crosstab.Begin")
                 m_bCrosstab = true;
             else if (name == u"Line" && child.Exists())
-                m_lines.push_back(std::make_unique<COfficeTableLine>(*this, child, ++m_owner.TableRowCounter()));
+                m_lines.push_back(std::make_unique<COfficeTableLine>(*this, child, ++m_office.TableRowCounter()));
         });
 }
 
@@ -261,35 +271,37 @@ void COfficeTable::SendFillerRow(std::int64_t top, std::int64_t bottom)
 {
     const auto& edges = m_grid.X();
     RectRecord row;
+    InitRectRecord(row);
     row.left = static_cast<double>(edges.front());
     row.right = static_cast<double>(edges.back());
     row.top = static_cast<double>(top);
     row.bottom = static_cast<double>(bottom);
-    m_owner.SendRow(m_nHandle, true, row);
+    m_office.SendRow(m_nHandle, true, row);
     for (std::size_t column = 0; column < GetColumnCount(); ++column)
     {
         RectRecord cell = row;
         cell.left = static_cast<double>(edges[column]);
         cell.right = static_cast<double>(edges[column + 1]);
         if (column == 0)
-            cell.horizontalSpan = static_cast<std::int32_t>(GetColumnCount());
+            cell.tableValue = static_cast<std::int32_t>(GetColumnCount());
         else
-            cell.continuesHorizontally = 1;
-        m_owner.SendCell(m_nHandle, cell);
-        m_owner.SendDummyToCell();
+            cell.tableRow = 1;
+        m_office.SendCell(m_nHandle, cell);
+        m_office.SendDummyToCell();
     }
 }
 
 void COfficeTable::Write()
 {
-    if (m_typeDependent.GetBool(u"bFill"))
+    if (TypeDependent().GetBool(u"bFill"))
     {
         RectRecord background;
-        FillRect(m_standard.GetRect(u"Rect.SCM"), background.left, background.top, background.right, background.bottom);
-        background.page = m_owner.GetRecordPage();
-        background.fillType = m_typeDependent.GetInt(u"BGMode");
-        background.fillColor = background.fillColor2 = m_crBackground;
-        m_owner.SendRect(background);
+        InitRectRecord(background);
+        FillRect(Standard().GetRect(u"Rect.SCM"), background.left, background.top, background.right, background.bottom);
+        background.page = m_office.GetRecordPage();
+        background.fillType = TypeDependent().GetInt(u"BGMode");
+        background.fillColor = background.secondFillColor = m_colorBG;
+        m_office.SendRect(background);
     }
 
     // Every cell that shows takes part in the grid, the one at the left edge of the page too.
@@ -303,15 +315,17 @@ void COfficeTable::Write()
         return; // no cell shows: there is no table to write
 
     RectRecord record;
+
+    InitRectRecord(record);
     record.left = m_grid.X().front();
     record.right = m_grid.X().back();
     record.top = m_grid.Y().front();
     record.bottom = m_grid.Y().back();
-    record.page = m_owner.GetRecordPage();
-    m_nHandle = m_owner.SendTable(record);
+    record.page = m_office.GetRecordPage();
+    m_nHandle = m_office.SendTable(record);
     if (m_nHandle <= 0)
         return;
-    m_owner.SendGrid(m_nHandle, CCoordinateList::CopyToArray(m_grid.X()));
+    m_office.SendGrid(m_nHandle, CCoordinateList::CopyToArray(m_grid.X()));
 
     std::int64_t previousBottom = 0;
     for (const auto& line : m_lines)
@@ -326,5 +340,5 @@ void COfficeTable::Write()
     }
     if (previousBottom != 0 && previousBottom < m_grid.Y().back() && !m_bCrosstab)
         SendFillerRow(previousBottom, m_grid.Y().back());
-    m_owner.SaveTable(m_nHandle);
+    m_office.SaveTable(m_nHandle);
 }

@@ -79,7 +79,7 @@ public:
 
     void Write() override;
 
-    COfficeExporter& GetOwner() const { return m_owner; }
+    COfficeExporter& GetOffice() const { return m_office; }
     const CCoordinateList& GetGrid() const { return m_grid; }
     int GetHandle() const { return m_nHandle; }
     bool IsCrosstab() const { return m_bCrosstab; }
@@ -95,7 +95,7 @@ public:
         int remaining = 0;
         int tableIndex = 0;
         std::int64_t left = 0, right = 0;
-        RectRecord record;
+        RectRecord record{};
     };
     std::map<std::size_t, CSpan>& Spans() { return m_mapSpans; }
 

@@ -105,11 +105,11 @@ VerticalAlignment VerticalAlignmentFromRecord(std::int32_t alignment)
 CRunFormat FormatFromItem(const TextItem& item)
 {
     CRunFormat format;
-    if (item.faceName && *item.faceName)
-        format.face = item.faceName;
+    if (!item.fontFace.empty())
+        format.face = item.fontFace.View();
     if (std::isfinite(item.fontSize) && item.fontSize > 0)
         format.size = std::clamp(item.fontSize, 1.0, 1000.0);
-    format.color = item.color & 0xFFFFFF;
+    format.color = ColorOf(item.fontColor);
     format.bold = item.bold == 1;
     format.italic = item.italic == 1;
     format.underline = item.underline == 1;
@@ -119,8 +119,7 @@ CRunFormat FormatFromItem(const TextItem& item)
 
 bool IsPlaceholder(const TextItem& item)
 {
-    return item.text && std::u16string_view(item.text) == u"dummy" && item.faceName &&
-           std::u16string_view(item.faceName) == u"Arial";
+    return item.value.View() == u"dummy" && item.fontFace.View() == u"Arial";
 }
 
 void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view text, const CRunFormat& format)
@@ -152,8 +151,8 @@ CParagraph ParagraphFromItem(const TextItem& item)
     CParagraph paragraph;
     paragraph.alignment = AlignmentFromRecord(item.horizontalAlignment);
     paragraph.endFormat = FormatFromItem(item);
-    if (item.text && !IsPlaceholder(item))
-        AppendMarkedUpText(paragraph, item.text, paragraph.endFormat);
+    if (!IsPlaceholder(item))
+        AppendMarkedUpText(paragraph, item.value.View(), paragraph.endFormat);
     return paragraph;
 }
 
@@ -167,8 +166,8 @@ std::vector<CSide> SidesOfRecord(const RectRecord& rect, double emuPerUnit)
                           COutline::DashOf(lineType)};
         return result;
     };
-    return {side(rect.leftWidth, rect.leftLineType, rect.leftColor),
-            side(rect.topWidth, rect.topLineType, rect.topColor),
-            side(rect.rightWidth, rect.rightLineType, rect.rightColor),
-            side(rect.bottomWidth, rect.bottomLineType, rect.bottomColor)};
+    return {side(rect.sideWidth[kLeftSide], rect.sideLineType[kLeftSide], rect.sideColor[kLeftSide]),
+            side(rect.sideWidth[kTopSide], rect.sideLineType[kTopSide], rect.sideColor[kTopSide]),
+            side(rect.sideWidth[kRightSide], rect.sideLineType[kRightSide], rect.sideColor[kRightSide]),
+            side(rect.sideWidth[kBottomSide], rect.sideLineType[kBottomSide], rect.sideColor[kBottomSide])};
 }

@@ -18,6 +18,12 @@ Emu MmToEmu(double mm);
 Emu ScmToEmu(double scm);
 std::int64_t ScmToTwips(double scm);
 
+/// A record's colour field as a Windows RGB value; bits above the colour are ignored.
+constexpr COLORREF ColorOf(std::int32_t value)
+{
+    return static_cast<COLORREF>(value) & 0xFFFFFF;
+}
+
 /// "RRGGBB" of a Windows RGB value; bits above the colour are ignored.
 std::string ToHexColor(COLORREF color);
 

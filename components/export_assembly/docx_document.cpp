@@ -334,7 +334,7 @@ void CDocxDocument::WriteShape(const CPlacement& placement, std::string_view pre
 
 void CDocxDocument::AddLine(const LineRecord& line)
 {
-    WriteShape(PlacementOf(line.startX, line.startY, line.endX, line.endY), "line", {},
+    WriteShape(PlacementOf(line.x0, line.y0, line.x1, line.y1), "line", {},
                LineOutline(line.width, line.lineType, line.color));
 }
 
@@ -343,7 +343,7 @@ void CDocxDocument::AddRect(const RectRecord& rect)
     const std::vector<CSide> sides = SidesOfRecord(rect, kEmuPerMm);
     const bool isFramed = std::ranges::all_of(sides, [](const CSide& side) { return side.present; });
     const CPlacement placement = PlacementOf(rect.left, rect.top, rect.right, rect.bottom);
-    WriteShape(placement, "rect", CFill::FromRecord(rect.fillType, rect.fillColor, rect.fillColor2),
+    WriteShape(placement, "rect", CFill::FromRecord(rect.fillType, rect.fillColor, rect.secondFillColor),
                isFramed ? sides[0].outline : COutline{});
     if (isFramed)
         return;
@@ -361,7 +361,7 @@ void CDocxDocument::AddRect(const RectRecord& rect)
 void CDocxDocument::AddOval(const OvalRecord& oval)
 {
     WriteShape(PlacementOf(oval.left, oval.top, oval.right, oval.bottom), "ellipse",
-               CFill::FromRecord(oval.fillType, oval.fillColor, oval.fillColor2),
+               CFill::FromRecord(oval.fillMode, oval.fillColor, oval.secondFillColor),
                LineOutline(oval.lineWidth, oval.lineType, oval.lineColor));
 }
 
@@ -388,13 +388,13 @@ void CDocxDocument::WritePicture(const std::string& relationshipId, Emu width, E
 
 void CDocxDocument::AddImage(const PictureRecord& picture)
 {
-    if (!picture.path)
+    if (picture.path.empty())
         return;
-    const std::string id = m_media.Relate(kDocumentPart, picture.path);
+    const std::string id = m_media.Relate(kDocumentPart, picture.path.View());
     if (id.empty())
         return;
     const CPlacement placement = PlacementOf(picture.left, picture.top, picture.right, picture.bottom);
-    const COutline frame{picture.frameWidth > 0 ? MmToEmu(picture.frameWidth) : 0, picture.frameColor & 0xFFFFFF};
+    const COutline frame{picture.frameWidth > 0 ? MmToEmu(picture.frameWidth) : 0, ColorOf(picture.frameColor)};
     WriteAnchor(placement.x, placement.y, placement.width, placement.height, false,
                 [&] { WritePicture(id, placement.width, placement.height, frame); });
 }
@@ -432,7 +432,7 @@ void CDocxDocument::WriteTextBox(const RectRecord& rect, const std::vector<CPara
     const std::vector<CSide> sides = SidesOfRecord(rect, kEmuPerMm);
     const auto framed = std::ranges::find_if(sides, [](const CSide& side) { return side.present; });
     WriteShape(PlacementOf(rect.left, rect.top, rect.right, rect.bottom), "rect",
-               CFill::FromRecord(rect.fillType, rect.fillColor, rect.fillColor2),
+               CFill::FromRecord(rect.fillType, rect.fillColor, rect.secondFillColor),
                framed == sides.end() ? COutline{} : framed->outline, &paragraphs);
 }
 
@@ -523,11 +523,11 @@ void CDocxDocument::AddTextToCell(const TextItem& item)
 
 void CDocxDocument::AddImageToCell(const PictureRecord& picture)
 {
-    if (!picture.path)
+    if (picture.path.empty())
         return;
     if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
         if (CLayoutCell* cell = table->second.GetCurrentCell())
-            cell->picture = CCellPicture{picture.path, std::abs(picture.right - picture.left),
+            cell->picture = CCellPicture{CString(picture.path.View()), std::abs(picture.right - picture.left),
                                          std::abs(picture.bottom - picture.top)};
 }
 
@@ -627,10 +627,10 @@ void CDocxDocument::WriteCell(const CTableLayout&, const CGridCell& place, const
                 const char* name;
                 double width;
                 COLORREF color;
-            } sides[] = {{"w:top", rect.topWidth, rect.topColor},
-                         {"w:left", rect.leftWidth, rect.leftColor},
-                         {"w:bottom", rect.bottomWidth, rect.bottomColor},
-                         {"w:right", rect.rightWidth, rect.rightColor}};
+            } sides[] = {{"w:top", rect.sideWidth[kTopSide], ColorOf(rect.sideColor[kTopSide])},
+                         {"w:left", rect.sideWidth[kLeftSide], ColorOf(rect.sideColor[kLeftSide])},
+                         {"w:bottom", rect.sideWidth[kBottomSide], ColorOf(rect.sideColor[kBottomSide])},
+                         {"w:right", rect.sideWidth[kRightSide], ColorOf(rect.sideColor[kRightSide])}};
             if (std::ranges::any_of(sides, [](const auto& side) { return side.width > 0; }))
             {
                 auto borders = xml.Element("w:tcBorders");
@@ -643,13 +643,14 @@ void CDocxDocument::WriteCell(const CTableLayout&, const CGridCell& place, const
                             .Attribute("w:space", 0)
                             .Attribute("w:color", ToHexColor(side.color));
             }
-            const CFill fill = CFill::FromRecord(rect.fillType, rect.fillColor, rect.fillColor2);
+            const CFill fill = CFill::FromRecord(rect.fillType, rect.fillColor, rect.secondFillColor);
             if (fill.kind != CFill::Kind::None)
                 xml.Element("w:shd")
                     .Attribute("w:val", "clear")
                     .Attribute("w:color", "auto")
                     .Attribute("w:fill", ToHexColor(fill.color));
-            const double paddings[] = {rect.topSpacing, rect.leftSpacing, rect.bottomSpacing, rect.rightSpacing};
+            const double paddings[] = {rect.cellSpacing[kTopSpacing], rect.cellSpacing[kLeftSpacing],
+                                       rect.cellSpacing[kBottomSpacing], rect.cellSpacing[kRightSpacing]};
             if (std::ranges::any_of(paddings, [](double padding) { return padding > 0; }))
             {
                 auto margins = xml.Element("w:tcMar");

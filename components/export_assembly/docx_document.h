@@ -53,7 +53,7 @@ public:
 private:
     struct CTextArea
     {
-        RectRecord rect;
+        RectRecord rect{};
         std::vector<CParagraph> paragraphs;
     };
 

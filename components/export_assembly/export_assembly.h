@@ -1,120 +1,20 @@
-// The export assembly "vornik.Ravora23.Export.x64.dll": its records and its entry points.
+// The export assembly "vornik.Ravora23.Export.x64.dll": its entry points, which take the object records.
 //
-// The records are a wire format: the assembly reads them by offset, so every field, its width and its padding are
-// fixed. Strings are NUL-terminated UTF-16, owned by the caller and read only during the call. Coordinates are
-// 1/1000 mm in presentations; in documents, tables, rows and cells are in 1/1000 mm and everything else in mm.
+// Strings are NUL-terminated UTF-16, owned by the caller and read only during the call. Coordinates are 1/1000 mm in
+// presentations; in documents, tables, rows and cells are in 1/1000 mm and everything else in mm.
 #pragma once
 
+#include "api/object_records.h"
 #include "platform/com.h"
 
-#include <cstddef>
-
-/// A rectangle with four frame sides, a fill and, in tables, the cell's paddings and spans.
-struct RectRecord
+/// The positions in a rectangle record's cell spacings.
+enum RecordSpacing
 {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    std::int32_t page = 0;
-    std::int32_t leftLineType = 0, topLineType = 0, rightLineType = 0, bottomLineType = 0;
-    std::int32_t padding1 = 0;
-    double leftWidth = 0, topWidth = 0, rightWidth = 0, bottomWidth = 0;
-    std::int32_t fillType = 0;
-    COLORREF leftColor = 0, topColor = 0, rightColor = 0, bottomColor = 0;
-    COLORREF fillColor2 = 0;
-    COLORREF fillColor = 0;
-    std::int32_t padding2 = 0;
-    double leftSpacing = 0, bottomSpacing = 0, rightSpacing = 0, topSpacing = 0;
-    std::int32_t verticalSpan = 0;
-    std::int32_t continuesVertically = 0;
-    std::int32_t horizontalSpan = 0;
-    std::int32_t continuesHorizontally = 0;
-    std::int32_t kind = 3;
-    std::int32_t padding3 = 0;
+    kLeftSpacing,
+    kBottomSpacing,
+    kRightSpacing,
+    kTopSpacing
 };
-
-struct LineRecord
-{
-    double startX = 0, startY = 0, endX = 0, endY = 0;
-    std::int32_t page = 0;
-    std::int32_t lineType = 0; ///< 1 dotted, 2 dashed, anything else solid
-    double width = 0;
-    COLORREF color = 0;
-    std::int32_t kind = 4;
-};
-
-struct OvalRecord
-{
-    double left = 0, top = 0, right = 0, bottom = 0;
-    std::int32_t page = 0;
-    std::int32_t lineType = 0;
-    double lineWidth = 0;
-    COLORREF lineColor = 0;
-    std::int32_t fillType = 0; ///< 0 is no fill
-    COLORREF fillColor2 = 0;
-    COLORREF fillColor = 0;
-    std::int32_t kind = 5;
-    std::int32_t padding = 0;
-};
-
-struct PictureRecord
-{
-    double left = 0, top = 0, right = 0, bottom = 0;
-    double scale = 1.0;
-    std::int32_t page = 0;
-    std::int32_t reserved1 = 0, reserved2 = 0;
-    std::int32_t frameLineType = 0;
-    double frameWidth = 0;
-    COLORREF frameColor = 0;
-    std::int32_t padding1 = 0;
-    LPCWSTR path = nullptr;
-    std::int32_t kind = 2;
-    std::int32_t originalSize = 0; ///< placed by "Picture/OrgSizeSCM"
-    std::int32_t pictureRect = 0;  ///< placed by "Picture/Rect.SCM"
-    std::int32_t padding2 = 0;
-};
-
-/// One paragraph, or the content of a cell.
-struct TextItem
-{
-    double left = 0, top = 0, right = 0, bottom = 0;
-    std::int32_t reserved1 = 0;
-    std::int32_t verticalAlignment = 0;   ///< 0 top, 1 middle, 2 bottom
-    std::int32_t horizontalAlignment = 0; ///< 1 left, 2 centre, 3 right, 5 justified
-    std::int32_t rotation = 0;            ///< degrees, counter-clockwise
-    double fontSize = 0;                  ///< points
-    std::int32_t charSet = 0;
-    std::int32_t fillType = 0; ///< 17 when the text has a background
-    std::int32_t reserved2 = 0;
-    COLORREF color = 0;
-    COLORREF fillColor = 0;
-    COLORREF fillColor2 = 0;
-    std::int32_t bold = 0, italic = 0, underline = 0, strikeOut = 0;
-    std::int32_t wrap = 0;
-    std::int32_t padding1 = 0;
-    LPCWSTR reserved3 = u"";
-    LPCWSTR text = u"";
-    LPCWSTR faceName = u"";
-    std::int64_t reserved4 = 0;
-    std::int32_t flag = 1;
-    std::int32_t padding2 = 0;
-    double lineSpacing = 0;
-    std::int32_t autoLineSpacing = 0;
-    std::int32_t padding3 = 0;
-    double lineHeight = 0; ///< the font size plus 1.5 points, scaled
-};
-
-static_assert(sizeof(RectRecord) == 176 && offsetof(RectRecord, fillType) == 88 &&
-              offsetof(RectRecord, fillColor) == 112 && offsetof(RectRecord, leftSpacing) == 120 &&
-              offsetof(RectRecord, kind) == 168);
-static_assert(sizeof(LineRecord) == 56 && offsetof(LineRecord, width) == 40 && offsetof(LineRecord, kind) == 52);
-static_assert(sizeof(OvalRecord) == 72 && offsetof(OvalRecord, lineWidth) == 40 && offsetof(OvalRecord, kind) == 64);
-static_assert(sizeof(PictureRecord) == 96 && offsetof(PictureRecord, frameWidth) == 56 &&
-              offsetof(PictureRecord, path) == 72 && offsetof(PictureRecord, pictureRect) == 88);
-static_assert(sizeof(TextItem) == 168 && offsetof(TextItem, fontSize) == 48 && offsetof(TextItem, color) == 68 &&
-              offsetof(TextItem, text) == 112 && offsetof(TextItem, flag) == 136 &&
-              offsetof(TextItem, lineHeight) == 160);
-
-/// The fill type of plain shading: cells, striped rows, texts with a background.
-constexpr std::int32_t kSolidShading = 17;
 
 /// The engine's fill types that are gradients, with the second colour at their end.
 constexpr bool IsGradientFill(std::int32_t fillType)

@@ -345,7 +345,7 @@ void CPptxPresentation::AddRect(const RectRecord& rect)
         auto shape = xml.Element("p:sp");
         WriteNames("p:nvSpPr", "p:cNvSpPr", "Rectangle");
         WriteShapeProperties(xml, "p:spPr", placement, "rect",
-                             CFill::FromRecord(rect.fillType, rect.fillColor, rect.fillColor2),
+                             CFill::FromRecord(rect.fillType, rect.fillColor, rect.secondFillColor),
                              isFramed ? sides[0].outline : COutline{});
     }
     if (isFramed)
@@ -370,7 +370,7 @@ void CPptxPresentation::AddOval(const OvalRecord& oval)
     auto shape = xml.Element("p:sp");
     WriteNames("p:nvSpPr", "p:cNvSpPr", "Ellipse");
     WriteShapeProperties(xml, "p:spPr", Place(oval.left, oval.top, oval.right, oval.bottom), "ellipse",
-                         CFill::FromRecord(oval.fillType, oval.fillColor, oval.fillColor2),
+                         CFill::FromRecord(oval.fillMode, oval.fillColor, oval.secondFillColor),
                          Outline(oval.lineWidth, oval.lineType, oval.lineColor));
 }
 
@@ -379,16 +379,16 @@ void CPptxPresentation::AddLine(const LineRecord& line)
     CXmlWriter& xml = Slide();
     auto shape = xml.Element("p:cxnSp");
     WriteNames("p:nvCxnSpPr", "p:cNvCxnSpPr", "Line");
-    WriteShapeProperties(xml, "p:spPr", Place(line.startX, line.startY, line.endX, line.endY), "line", {},
+    WriteShapeProperties(xml, "p:spPr", Place(line.x0, line.y0, line.x1, line.y1), "line", {},
                          Outline(line.width, line.lineType, line.color));
 }
 
 void CPptxPresentation::AddImage(const PictureRecord& picture)
 {
     CXmlWriter& xml = Slide();
-    if (!picture.path)
+    if (picture.path.empty())
         return;
-    const std::string id = m_media.Relate(m_sSlidePart, picture.path);
+    const std::string id = m_media.Relate(m_sSlidePart, picture.path.View());
     if (id.empty())
         return;
     auto element = xml.Element("p:pic");
@@ -398,7 +398,7 @@ void CPptxPresentation::AddImage(const PictureRecord& picture)
     WriteTransform(xml, Place(picture.left, picture.top, picture.right, picture.bottom));
     WritePresetGeometry(xml, "rect");
     if (picture.frameWidth > 0)
-        WriteOutline(xml, {std::max<Emu>(1, ToEmu(picture.frameWidth)), picture.frameColor & 0xFFFFFF});
+        WriteOutline(xml, {std::max<Emu>(1, ToEmu(picture.frameWidth)), ColorOf(picture.frameColor)});
 }
 
 int CPptxPresentation::AddTextArea(const RectRecord& rect)
@@ -439,7 +439,7 @@ void CPptxPresentation::WriteTextBox(const CTextArea& area)
     auto shape = xml.Element("p:sp");
     WriteNames("p:nvSpPr", "p:cNvSpPr", "Text", true);
     WriteShapeProperties(xml, "p:spPr", placement, "rect",
-                         CFill::FromRecord(area.rect.fillType, area.rect.fillColor, area.rect.fillColor2),
+                         CFill::FromRecord(area.rect.fillType, area.rect.fillColor, area.rect.secondFillColor),
                          framed == sides.end() ? COutline{} : framed->outline);
     WriteTextBody("p:txBody", area.paragraphs, true, VerticalAlignment::Top);
 }
@@ -563,11 +563,11 @@ void CPptxPresentation::AddTextToCell(const TextItem& item)
 
 void CPptxPresentation::AddImageToCell(const PictureRecord& picture)
 {
-    if (!picture.path)
+    if (picture.path.empty())
         return;
     if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
         if (CLayoutCell* cell = table->second.GetCurrentCell())
-            cell->picture = CCellPicture{picture.path, std::abs(picture.right - picture.left),
+            cell->picture = CCellPicture{CString(picture.path.View()), std::abs(picture.right - picture.left),
                                          std::abs(picture.bottom - picture.top)};
 }
 
@@ -639,10 +639,10 @@ void CPptxPresentation::WriteCell(const CTableLayout&, const CGridCell* place, b
     auto properties = xml.Element("a:tcPr");
     const RectRecord* rect = place && place->cell ? &place->cell->rect : nullptr;
     const auto margin = [this](double spacing) { return std::isfinite(spacing) && spacing > 0 ? ToEmu(spacing) : 0; };
-    properties.Attribute("marL", rect ? margin(rect->leftSpacing) : 0)
-        .Attribute("marR", rect ? margin(rect->rightSpacing) : 0)
-        .Attribute("marT", rect ? margin(rect->topSpacing) : 0)
-        .Attribute("marB", rect ? margin(rect->bottomSpacing) : 0)
+    properties.Attribute("marL", rect ? margin(rect->cellSpacing[kLeftSpacing]) : 0)
+        .Attribute("marR", rect ? margin(rect->cellSpacing[kRightSpacing]) : 0)
+        .Attribute("marT", rect ? margin(rect->cellSpacing[kTopSpacing]) : 0)
+        .Attribute("marB", rect ? margin(rect->cellSpacing[kBottomSpacing]) : 0)
         .Attribute("anchor", AnchorName(content ? content->alignment : VerticalAlignment::Top));
     const auto border = [rect](double widthEmu, COLORREF color)
     {
@@ -650,16 +650,17 @@ void CPptxPresentation::WriteCell(const CTableLayout&, const CGridCell* place, b
                    ? COutline{static_cast<Emu>(std::min(widthEmu, 2e7)), color & 0xFFFFFF}
                    : COutline{};
     };
-    WriteOutline(xml, border(rect ? rect->leftWidth : 0, rect ? rect->leftColor : 0), "a:lnL");
-    WriteOutline(xml, border(rect ? rect->rightWidth : 0, rect ? rect->rightColor : 0), "a:lnR");
-    WriteOutline(xml, border(rect ? rect->topWidth : 0, rect ? rect->topColor : 0), "a:lnT");
-    WriteOutline(xml, border(rect ? rect->bottomWidth : 0, rect ? rect->bottomColor : 0), "a:lnB");
+    WriteOutline(xml, border(rect ? rect->sideWidth[kLeftSide] : 0, rect ? rect->sideColor[kLeftSide] : 0), "a:lnL");
+    WriteOutline(xml, border(rect ? rect->sideWidth[kRightSide] : 0, rect ? rect->sideColor[kRightSide] : 0), "a:lnR");
+    WriteOutline(xml, border(rect ? rect->sideWidth[kTopSide] : 0, rect ? rect->sideColor[kTopSide] : 0), "a:lnT");
+    WriteOutline(xml, border(rect ? rect->sideWidth[kBottomSide] : 0, rect ? rect->sideColor[kBottomSide] : 0),
+                 "a:lnB");
     const std::string picture =
         content && content->picture ? m_media.Relate(m_sSlidePart, content->picture->path) : std::string();
     if (!picture.empty())
         WritePictureFill(xml, "a:blipFill", picture);
     else if (rect)
-        WriteFill(xml, CFill::FromRecord(rect->fillType, rect->fillColor, rect->fillColor2));
+        WriteFill(xml, CFill::FromRecord(rect->fillType, rect->fillColor, rect->secondFillColor));
     else
         WriteFill(xml, {});
 }

@@ -44,7 +44,7 @@ public:
 private:
     struct CTextArea
     {
-        RectRecord rect;
+        RectRecord rect{};
         std::vector<CParagraph> paragraphs;
         int rotation = 0;
     };

@@ -79,14 +79,14 @@ std::vector<CGridCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
     for (const CLayoutCell& cell : row.cells)
     {
         // A merged continuation only says that the spanning cell before it covers its column.
-        if (cell.rect.continuesHorizontally == 1)
+        if (cell.rect.tableRow == 1)
             continue;
         std::size_t column = std::min(FindColumn(cell.rect.left), columns - 1);
         while (column < columns && taken[column])
             ++column;
         if (column == columns)
             continue;
-        std::size_t span = cell.rect.horizontalSpan > 1 ? static_cast<std::size_t>(cell.rect.horizontalSpan) : 0;
+        std::size_t span = cell.rect.tableValue > 1 ? static_cast<std::size_t>(cell.rect.tableValue) : 0;
         if (span == 0)
         {
             const std::size_t right = FindColumn(cell.rect.right);
@@ -127,15 +127,14 @@ std::vector<std::vector<CGridCell>> CTableLayout::Arrange() const
     const auto continuing = [&rows](std::size_t r, const CGridCell& head) -> CGridCell*
     {
         for (CGridCell& below : rows[r])
-            if (below.column == head.column && below.span == head.span && below.cell &&
-                below.cell->rect.continuesVertically == 1)
+            if (below.column == head.column && below.span == head.span && below.cell && below.cell->rect.tableCell == 1)
                 return &below;
         return nullptr;
     };
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (CGridCell& head : rows[r])
         {
-            if (!head.cell || head.continuesAbove || head.cell->rect.continuesVertically == 1)
+            if (!head.cell || head.continuesAbove || head.cell->rect.tableCell == 1)
                 continue;
             std::size_t r2 = r + 1;
             for (CGridCell* below; r2 < rows.size() && (below = continuing(r2, head)); ++r2)

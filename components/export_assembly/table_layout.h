@@ -14,7 +14,7 @@ struct CCellPicture
 
 struct CLayoutCell
 {
-    RectRecord rect;
+    RectRecord rect{};
     std::vector<CParagraph> paragraphs;
     std::optional<CCellPicture> picture;
     VerticalAlignment alignment = VerticalAlignment::Top;
@@ -70,7 +70,8 @@ private:
     std::size_t FindColumn(double x) const;
     std::vector<CGridCell> ArrangeRow(const CLayoutRow& row) const;
 
-    RectRecord m_rect;
+    RectRecord m_rect{};
+
     std::vector<double> m_grid;
     std::vector<CLayoutRow> m_rows;
     double m_dWidthScale = 1, m_dHeightScale = 1;

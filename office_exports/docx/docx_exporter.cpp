@@ -284,7 +284,7 @@ bool CExpOpenXml::SendLines(const CPropertyNode& paragraph, const TextItem& item
     for (const auto& [text, spacing] : lines)
         m_loader.AddLineProperty(m_nJob, text.c_str(), spacing);
     TextItem withoutText = item;
-    withoutText.text = u"";
+    withoutText.value = u"";
     m_loader.WriteLineProperties(m_nJob, &withoutText);
     return true;
 }
@@ -333,7 +333,7 @@ void CExpOpenXml::SaveTable(int table)
     m_loader.SaveTable(m_nJob, second > 0 ? second : table);
 }
 
-void CExpOpenXml::FillCellSide(const CCellSide& side, std::int32_t& type, double& width, COLORREF& color) const
+void CExpOpenXml::FillCellSide(const CCellSide& side, std::int32_t& type, double& width, std::int32_t& color) const
 {
     type = FrameFlagToStyle(side.type);
     width = FrameWidthToEighthPoints(side.widthScm / 1000.0);

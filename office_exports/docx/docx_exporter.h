@@ -79,7 +79,7 @@ public:
     void SendCell(int table, const RectRecord& rect) override;
     void SendDummyToCell() override;
     void SaveTable(int table) override;
-    void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, COLORREF& color) const override;
+    void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, std::int32_t& color) const override;
     double ToPadding(int scm) const override { return scm == -1 ? -0.001 : scm / 1000.0; }
     void CompleteTextItem(TextItem& item, const CPropertyNode& paragraph) const override;
     CString PrepareParagraphText(CString text, bool inCell) const override;

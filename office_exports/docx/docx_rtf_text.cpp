@@ -44,7 +44,7 @@ std::string COpenXmlRTFText::EscapeToAscii(CStringView rtf)
 void COpenXmlRTFText::Write()
 {
     COpenXmlDll& assembly = m_docx.Assembly();
-    const CString source = RepairEnding(m_typeDependent.GetString(u"Text"));
+    const CString source = RepairEnding(TypeDependent().GetString(u"Text"));
     if (source.empty())
     {
         if (IsInCell())
@@ -59,6 +59,7 @@ void COpenXmlRTFText::Write()
     else
     {
         RectRecord record;
+        InitRectRecord(record);
         FillRect(m_rect, record.left, record.top, record.right, record.bottom);
         record.page = m_docx.GetRecordPage();
         assembly.AddRtfText(m_docx.GetJob(), file.GetPath().c_str(), &record);

@@ -237,7 +237,7 @@ void CExportTypePowerPoint::SaveTable(int table)
 }
 
 void CExportTypePowerPoint::FillCellSide(const CCellSide& side, std::int32_t& type, double& width,
-                                         COLORREF& color) const
+                                         std::int32_t& color) const
 {
     type = side.type != 0 ? 0 : 2;
     width = FrameWidthToEMU(side.widthScm / 1000.0);

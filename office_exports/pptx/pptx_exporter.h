@@ -63,7 +63,7 @@ public:
     void SendCell(int table, const RectRecord& rect) override;
     void SendDummyToCell() override;
     void SaveTable(int table) override;
-    void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, COLORREF& color) const override;
+    void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, std::int32_t& color) const override;
     COLORREF ToCellFillColor(COLORREF color) const override;
     double ToPadding(int scm) const override { return scm; }
     double GetPlaceholderSize() const override { return 12.0; }

@@ -79,11 +79,12 @@ RectRecord Cell(double left, double right, int horizontalSpan = 0, int continues
                 int continuesHorizontally = 0)
 {
     RectRecord rect;
+    InitRectRecord(rect);
     rect.left = left;
     rect.right = right;
-    rect.horizontalSpan = horizontalSpan;
-    rect.continuesVertically = continuesVertically;
-    rect.continuesHorizontally = continuesHorizontally;
+    rect.tableValue = horizontalSpan;
+    rect.tableCell = continuesVertically;
+    rect.tableRow = continuesHorizontally;
     return rect;
 }
 
