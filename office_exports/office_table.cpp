@@ -311,6 +311,11 @@ void COfficeTable::Write()
                 m_grid.AddRect(ClampToInt(cell->GetRect().left), ClampToInt(cell->GetRect().right),
                                ClampToInt(cell->GetRect().top), ClampToInt(cell->GetRect().bottom));
     m_grid.SortUnique();
+    if (m_office.IsTracing())
+    {
+        CCoordinateList::Dump(m_grid.X());
+        CCoordinateList::Dump(m_grid.Y());
+    }
     if (m_grid.X().size() < 2 || m_grid.Y().empty())
         return; // no cell shows: there is no table to write
 

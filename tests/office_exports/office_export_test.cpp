@@ -171,6 +171,35 @@ TEST_F(OfficeExport, AnswersEachKindOfObjectWithItsDeliveryCode)
     }
 }
 
+TEST_F(OfficeExport, OptionsDialogsEditTheirOwnOptions)
+{
+    UseFormat("DOCX");
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(158).value, 1);
+            for (const CDialogMessage& message : {CDialogMessage{158, 0}, {104, 16}, {IDOK}})
+                EXPECT_TRUE(dialog.Dispatch(message));
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("DOCX.FloatingTableMode") + " " + Get("Picture.JPEGQuality"), "0 80");
+
+    UseFormat("PPTX");
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(2980).items.size(), 7U);
+            for (const CDialogMessage& message : {CDialogMessage{2980, 3}, {IDOK}})
+                EXPECT_TRUE(dialog.Dispatch(message));
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    ASSERT_THAT(Export(NumberedPagesReport(1), "r.pptx"), Succeeds());
+    EXPECT_EQ(
+        Python("import sys, zipfile\nprint(b'<p:wipe/>' in zipfile.ZipFile(sys.argv[1]).read('ppt/slides/slide1.xml'))",
+               {Path("out/r.pptx")}),
+        "True\n");
+}
+
 TEST_F(OfficeExport, LoadsOnlyTheOptionsOfItsOwnStreams)
 {
     UseFormat("DOCX");
