@@ -16,6 +16,16 @@ namespace Key
 constexpr CStringView FeatureJPEGEncodeOff = u"False";
 } // namespace Key
 
+/// Calls an entry point of the export assembly in the open job; without one nothing is called, and the answer is 0.
+template <class Result, class... Parameters, class... Arguments>
+Result CallIfOpen(std::int32_t job, Result (*entryPoint)(std::int32_t, Parameters...), Arguments... arguments)
+{
+    if (job > 0)
+        return entryPoint(job, arguments...);
+    if constexpr (!std::is_void_v<Result>)
+        return Result{};
+}
+
 /// The texts of the loader's failures, by resource id.
 struct COfficeLoadTexts
 {

@@ -165,15 +165,7 @@ void CDocxDocument::BeginContent()
     // The page before ends with a paragraph that holds its section's properties.
     auto paragraph = m_pDocument->Element("w:p");
     auto properties = m_pDocument->Element("w:pPr");
-    m_pDocument->Element("w:spacing")
-        .Attribute("w:before", 0)
-        .Attribute("w:after", 0)
-        .Attribute("w:line", 20)
-        .Attribute("w:lineRule", "exact");
-    {
-        auto mark = m_pDocument->Element("w:rPr");
-        m_pDocument->Element("w:sz").Attribute("w:val", 2);
-    }
+    WriteCollapsedParagraphProperties(*m_pDocument);
     WriteSectionProperties(m_pageSize);
     m_bSectionHasParagraph = false;
 }
@@ -204,9 +196,8 @@ void CDocxDocument::EndPage()
         WriteTextBox(area.rect, area.paragraphs);
     m_mapTextAreas.clear();
     m_nOpenArea = 0;
-    for (auto& [handle, table] : m_mapTables)
+    for (const CTableLayout& table : m_tables.CloseAll())
         WriteTable(table);
-    m_mapTables.clear();
     CloseAnchorParagraph();
     if (!std::exchange(m_bSectionHasParagraph, true))
         WriteEmptyParagraph(*m_pDocument);
@@ -219,14 +210,10 @@ void CDocxDocument::OpenAnchorParagraph()
     if (std::exchange(m_bAnchorParagraphOpen, true))
         return;
     m_pDocument->Start("w:p");
-    auto properties = m_pDocument->Element("w:pPr");
-    m_pDocument->Element("w:spacing")
-        .Attribute("w:before", 0)
-        .Attribute("w:after", 0)
-        .Attribute("w:line", 20)
-        .Attribute("w:lineRule", "exact");
-    auto mark = m_pDocument->Element("w:rPr");
-    m_pDocument->Element("w:sz").Attribute("w:val", 2);
+    {
+        auto properties = m_pDocument->Element("w:pPr");
+        WriteCollapsedParagraphProperties(*m_pDocument);
+    }
     m_bSectionHasParagraph = true;
 }
 
@@ -348,11 +335,7 @@ void CDocxDocument::AddRect(const RectRecord& rect)
     if (isFramed)
         return;
     // Sides that differ, or that only some are present, are lines of their own.
-    const Emu right = placement.x + placement.width, bottom = placement.y + placement.height;
-    const CPlacement edges[] = {CPlacement::FromCorners(placement.x, placement.y, placement.x, bottom),
-                                CPlacement::FromCorners(placement.x, placement.y, right, placement.y),
-                                CPlacement::FromCorners(right, placement.y, right, bottom),
-                                CPlacement::FromCorners(placement.x, bottom, right, bottom)};
+    const std::array<CPlacement, 4> edges = SideLinesOf(placement);
     for (std::size_t i = 0; i < sides.size(); ++i)
         if (sides[i].present)
             WriteShape(edges[i], "line", {}, sides[i].outline);
@@ -436,13 +419,10 @@ void CDocxDocument::WriteTextBox(const RectRecord& rect, const std::vector<CPara
                framed == sides.end() ? COutline{} : framed->outline, &paragraphs);
 }
 
-std::vector<CParagraph>* CDocxDocument::GetParagraphTarget()
+std::vector<CParagraph>* CDocxDocument::GetOpenTextArea()
 {
     if (const auto area = m_mapTextAreas.find(m_nOpenArea); area != m_mapTextAreas.end())
         return &area->second.paragraphs;
-    if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CLayoutCell* cell = table->second.GetCurrentCell())
-            return &cell->paragraphs;
     return nullptr;
 }
 
@@ -462,8 +442,10 @@ void CDocxDocument::WriteLineProperties(const TextItem& item)
             paragraph.runs[r].characterSpacing = m_lines[i].characterSpacing;
     }
     m_lines.clear();
-    if (std::vector<CParagraph>* target = GetParagraphTarget())
-        target->push_back(std::move(paragraph));
+    if (std::vector<CParagraph>* area = GetOpenTextArea())
+        area->push_back(std::move(paragraph));
+    else
+        m_tables.AddParagraphs({std::move(paragraph)});
 }
 
 void CDocxDocument::AddRtfText(CStringView path, const RectRecord& rect)
@@ -475,70 +457,19 @@ void CDocxDocument::AddRtfText(CStringView path, const RectRecord& rect)
 void CDocxDocument::AddRtfTextToCell(CStringView path)
 {
     const CByteArray rtf = ReadWholeFile(path);
-    if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CLayoutCell* cell = table->second.GetCurrentCell())
-            for (CParagraph& paragraph : ReadRtfParagraphs(AsChars(rtf), CRunFormat{}))
-                cell->paragraphs.push_back(std::move(paragraph));
+    m_tables.AddParagraphs(ReadRtfParagraphs(AsChars(rtf), CRunFormat{}));
 }
 
 int CDocxDocument::AddTable(const RectRecord& rect)
 {
     BeginContent();
-    const int handle = m_nNextHandle++;
-    m_mapTables.emplace(handle, CTableLayout(rect)).first->second.SetScaling(m_dWidthScale, m_dHeightScale);
-    m_nCurrentTable = handle;
-    return handle;
-}
-
-void CDocxDocument::SetGrid(int table, std::span<const double> edges)
-{
-    if (const auto found = m_mapTables.find(table); found != m_mapTables.end())
-        found->second.SetGrid(edges);
-}
-
-void CDocxDocument::AddRow(int table, bool isExact, const RectRecord& rect)
-{
-    if (const auto found = m_mapTables.find(table); found != m_mapTables.end())
-        found->second.AddRow(rect, isExact);
-}
-
-void CDocxDocument::AddCell(int table, const RectRecord& rect)
-{
-    if (const auto found = m_mapTables.find(table); found != m_mapTables.end())
-    {
-        found->second.AddCell(rect);
-        m_nCurrentTable = table;
-    }
-}
-
-void CDocxDocument::AddTextToCell(const TextItem& item)
-{
-    if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CLayoutCell* cell = table->second.GetCurrentCell())
-        {
-            cell->alignment = VerticalAlignmentFromRecord(item.verticalAlignment);
-            cell->paragraphs.push_back(ParagraphFromItem(item));
-        }
-}
-
-void CDocxDocument::AddImageToCell(const PictureRecord& picture)
-{
-    if (picture.path.empty())
-        return;
-    if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CLayoutCell* cell = table->second.GetCurrentCell())
-            cell->picture = CCellPicture{CString(picture.path.View()), std::abs(picture.right - picture.left),
-                                         std::abs(picture.bottom - picture.top)};
+    return m_tables.Open(rect, m_dWidthScale, m_dHeightScale);
 }
 
 void CDocxDocument::SaveTable(int table)
 {
-    const auto found = m_mapTables.find(table);
-    if (found == m_mapTables.end())
-        return;
-    const CTableLayout layout = std::move(found->second);
-    m_mapTables.erase(found);
-    WriteTable(layout);
+    if (const std::optional<CTableLayout> layout = m_tables.Close(table))
+        WriteTable(*layout);
 }
 
 void CDocxDocument::SetScaling(double widthPercent, double heightPercent)
@@ -707,7 +638,7 @@ void CDocxDocument::WriteInlinePicture(const CCellPicture& picture, Emu widthLim
 
 void CDocxDocument::Save()
 {
-    if (!m_bPageEnded && (m_bAnchorParagraphOpen || !m_mapTables.empty() || !m_mapTextAreas.empty()))
+    if (!m_bPageEnded)
         EndPage();
     if (!m_bSectionHasParagraph)
         WriteEmptyParagraph(*m_pDocument);

@@ -5,7 +5,7 @@
 
 #include "components/export_assembly/drawing_markup.h"
 #include "components/export_assembly/media_parts.h"
-#include "components/export_assembly/table_layout.h"
+#include "components/export_assembly/table_collector.h"
 
 #include <map>
 #include <memory>
@@ -37,12 +37,7 @@ public:
     void AddRtfTextToCell(CStringView path);
 
     int AddTable(const RectRecord& rect);
-    void SetGrid(int table, std::span<const double> edges);
-    void AddRow(int table, bool isExact, const RectRecord& rect);
-    void AddCell(int table, const RectRecord& rect);
-    void AddTextToCell(const TextItem& item);
-    void AddImageToCell(const PictureRecord& picture);
-    void AddDummyToCell() {}
+    CTableCollector& Tables() { return m_tables; }
     void SaveTable(int table);
 
     void SetScaling(double widthPercent, double heightPercent);
@@ -80,17 +75,18 @@ private:
     void WriteTable(const CTableLayout& table);
     void WriteCell(const CTableLayout& table, const CGridCell& place, const std::vector<double>& widths);
 
-    std::vector<CParagraph>* GetParagraphTarget();
+    /// The paragraphs of the text area that is open, if any.
+    std::vector<CParagraph>* GetOpenTextArea();
 
     CPackageWriter m_package;
     CMediaParts m_media;
     std::unique_ptr<CXmlPart> m_pDocument;
     CPageSize m_pageSize;
     bool m_bPageEnded = false, m_bAnchorParagraphOpen = false, m_bSectionHasParagraph = false;
-    int m_nNextHandle = 1, m_nOpenArea = 0, m_nCurrentTable = 0;
+    int m_nNextHandle = 1, m_nOpenArea = 0;
     std::uint32_t m_nShapeId = 0;
     std::map<int, CTextArea> m_mapTextAreas;
-    std::map<int, CTableLayout> m_mapTables;
+    CTableCollector m_tables;
     std::vector<CRun> m_lines;
     std::map<std::u16string, std::string, std::less<>> m_mapLinks;
     double m_dWidthScale = 100, m_dHeightScale = 100;

@@ -99,10 +99,8 @@ void WriteParagraph(CXmlWriter& xml, const CParagraph& paragraph, const LinkRela
     }
 }
 
-void WriteEmptyParagraph(CXmlWriter& xml)
+void WriteCollapsedParagraphProperties(CXmlWriter& xml)
 {
-    auto element = xml.Element("w:p");
-    auto properties = xml.Element("w:pPr");
     xml.Element("w:spacing")
         .Attribute("w:before", 0)
         .Attribute("w:after", 0)
@@ -110,4 +108,11 @@ void WriteEmptyParagraph(CXmlWriter& xml)
         .Attribute("w:lineRule", "exact");
     auto mark = xml.Element("w:rPr");
     xml.Element("w:sz").Attribute("w:val", kSmallestHalfPoints);
+}
+
+void WriteEmptyParagraph(CXmlWriter& xml)
+{
+    auto element = xml.Element("w:p");
+    auto properties = xml.Element("w:pPr");
+    WriteCollapsedParagraphProperties(xml);
 }

@@ -17,5 +17,8 @@ void WriteRunText(CXmlWriter& xml, std::u16string_view text);
 /// Without spacing before or after; an empty paragraph takes the height of its mark's format.
 void WriteParagraph(CXmlWriter& xml, const CParagraph& paragraph, const LinkRelater& relateLink);
 
+/// The spacing and mark of a paragraph that takes no room, inside its "w:pPr".
+void WriteCollapsedParagraphProperties(CXmlWriter& xml);
+
 /// A paragraph that takes no room: what a cell or a page holds when it has nothing to show.
 void WriteEmptyParagraph(CXmlWriter& xml);

@@ -14,6 +14,15 @@ CPlacement CPlacement::FromCorners(Emu x1, Emu y1, Emu x2, Emu y2)
             x2 < x1,          y2 < y1};
 }
 
+std::array<CPlacement, 4> SideLinesOf(const CPlacement& placement)
+{
+    const Emu right = placement.x + placement.width, bottom = placement.y + placement.height;
+    return {CPlacement::FromCorners(placement.x, placement.y, placement.x, bottom),
+            CPlacement::FromCorners(placement.x, placement.y, right, placement.y),
+            CPlacement::FromCorners(right, placement.y, right, bottom),
+            CPlacement::FromCorners(placement.x, bottom, right, bottom)};
+}
+
 void WriteColor(CXmlWriter& xml, COLORREF color)
 {
     xml.Element("a:srgbClr").Attribute("val", ToHexColor(color));

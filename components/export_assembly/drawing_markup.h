@@ -4,6 +4,8 @@
 #include "components/export_assembly/content.h"
 #include "components/open_xml/xml_writer.h"
 
+#include <array>
+
 namespace Namespace
 {
 inline constexpr std::string_view DrawingML = "http://schemas.openxmlformats.org/drawingml/2006/main";
@@ -21,6 +23,9 @@ struct CPlacement
     /// From two corners in any order; a line keeps its direction in the flips.
     static CPlacement FromCorners(Emu x1, Emu y1, Emu x2, Emu y2);
 };
+
+/// The four sides of a placement as lines: left, top, right, bottom, as a record counts them.
+std::array<CPlacement, 4> SideLinesOf(const CPlacement& placement);
 
 void WriteColor(CXmlWriter& xml, COLORREF color);
 void WriteFill(CXmlWriter& xml, const CFill& fill);

@@ -145,7 +145,7 @@ extern "C"
 
     std::int32_t PPAddRow(std::int32_t job, std::int32_t table, const RectRecord* rect)
     {
-        return OnPresentation(job, [=](CPptxPresentation& p) { p.AddRow(table, Given(rect)); });
+        return OnPresentation(job, [=](CPptxPresentation& p) { p.Tables().AddRow(table, Given(rect), true); });
     }
 
     std::int32_t PPSaveTable(std::int32_t job, std::int32_t table)
@@ -155,27 +155,27 @@ extern "C"
 
     std::int32_t PPAddCell(std::int32_t job, std::int32_t table, const RectRecord* rect)
     {
-        return OnPresentation(job, [=](CPptxPresentation& p) { p.AddCell(table, Given(rect)); });
+        return OnPresentation(job, [=](CPptxPresentation& p) { p.Tables().AddCell(table, Given(rect)); });
     }
 
     std::int32_t PPAddDummyToCell(std::int32_t job)
     {
-        return OnPresentation(job, [](CPptxPresentation& p) { p.AddDummyToCell(); });
+        return OnPresentation(job, [](CPptxPresentation&) {});
     }
 
     std::int32_t PPSetGrid(std::int32_t job, std::int32_t table, std::int32_t count, const double* edges)
     {
-        return OnPresentation(job, [=](CPptxPresentation& p) { p.SetGrid(table, EdgesOf(count, edges)); });
+        return OnPresentation(job, [=](CPptxPresentation& p) { p.Tables().SetGrid(table, EdgesOf(count, edges)); });
     }
 
     std::int32_t PPAddTextToCell(std::int32_t job, const TextItem* item)
     {
-        return OnPresentation(job, [=](CPptxPresentation& p) { p.AddTextToCell(Given(item)); });
+        return OnPresentation(job, [=](CPptxPresentation& p) { p.Tables().AddText(Given(item)); });
     }
 
     std::int32_t PPAddImageToCell(std::int32_t job, const PictureRecord* picture)
     {
-        return OnPresentation(job, [=](CPptxPresentation& p) { p.AddImageToCell(Given(picture)); });
+        return OnPresentation(job, [=](CPptxPresentation& p) { p.Tables().AddPicture(Given(picture)); });
     }
 
     std::int32_t PPSetProgressManager(std::int32_t job, IUnknown*)
@@ -272,7 +272,7 @@ extern "C"
 
     void AddRow(std::int32_t job, std::int32_t table, std::int32_t exactHeight, const RectRecord* rect)
     {
-        OnDocument(job, [=](CDocxDocument& d) { d.AddRow(table, exactHeight != 0, Given(rect)); });
+        OnDocument(job, [=](CDocxDocument& d) { d.Tables().AddRow(table, Given(rect), exactHeight != 0); });
     }
 
     void SaveTable(std::int32_t job, std::int32_t table)
@@ -282,7 +282,7 @@ extern "C"
 
     void AddCell(std::int32_t job, std::int32_t table, const RectRecord* rect)
     {
-        OnDocument(job, [=](CDocxDocument& d) { d.AddCell(table, Given(rect)); });
+        OnDocument(job, [=](CDocxDocument& d) { d.Tables().AddCell(table, Given(rect)); });
     }
 
     void AddLineProperty(std::int32_t job, LPCWSTR text, double spacing)
@@ -297,12 +297,12 @@ extern "C"
 
     void AddTextToCell(std::int32_t job, const TextItem* item)
     {
-        OnDocument(job, [=](CDocxDocument& d) { d.AddTextToCell(Given(item)); });
+        OnDocument(job, [=](CDocxDocument& d) { d.Tables().AddText(Given(item)); });
     }
 
     void AddImageToCell(std::int32_t job, const PictureRecord* picture)
     {
-        OnDocument(job, [=](CDocxDocument& d) { d.AddImageToCell(Given(picture)); });
+        OnDocument(job, [=](CDocxDocument& d) { d.Tables().AddPicture(Given(picture)); });
     }
 
     void AddRtfText(std::int32_t job, LPCWSTR path, const RectRecord* rect)
@@ -317,7 +317,7 @@ extern "C"
 
     void AddDummyToCell(std::int32_t job)
     {
-        OnDocument(job, [](CDocxDocument& d) { d.AddDummyToCell(); });
+        OnDocument(job, [](CDocxDocument&) {});
     }
 
     void SetScalingFactors(std::int32_t job, double widthPercent, double heightPercent)
@@ -327,7 +327,7 @@ extern "C"
 
     void SetGrid(std::int32_t job, std::int32_t table, std::int32_t count, const double* edges)
     {
-        OnDocument(job, [=](CDocxDocument& d) { d.SetGrid(table, EdgesOf(count, edges)); });
+        OnDocument(job, [=](CDocxDocument& d) { d.Tables().SetGrid(table, EdgesOf(count, edges)); });
     }
 
     void SavePage(std::int32_t job, std::int32_t)

@@ -286,9 +286,8 @@ void CPptxPresentation::CloseSlide()
     for (auto& [handle, area] : m_mapTextAreas)
         WriteTextBox(area);
     m_mapTextAreas.clear();
-    for (auto& [handle, table] : m_mapTables)
+    for (const CTableLayout& table : m_tables.CloseAll())
         WriteTable(table);
-    m_mapTables.clear();
     CXmlWriter& xml = *m_pSlide;
     xml.End(); // shape tree
     xml.End(); // common slide data
@@ -350,11 +349,7 @@ void CPptxPresentation::AddRect(const RectRecord& rect)
     }
     if (isFramed)
         return;
-    const Emu right = placement.x + placement.width, bottom = placement.y + placement.height;
-    const CPlacement edges[] = {CPlacement::FromCorners(placement.x, placement.y, placement.x, bottom),
-                                CPlacement::FromCorners(placement.x, placement.y, right, placement.y),
-                                CPlacement::FromCorners(right, placement.y, right, bottom),
-                                CPlacement::FromCorners(placement.x, bottom, right, bottom)};
+    const std::array<CPlacement, 4> edges = SideLinesOf(placement);
     for (std::size_t i = 0; i < sides.size(); ++i)
         if (sides[i].present)
         {
@@ -524,61 +519,13 @@ void CPptxPresentation::WriteParagraph(const CParagraph& paragraph)
 int CPptxPresentation::AddTable(const RectRecord& rect)
 {
     Slide();
-    const int handle = m_nNextHandle++;
-    m_mapTables.emplace(handle, CTableLayout(rect));
-    m_nCurrentTable = handle;
-    return handle;
-}
-
-void CPptxPresentation::SetGrid(int table, std::span<const double> edges)
-{
-    if (const auto found = m_mapTables.find(table); found != m_mapTables.end())
-        found->second.SetGrid(edges);
-}
-
-void CPptxPresentation::AddRow(int table, const RectRecord& rect)
-{
-    if (const auto found = m_mapTables.find(table); found != m_mapTables.end())
-        found->second.AddRow(rect, true);
-}
-
-void CPptxPresentation::AddCell(int table, const RectRecord& rect)
-{
-    if (const auto found = m_mapTables.find(table); found != m_mapTables.end())
-    {
-        found->second.AddCell(rect);
-        m_nCurrentTable = table;
-    }
-}
-
-void CPptxPresentation::AddTextToCell(const TextItem& item)
-{
-    if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CLayoutCell* cell = table->second.GetCurrentCell())
-        {
-            cell->alignment = VerticalAlignmentFromRecord(item.verticalAlignment);
-            cell->paragraphs.push_back(ParagraphFromItem(item));
-        }
-}
-
-void CPptxPresentation::AddImageToCell(const PictureRecord& picture)
-{
-    if (picture.path.empty())
-        return;
-    if (const auto table = m_mapTables.find(m_nCurrentTable); table != m_mapTables.end())
-        if (CLayoutCell* cell = table->second.GetCurrentCell())
-            cell->picture = CCellPicture{CString(picture.path.View()), std::abs(picture.right - picture.left),
-                                         std::abs(picture.bottom - picture.top)};
+    return m_tables.Open(rect);
 }
 
 void CPptxPresentation::SaveTable(int table)
 {
-    const auto found = m_mapTables.find(table);
-    if (found == m_mapTables.end())
-        return;
-    const CTableLayout layout = std::move(found->second);
-    m_mapTables.erase(found);
-    WriteTable(layout);
+    if (const std::optional<CTableLayout> layout = m_tables.Close(table))
+        WriteTable(*layout);
 }
 
 void CPptxPresentation::WriteTable(const CTableLayout& table)

@@ -5,7 +5,7 @@
 
 #include "components/export_assembly/drawing_markup.h"
 #include "components/export_assembly/media_parts.h"
-#include "components/export_assembly/table_layout.h"
+#include "components/export_assembly/table_collector.h"
 
 #include <map>
 #include <memory>
@@ -30,12 +30,7 @@ public:
     void SaveTextArea(int area);
 
     int AddTable(const RectRecord& rect);
-    void SetGrid(int table, std::span<const double> edges);
-    void AddRow(int table, const RectRecord& rect);
-    void AddCell(int table, const RectRecord& rect);
-    void AddTextToCell(const TextItem& item);
-    void AddImageToCell(const PictureRecord& picture);
-    void AddDummyToCell() {}
+    CTableCollector& Tables() { return m_tables; }
     void SaveTable(int table);
 
     /// Completes the file. Throws CException when it cannot be written.
@@ -79,8 +74,8 @@ private:
     std::int64_t m_nWidth = 0, m_nHeight = 0; ///< of the first slide, in EMU
     double m_dScale = 1;                      ///< of the slide in progress
     std::uint32_t m_nShapeId = 0;
-    int m_nNextHandle = 1, m_nCurrentTable = 0;
+    int m_nNextHandle = 1;
     std::map<int, CTextArea> m_mapTextAreas;
-    std::map<int, CTableLayout> m_mapTables;
+    CTableCollector m_tables;
     std::map<std::u16string, std::string, std::less<>> m_mapLinks;
 };

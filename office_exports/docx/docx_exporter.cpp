@@ -224,53 +224,6 @@ double CExpOpenXml::ToRecordUnit(std::int64_t scm) const
     return static_cast<double>(static_cast<float>(scm) / 1000.0f);
 }
 
-void CExpOpenXml::SendRect(const RectRecord& rect)
-{
-    if (IsJobOpen())
-        m_loader.AddRect(m_nJob, &rect);
-}
-
-void CExpOpenXml::SendOval(const OvalRecord& oval)
-{
-    if (IsJobOpen())
-        m_loader.AddOval(m_nJob, &oval);
-}
-
-void CExpOpenXml::SendLine(const LineRecord& line)
-{
-    if (IsJobOpen())
-        m_loader.AddLine(m_nJob, &line);
-}
-
-void CExpOpenXml::SendImage(const PictureRecord& picture, bool inCell)
-{
-    if (IsJobOpen())
-        (inCell ? m_loader.AddImageToCell : m_loader.AddImage)(m_nJob, &picture);
-}
-
-int CExpOpenXml::SendTextArea(const RectRecord& rect)
-{
-    return IsJobOpen() ? m_loader.AddTextArea(m_nJob, &rect) : 0;
-}
-
-void CExpOpenXml::SendParagraph(int area, const TextItem& item)
-{
-    if (IsJobOpen())
-        m_loader.AddParagraphToTextArea(m_nJob, area, &item);
-}
-
-void CExpOpenXml::SendTextToCell(const TextItem& item)
-{
-    if (IsJobOpen())
-        m_loader.AddTextToCell(m_nJob, &item);
-}
-
-void CExpOpenXml::SaveTextArea(int area)
-{
-    if (IsJobOpen() && area > 0)
-        m_loader.SaveTextArea(m_nJob, area);
-}
-
 bool CExpOpenXml::SendLines(const CPropertyNode& paragraph, const TextItem& item)
 {
     std::vector<std::pair<CString, double>> lines;
@@ -298,30 +251,6 @@ int CExpOpenXml::SendTable(const RectRecord& rect)
                                          m_sTableName.c_str(), &rect, &second);
     m_mapTableHandles[handle] = second;
     return handle;
-}
-
-void CExpOpenXml::SendGrid(int table, const std::vector<double>& edges)
-{
-    if (IsJobOpen())
-        m_loader.SetGrid(m_nJob, table, static_cast<std::int32_t>(edges.size()), edges.data());
-}
-
-void CExpOpenXml::SendRow(int table, bool isExact, const RectRecord& rect)
-{
-    if (IsJobOpen() && table > 0)
-        m_loader.AddRow(m_nJob, table, isExact ? 1 : 0, &rect);
-}
-
-void CExpOpenXml::SendCell(int table, const RectRecord& rect)
-{
-    if (IsJobOpen() && table > 0)
-        m_loader.AddCell(m_nJob, table, &rect);
-}
-
-void CExpOpenXml::SendDummyToCell()
-{
-    if (IsJobOpen())
-        m_loader.AddDummyToCell(m_nJob);
 }
 
 void CExpOpenXml::SaveTable(int table)

@@ -64,20 +64,35 @@ public:
     int GetJob() const { return m_nJob; }
     double ToRecordUnit(std::int64_t scm) const override;
     std::int32_t GetRecordPage() const override { return m_bAllPagesOneFile ? m_nPageCounter : 1; }
-    void SendRect(const RectRecord& rect) override;
-    void SendOval(const OvalRecord& oval) override;
-    void SendLine(const LineRecord& line) override;
-    void SendImage(const PictureRecord& picture, bool inCell) override;
-    int SendTextArea(const RectRecord& rect) override;
-    void SendParagraph(int area, const TextItem& item) override;
-    void SendTextToCell(const TextItem& item) override;
-    void SaveTextArea(int area) override;
+    void SendRect(const RectRecord& rect) override { CallIfOpen(m_nJob, m_loader.AddRect, &rect); }
+    void SendOval(const OvalRecord& oval) override { CallIfOpen(m_nJob, m_loader.AddOval, &oval); }
+    void SendLine(const LineRecord& line) override { CallIfOpen(m_nJob, m_loader.AddLine, &line); }
+    void SendImage(const PictureRecord& picture, bool inCell) override
+    {
+        CallIfOpen(m_nJob, inCell ? m_loader.AddImageToCell : m_loader.AddImage, &picture);
+    }
+    int SendTextArea(const RectRecord& rect) override { return CallIfOpen(m_nJob, m_loader.AddTextArea, &rect); }
+    void SendParagraph(int area, const TextItem& item) override
+    {
+        CallIfOpen(m_nJob, m_loader.AddParagraphToTextArea, area, &item);
+    }
+    void SendTextToCell(const TextItem& item) override { CallIfOpen(m_nJob, m_loader.AddTextToCell, &item); }
+    void SaveTextArea(int area) override { CallIfOpen(area > 0 ? m_nJob : 0, m_loader.SaveTextArea, area); }
     bool SendLines(const CPropertyNode& paragraph, const TextItem& item) override;
     int SendTable(const RectRecord& rect) override;
-    void SendGrid(int table, const std::vector<double>& edges) override;
-    void SendRow(int table, bool isExact, const RectRecord& rect) override;
-    void SendCell(int table, const RectRecord& rect) override;
-    void SendDummyToCell() override;
+    void SendGrid(int table, const std::vector<double>& edges) override
+    {
+        CallIfOpen(m_nJob, m_loader.SetGrid, table, static_cast<std::int32_t>(edges.size()), edges.data());
+    }
+    void SendRow(int table, bool isExact, const RectRecord& rect) override
+    {
+        CallIfOpen(table > 0 ? m_nJob : 0, m_loader.AddRow, table, isExact ? 1 : 0, &rect);
+    }
+    void SendCell(int table, const RectRecord& rect) override
+    {
+        CallIfOpen(table > 0 ? m_nJob : 0, m_loader.AddCell, table, &rect);
+    }
+    void SendDummyToCell() override { CallIfOpen(m_nJob, m_loader.AddDummyToCell); }
     void SaveTable(int table) override;
     void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, std::int32_t& color) const override;
     double ToPadding(int scm) const override { return scm == -1 ? -0.001 : scm / 1000.0; }

@@ -49,20 +49,35 @@ public:
 
     bool IsJobOpen() const override { return m_nJob > 0; }
     double ToRecordUnit(std::int64_t scm) const override { return static_cast<double>(scm); }
-    void SendRect(const RectRecord& rect) override;
-    void SendOval(const OvalRecord& oval) override;
-    void SendLine(const LineRecord& line) override;
-    void SendImage(const PictureRecord& picture, bool inCell) override;
-    int SendTextArea(const RectRecord& rect) override;
-    void SendParagraph(int area, const TextItem& item) override;
-    void SendTextToCell(const TextItem& item) override;
-    void SaveTextArea(int area) override;
-    int SendTable(const RectRecord& rect) override;
-    void SendGrid(int table, const std::vector<double>& edges) override;
-    void SendRow(int table, bool isExact, const RectRecord& rect) override;
-    void SendCell(int table, const RectRecord& rect) override;
-    void SendDummyToCell() override;
-    void SaveTable(int table) override;
+    void SendRect(const RectRecord& rect) override { CallIfOpen(m_nJob, m_loader.PPAddRect, &rect); }
+    void SendOval(const OvalRecord& oval) override { CallIfOpen(m_nJob, m_loader.PPAddOval, &oval); }
+    void SendLine(const LineRecord& line) override { CallIfOpen(m_nJob, m_loader.PPAddLine, &line); }
+    void SendImage(const PictureRecord& picture, bool inCell) override
+    {
+        CallIfOpen(m_nJob, inCell ? m_loader.PPAddImageToCell : m_loader.PPAddImage, &picture);
+    }
+    int SendTextArea(const RectRecord& rect) override { return CallIfOpen(m_nJob, m_loader.PPAddTextArea, &rect); }
+    void SendParagraph(int area, const TextItem& item) override
+    {
+        CallIfOpen(m_nJob, m_loader.PPAddParagraphToTextArea, area, &item);
+    }
+    void SendTextToCell(const TextItem& item) override { CallIfOpen(m_nJob, m_loader.PPAddTextToCell, &item); }
+    void SaveTextArea(int area) override { CallIfOpen(area > 0 ? m_nJob : 0, m_loader.PPSaveTextArea, area); }
+    int SendTable(const RectRecord& rect) override { return CallIfOpen(m_nJob, m_loader.PPAddTable, &rect); }
+    void SendGrid(int table, const std::vector<double>& edges) override
+    {
+        CallIfOpen(m_nJob, m_loader.PPSetGrid, table, static_cast<std::int32_t>(edges.size()), edges.data());
+    }
+    void SendRow(int table, bool /*isExact*/, const RectRecord& rect) override
+    {
+        CallIfOpen(table > 0 ? m_nJob : 0, m_loader.PPAddRow, table, &rect);
+    }
+    void SendCell(int table, const RectRecord& rect) override
+    {
+        CallIfOpen(table > 0 ? m_nJob : 0, m_loader.PPAddCell, table, &rect);
+    }
+    void SendDummyToCell() override { CallIfOpen(m_nJob, m_loader.PPAddDummyToCell); }
+    void SaveTable(int table) override { CallIfOpen(table > 0 ? m_nJob : 0, m_loader.PPSaveTable, table); }
     void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, std::int32_t& color) const override;
     COLORREF ToCellFillColor(COLORREF color) const override;
     double ToPadding(int scm) const override { return scm; }
