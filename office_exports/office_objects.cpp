@@ -43,6 +43,17 @@ void COfficeRvObject::FillRect(const CRect& rect, double& left, double& top, dou
     bottom = ToUnit(rect.bottom);
 }
 
+void COfficeRvObject::FillBackground(LPCWSTR typeKey, int defaultType, std::int32_t& fillType, std::int32_t& endColor,
+                                     std::int32_t& color) const
+{
+    if (!TypeDependent().GetBool(u"bFill"))
+        return;
+    fillType = TypeDependent().GetInt(typeKey, defaultType);
+    if (IsGradientFill(fillType))
+        endColor = static_cast<std::int32_t>(TypeDependent().GetColor(u"ColorBG.2", kWhite));
+    color = static_cast<std::int32_t>(m_colorBG);
+}
+
 void COfficeRectangle::Write()
 {
     RectRecord record;
@@ -57,13 +68,7 @@ void COfficeRectangle::Write()
         record.sideColor[kLeftSide] = record.sideColor[kTopSide] = record.sideColor[kRightSide] =
             record.sideColor[kBottomSide] = m_colorFG;
     }
-    if (TypeDependent().GetBool(u"bFill"))
-    {
-        record.fillType = TypeDependent().GetInt(u"FillType");
-        if (IsGradientFill(record.fillType))
-            record.secondFillColor = TypeDependent().GetColor(u"ColorBG.2", kWhite);
-        record.fillColor = m_colorBG;
-    }
+    FillBackground(u"FillType", 0, record.fillType, record.secondFillColor, record.fillColor);
     m_office.SendRect(record);
 }
 
@@ -76,13 +81,7 @@ void COfficeEllipse::Write()
     record.lineWidth = ToUnit(TypeDependent().GetInt(u"Width.SCM", 1));
     record.lineType = TypeDependent().GetInt(u"LineType");
     record.lineColor = m_colorFG;
-    if (TypeDependent().GetBool(u"bFill"))
-    {
-        record.fillMode = TypeDependent().GetInt(u"BGMode", 1);
-        if (IsGradientFill(record.fillMode))
-            record.secondFillColor = TypeDependent().GetColor(u"ColorBG.2", kWhite);
-        record.fillColor = m_colorBG;
-    }
+    FillBackground(u"BGMode", 1, record.fillMode, record.secondFillColor, record.fillColor);
     m_office.SendOval(record);
 }
 
@@ -150,13 +149,7 @@ void COfficeText::Write()
         InitRectRecord(record);
         FillRect(TypeDependent().GetRect(u"Rect.SCM", m_rect), record.left, record.top, record.right, record.bottom);
         record.page = m_office.GetRecordPage();
-        if (m_bFill)
-        {
-            record.fillType = TypeDependent().GetInt(u"FillType", 1);
-            if (IsGradientFill(record.fillType))
-                record.secondFillColor = TypeDependent().GetColor(u"ColorBG.2", kWhite);
-            record.fillColor = m_colorBG;
-        }
+        FillBackground(u"FillType", 1, record.fillType, record.secondFillColor, record.fillColor);
         std::int32_t* types[] = {&record.sideLineType[kLeftSide], &record.sideLineType[kTopSide],
                                  &record.sideLineType[kRightSide], &record.sideLineType[kBottomSide]};
         double* widths[] = {&record.sideWidth[kLeftSide], &record.sideWidth[kTopSide], &record.sideWidth[kRightSide],

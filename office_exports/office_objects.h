@@ -26,6 +26,10 @@ protected:
     double ToUnit(std::int64_t scm) const { return m_office.ToRecordUnit(scm); }
     void FillRect(const CRect& rect, double& left, double& top, double& right, double& bottom) const;
 
+    /// The object's fill, when it has one: its type from the key, and the gradient's end colour for gradients.
+    void FillBackground(LPCWSTR typeKey, int defaultType, std::int32_t& fillType, std::int32_t& endColor,
+                        std::int32_t& color) const;
+
     COfficeExporter& m_office;
 
 private:

@@ -225,14 +225,7 @@ void CDocxDocument::CloseAnchorParagraph()
 
 std::string CDocxDocument::RelateLink(std::u16string_view address)
 {
-    auto known = m_mapLinks.find(address);
-    if (known == m_mapLinks.end())
-        known = m_mapLinks
-                    .emplace(std::u16string(address),
-                             m_package.AddRelationship(kDocumentPart, Relationship("hyperlink"), ToUtf8(address),
-                                                       CPackageWriter::Target::External))
-                    .first;
-    return known->second;
+    return m_media.RelateLink(kDocumentPart, address);
 }
 
 void CDocxDocument::WriteAnchor(Emu x, Emu y, Emu width, Emu height, bool isBehind,

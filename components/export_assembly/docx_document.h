@@ -88,6 +88,5 @@ private:
     std::map<int, CTextArea> m_mapTextAreas;
     CTableCollector m_tables;
     std::vector<CRun> m_lines;
-    std::map<std::u16string, std::string, std::less<>> m_mapLinks;
     double m_dWidthScale = 100, m_dHeightScale = 100;
 };

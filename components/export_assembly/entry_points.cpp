@@ -45,6 +45,20 @@ std::int32_t OnPresentation(std::int32_t job, Call call)
                     });
 }
 
+/// Begins the job's one document or presentation.
+template <class Kind>
+std::int32_t Create(std::int32_t job, LPCWSTR path, std::unique_ptr<Kind> CAssemblyJob::*member)
+{
+    return RunOnJob(job, 0,
+                    [path, member](CAssemblyJob& open)
+                    {
+                        if (!path || open.presentation || open.document)
+                            return 0;
+                        open.*member = std::make_unique<Kind>(path);
+                        return 1;
+                    });
+}
+
 template <class Record>
 const Record& Given(const Record* record)
 {
@@ -77,14 +91,7 @@ extern "C"
 
     std::int32_t CreatePresentation(std::int32_t job, LPCWSTR path)
     {
-        return RunOnJob(job, 0,
-                        [path](CAssemblyJob& open)
-                        {
-                            if (!path || open.presentation || open.document)
-                                return 0;
-                            open.presentation = std::make_unique<CPptxPresentation>(path);
-                            return 1;
-                        });
+        return Create(job, path, &CAssemblyJob::presentation);
     }
 
     std::int32_t SavePresentation(std::int32_t job)
@@ -197,14 +204,7 @@ extern "C"
 
     std::int32_t CreateDocument(std::int32_t job, LPCWSTR path)
     {
-        return RunOnJob(job, 0,
-                        [path](CAssemblyJob& open)
-                        {
-                            if (!path || open.presentation || open.document)
-                                return 0;
-                            open.document = std::make_unique<CDocxDocument>(path);
-                            return 1;
-                        });
+        return Create(job, path, &CAssemblyJob::document);
     }
 
     void SetProgressManager(std::int32_t, IUnknown*) {}

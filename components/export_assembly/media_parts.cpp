@@ -1,5 +1,6 @@
 #include "components/export_assembly/media_parts.h"
 
+#include "platform/encoding.h"
 #include "platform/files.h"
 
 #include <cstring>
@@ -8,6 +9,8 @@ namespace
 {
 constexpr std::string_view kImageRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr std::string_view kHyperlinkRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
 bool StartsWith(CByteView bytes, std::string_view magic)
 {
@@ -73,7 +76,20 @@ std::string CMediaParts::Relate(std::string_view sourcePart, CStringView path)
     return related->second;
 }
 
+std::string CMediaParts::RelateLink(std::string_view sourcePart, std::u16string_view address)
+{
+    const auto key = std::pair{std::string(sourcePart), std::u16string(address)};
+    auto known = m_mapLinks.find(key);
+    if (known == m_mapLinks.end())
+        known = m_mapLinks
+                    .emplace(key, m_package.AddRelationship(sourcePart, kHyperlinkRelationship, ToUtf8(address),
+                                                            CPackageWriter::Target::External))
+                    .first;
+    return known->second;
+}
+
 void CMediaParts::ForgetSource(std::string_view sourcePart)
 {
     std::erase_if(m_mapRelationships, [sourcePart](const auto& entry) { return entry.first.first == sourcePart; });
+    std::erase_if(m_mapLinks, [sourcePart](const auto& entry) { return entry.first.first == sourcePart; });
 }

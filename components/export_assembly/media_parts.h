@@ -15,6 +15,9 @@ public:
     /// The relationship id under which the part shows the picture; empty when the file is missing or no picture.
     std::string Relate(std::string_view sourcePart, CStringView path);
 
+    /// The relationship id of a hyperlink's address, which the part shows; each address once per part.
+    std::string RelateLink(std::string_view sourcePart, std::u16string_view address);
+
     /// Forgets the relationships of a part, once it is complete.
     void ForgetSource(std::string_view sourcePart);
 
@@ -23,6 +26,7 @@ private:
     std::string m_sFolder;
     std::map<CString, std::string> m_mapPartsByPath; ///< empty for a file that is no picture
     std::map<std::pair<std::string, std::string>, std::string, std::less<>> m_mapRelationships;
+    std::map<std::pair<std::string, std::u16string>, std::string, std::less<>> m_mapLinks;
     int m_nCount = 0;
 };
 

@@ -300,19 +300,11 @@ void CPptxPresentation::CloseSlide()
     m_pSlide->Close();
     m_pSlide.reset();
     m_media.ForgetSource(m_sSlidePart);
-    m_mapLinks.clear();
 }
 
 std::string CPptxPresentation::RelateLink(std::u16string_view address)
 {
-    auto known = m_mapLinks.find(address);
-    if (known == m_mapLinks.end())
-        known = m_mapLinks
-                    .emplace(std::u16string(address),
-                             m_package.AddRelationship(m_sSlidePart, Relationship("hyperlink"), ToUtf8(address),
-                                                       CPackageWriter::Target::External))
-                    .first;
-    return known->second;
+    return m_media.RelateLink(m_sSlidePart, address);
 }
 
 void CPptxPresentation::WriteNames(std::string_view element, std::string_view shapeKind, std::string_view name,

@@ -77,5 +77,4 @@ private:
     int m_nNextHandle = 1;
     std::map<int, CTextArea> m_mapTextAreas;
     CTableCollector m_tables;
-    std::map<std::u16string, std::string, std::less<>> m_mapLinks;
 };
