@@ -156,6 +156,13 @@ CParagraph ParagraphFromItem(const TextItem& item)
     return paragraph;
 }
 
+void CTextArea::Add(const TextItem& item)
+{
+    if (paragraphs.empty())
+        rotation = item.rotation;
+    paragraphs.push_back(ParagraphFromItem(item));
+}
+
 std::vector<CSide> SidesOfRecord(const RectRecord& rect, double emuPerUnit)
 {
     const auto side = [emuPerUnit](double width, std::int32_t lineType, COLORREF color)

@@ -121,6 +121,16 @@ bool IsPlaceholder(const TextItem& item);
 /// Splits hyperlink markup out of a text: runs of the format, the linked ones with their address.
 void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view text, const CRunFormat& format);
 
+/// A text box: its rectangle record, with its frame and fill, and its paragraphs.
+struct CTextArea
+{
+    RectRecord rect{};
+    std::vector<CParagraph> paragraphs;
+    int rotation = 0; ///< of the text object, which its paragraphs carry
+
+    void Add(const TextItem& item);
+};
+
 /// The frame sides of a rectangle record, in the order left, top, right, bottom.
 struct CSide
 {

@@ -193,7 +193,7 @@ void CDocxDocument::EndPage()
 {
     BeginContent();
     for (auto& [handle, area] : m_mapTextAreas)
-        WriteTextBox(area.rect, area.paragraphs);
+        WriteTextBox(area);
     m_mapTextAreas.clear();
     m_nOpenArea = 0;
     for (const CTableLayout& table : m_tables.CloseAll())
@@ -289,6 +289,9 @@ void CDocxDocument::WriteShape(const CPlacement& placement, std::string_view pre
                 xml.Element("wps:cNvSpPr");
             CPlacement local = placement;
             local.x = local.y = 0;
+            const std::string_view vertical = VerticalTextOf(placement.rotation);
+            if (!vertical.empty())
+                local.rotation = 0;
             WriteShapeProperties(xml, "wps:spPr", local, preset, fill, outline);
             if (text)
             {
@@ -307,6 +310,8 @@ void CDocxDocument::WriteShape(const CPlacement& placement, std::string_view pre
                 .Attribute("rIns", 0)
                 .Attribute("bIns", 0)
                 .Attribute("anchor", "t");
+            if (!vertical.empty())
+                body.Attribute("vert", vertical);
             xml.Element("a:noAutofit");
         },
         true);
@@ -386,9 +391,8 @@ int CDocxDocument::AddTextArea(const RectRecord& rect)
 
 void CDocxDocument::AddParagraphToTextArea(int area, const TextItem& item)
 {
-    const auto found = m_mapTextAreas.find(area);
-    if (found != m_mapTextAreas.end())
-        found->second.paragraphs.push_back(ParagraphFromItem(item));
+    if (const auto found = m_mapTextAreas.find(area); found != m_mapTextAreas.end())
+        found->second.Add(item);
 }
 
 void CDocxDocument::SaveTextArea(int area)
@@ -400,16 +404,18 @@ void CDocxDocument::SaveTextArea(int area)
     m_mapTextAreas.erase(found);
     if (m_nOpenArea == area)
         m_nOpenArea = 0;
-    WriteTextBox(text.rect, text.paragraphs);
+    WriteTextBox(text);
 }
 
-void CDocxDocument::WriteTextBox(const RectRecord& rect, const std::vector<CParagraph>& paragraphs)
+void CDocxDocument::WriteTextBox(const CTextArea& area)
 {
+    const RectRecord& rect = area.rect;
     const std::vector<CSide> sides = SidesOfRecord(rect, kEmuPerMm);
     const auto framed = std::ranges::find_if(sides, [](const CSide& side) { return side.present; });
-    WriteShape(PlacementOf(rect.left, rect.top, rect.right, rect.bottom), "rect",
-               CFill::FromRecord(rect.fillType, rect.fillColor, rect.secondFillColor),
-               framed == sides.end() ? COutline{} : framed->outline, &paragraphs);
+    CPlacement placement = PlacementOf(rect.left, rect.top, rect.right, rect.bottom);
+    placement.rotation = area.rotation;
+    WriteShape(placement, "rect", CFill::FromRecord(rect.fillType, rect.fillColor, rect.secondFillColor),
+               framed == sides.end() ? COutline{} : framed->outline, &area.paragraphs);
 }
 
 std::vector<CParagraph>* CDocxDocument::GetOpenTextArea()
@@ -444,7 +450,7 @@ void CDocxDocument::WriteLineProperties(const TextItem& item)
 void CDocxDocument::AddRtfText(CStringView path, const RectRecord& rect)
 {
     const CByteArray rtf = ReadWholeFile(path);
-    WriteTextBox(rect, ReadRtfParagraphs(AsChars(rtf), CRunFormat{}));
+    WriteTextBox({rect, ReadRtfParagraphs(AsChars(rtf), CRunFormat{})});
 }
 
 void CDocxDocument::AddRtfTextToCell(CStringView path)

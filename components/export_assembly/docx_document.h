@@ -46,12 +46,6 @@ public:
     void Save();
 
 private:
-    struct CTextArea
-    {
-        RectRecord rect{};
-        std::vector<CParagraph> paragraphs;
-    };
-
     struct CPageSize
     {
         std::int64_t width = 11906, height = 16838; ///< A4 in twips
@@ -69,7 +63,7 @@ private:
                      bool isShape = false);
     void WriteShape(const CPlacement& placement, std::string_view preset, const CFill& fill, const COutline& outline,
                     const std::vector<CParagraph>* text = nullptr);
-    void WriteTextBox(const RectRecord& rect, const std::vector<CParagraph>& paragraphs);
+    void WriteTextBox(const CTextArea& area);
     void WritePicture(const std::string& relationshipId, Emu width, Emu height, const COutline& outline);
     void WriteInlinePicture(const CCellPicture& picture, Emu widthLimit);
     void WriteTable(const CTableLayout& table);

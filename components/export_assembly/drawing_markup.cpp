@@ -23,6 +23,12 @@ std::array<CPlacement, 4> SideLinesOf(const CPlacement& placement)
             CPlacement::FromCorners(placement.x, bottom, right, bottom)};
 }
 
+std::string_view VerticalTextOf(int rotation)
+{
+    const int turn = (rotation % 360 + 360) % 360;
+    return turn == 90 ? "vert270" : turn == 270 ? "vert" : "";
+}
+
 void WriteColor(CXmlWriter& xml, COLORREF color)
 {
     xml.Element("a:srgbClr").Attribute("val", ToHexColor(color));

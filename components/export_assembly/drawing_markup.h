@@ -27,6 +27,10 @@ struct CPlacement
 /// The four sides of a placement as lines: left, top, right, bottom, as a record counts them.
 std::array<CPlacement, 4> SideLinesOf(const CPlacement& placement);
 
+/// A text turned by a quarter runs vertically in its box, which already has the turned text's shape: "vert270"
+/// for 90 degrees, "vert" for 270; empty for other angles, which turn the box.
+std::string_view VerticalTextOf(int rotation);
+
 void WriteColor(CXmlWriter& xml, COLORREF color);
 void WriteFill(CXmlWriter& xml, const CFill& fill);
 

@@ -398,12 +398,8 @@ int CPptxPresentation::AddTextArea(const RectRecord& rect)
 
 void CPptxPresentation::AddParagraphToTextArea(int area, const TextItem& item)
 {
-    const auto found = m_mapTextAreas.find(area);
-    if (found == m_mapTextAreas.end())
-        return;
-    if (found->second.paragraphs.empty())
-        found->second.rotation = item.rotation;
-    found->second.paragraphs.push_back(ParagraphFromItem(item));
+    if (const auto found = m_mapTextAreas.find(area); found != m_mapTextAreas.end())
+        found->second.Add(item);
 }
 
 void CPptxPresentation::SaveTextArea(int area)
@@ -422,17 +418,18 @@ void CPptxPresentation::WriteTextBox(const CTextArea& area)
     const std::vector<CSide> sides = SidesOfRecord(area.rect, 36.0 * m_dScale);
     const auto framed = std::ranges::find_if(sides, [](const CSide& side) { return side.present; });
     CPlacement placement = Place(area.rect.left, area.rect.top, area.rect.right, area.rect.bottom);
-    placement.rotation = area.rotation;
+    const std::string_view vertical = VerticalTextOf(area.rotation);
+    placement.rotation = vertical.empty() ? area.rotation : 0;
     auto shape = xml.Element("p:sp");
     WriteNames("p:nvSpPr", "p:cNvSpPr", "Text", true);
     WriteShapeProperties(xml, "p:spPr", placement, "rect",
                          CFill::FromRecord(area.rect.fillType, area.rect.fillColor, area.rect.secondFillColor),
                          framed == sides.end() ? COutline{} : framed->outline);
-    WriteTextBody("p:txBody", area.paragraphs, true, VerticalAlignment::Top);
+    WriteTextBody("p:txBody", area.paragraphs, true, VerticalAlignment::Top, vertical);
 }
 
 void CPptxPresentation::WriteTextBody(std::string_view element, const std::vector<CParagraph>& paragraphs, bool wraps,
-                                      VerticalAlignment alignment)
+                                      VerticalAlignment alignment, std::string_view vertical)
 {
     CXmlWriter& xml = Slide();
     auto body = xml.Element(element);
@@ -445,6 +442,8 @@ void CPptxPresentation::WriteTextBody(std::string_view element, const std::vecto
             .Attribute("bIns", 0)
             .Attribute("rtlCol", 0)
             .Attribute("anchor", AnchorName(alignment));
+        if (!vertical.empty())
+            properties.Attribute("vert", vertical);
         xml.Element("a:noAutofit");
     }
     xml.Element("a:lstStyle");

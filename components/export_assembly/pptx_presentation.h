@@ -37,13 +37,6 @@ public:
     void Save();
 
 private:
-    struct CTextArea
-    {
-        RectRecord rect{};
-        std::vector<CParagraph> paragraphs;
-        int rotation = 0;
-    };
-
     void WriteFixedParts();
     /// Lengths of the records, in 1/1000 mm, as they go on the slide.
     Emu ToEmu(double scm) const;
@@ -58,7 +51,7 @@ private:
     void WriteNames(std::string_view element, std::string_view shapeKind, std::string_view name,
                     bool isTextBox = false);
     void WriteTextBody(std::string_view element, const std::vector<CParagraph>& paragraphs, bool wraps,
-                       VerticalAlignment alignment);
+                       VerticalAlignment alignment, std::string_view vertical = {});
     void WriteParagraph(const CParagraph& paragraph);
     void WriteRunProperties(std::string_view element, const CRunFormat& format, std::u16string_view link = {});
     void WriteTextBox(const CTextArea& area);
