@@ -11,11 +11,6 @@
 
 class COfficeRvObject;
 
-namespace Key
-{
-constexpr CStringView FeatureJPEGEncodeOff = u"False";
-} // namespace Key
-
 /// Calls an entry point of the export assembly in the open job; without one nothing is called, and the answer is 0.
 template <class Result, class... Parameters, class... Arguments>
 Result CallIfOpen(std::int32_t job, Result (*entryPoint)(std::int32_t, Parameters...), Arguments... arguments)

@@ -78,12 +78,12 @@ void COfficeTableCell::SendPlaceholders(std::size_t firstColumn, std::size_t end
     }
 }
 
-void COfficeTableCell::SendVerticalContinuation(const CRect& row)
+std::size_t COfficeTableCell::SendVerticalContinuation(const CRect& row)
 {
     auto& spans = m_table.Spans();
     const auto span = spans.find(m_nColumn);
     if (span == spans.end() || span->second.tableIndex != m_nTableIndex)
-        return;
+        return 0;
     COfficeTable::CSpan& entry = span->second;
     if (entry.remaining == m_nSpanVertical && m_nSpanVertical > 1)
     {
@@ -91,12 +91,12 @@ void COfficeTableCell::SendVerticalContinuation(const CRect& row)
         --entry.remaining;
         entry.record = {};
         FillSides(entry.record);
-        return;
+        return 0;
     }
     if (entry.remaining <= 0)
     {
         spans.erase(span);
-        return;
+        return 0;
     }
     RectRecord record = entry.record;
     record.left = static_cast<double>(entry.left);
@@ -108,21 +108,22 @@ void COfficeTableCell::SendVerticalContinuation(const CRect& row)
     m_table.GetOffice().SendCell(m_table.GetHandle(), record);
     m_table.GetOffice().SendDummyToCell();
     --entry.remaining;
+    return m_table.FindColumn(entry.right);
 }
 
 void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
 {
     COfficeExporter& owner = m_table.GetOffice();
-    if (m_table.IsCrosstab())
-        SendVerticalContinuation(row);
+    // The columns that a merge from above covers need no placeholders.
+    const std::size_t covered = m_table.IsCrosstab() ? SendVerticalContinuation(row) : 0;
     if (!m_pContent || !owner.IsJobOpen())
         return;
 
     const auto& edges = m_table.GetGrid().X();
     const std::size_t first = m_table.FindColumn(m_rect.left);
     const std::size_t end = std::max(m_table.FindColumn(m_rect.right), first + 1);
-    if (isFirst && first > 0)
-        SendPlaceholders(0, first, row, m_sides[kLeft].present ? &m_sides[kLeft] : nullptr);
+    if (isFirst && first > covered)
+        SendPlaceholders(covered, first, row, m_sides[kLeft].present ? &m_sides[kLeft] : nullptr);
 
     RectRecord record;
 

@@ -28,7 +28,8 @@ private:
 
     void FillSides(RectRecord& record) const;
     void SendPlaceholders(std::size_t firstColumn, std::size_t endColumn, const CRect& row, const CCellSide* left);
-    void SendVerticalContinuation(const CRect& row);
+    /// Answers the column after the merged cell that it sends, else 0.
+    std::size_t SendVerticalContinuation(const CRect& row);
 
     COfficeTable& m_table;
     CPropertyNode m_node;

@@ -82,6 +82,9 @@ std::vector<CGridCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
         if (cell.rect.tableRow == 1)
             continue;
         std::size_t column = std::min(FindColumn(cell.rect.left), columns - 1);
+        // A cell whose place is taken moves right, if it has something to show; an empty one is left out.
+        if (taken[column] && cell.paragraphs.empty() && !cell.picture)
+            continue;
         while (column < columns && taken[column])
             ++column;
         if (column == columns)

@@ -112,6 +112,45 @@ TEST_F(OfficeExport, PutsACellAtThePageEdgeIntoTheGrid)
     EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"Left\", \"Right\"]]\n");
 }
 
+TEST_F(OfficeExport, MergesTheLabelOfACrosstabOverTheRowsItSpans)
+{
+    const auto cell = [](const std::string& text, double left, double top, const std::string& root = {}) {
+        return TextJson(text, {left, top, left + 40, top + 6}, R"("Visible": true)" + root);
+    };
+    const auto line = [](double top, const std::vector<std::string>& cells)
+    {
+        std::string json =
+            R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, top, 100, top + 6}) + R"(, "Cell": [)";
+        for (const std::string& one : cells)
+            json += (&one == &cells.front() ? "" : ",") + one;
+        return json + "]}";
+    };
+    const std::string crosstab =
+        ObjectJson(ObjectType::Extension, {20, 20, 100, 38},
+                   R"("Crosstab.Begin": {}, "Line": [)" +
+                       line(20, {cell("North", 20, 20, R"(, "Span.Vertical": 3)"), cell("1", 60, 20)}) + "," +
+                       line(26, {cell("2", 60, 26)}) + "," + line(32, {cell("3", 60, 32)}) + "]",
+                   R"("Subtype": "RVCrosstab", "ID": "5")");
+    const std::string report = ReportJson({PageJson({crosstab})});
+
+    UseFormat("DOCX");
+    ASSERT_THAT(Export(report, "r.docx"), Succeeds());
+    EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"North\", \"1\"], [\"North\", \"2\"], [\"North\", \"3\"]]\n");
+
+    UseFormat("PPTX");
+    ASSERT_THAT(Export(report, "r.pptx"), Succeeds());
+    EXPECT_EQ(Python(R"(
+import sys, zipfile
+from lxml import etree
+root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('ppt/slides/slide1.xml'))
+for row in root.iter('{*}tr'):
+    print(' '.join((cell.get('rowSpan') or cell.get('vMerge') and 'merged' or '-') + ':' +
+                   ''.join(cell.itertext()) for cell in row.iter('{*}tc')))
+)",
+                     {Path("out/r.pptx")}),
+              "3:North -:1\nmerged: -:2\nmerged: -:3\n");
+}
+
 TEST_F(OfficeExport, FailsWhenTheFileCannotBeWritten)
 {
     for (const std::string format : {"DOCX", "PPTX"})
