@@ -244,8 +244,7 @@ void COfficeTableLine::Write()
     }
     const auto& edges = m_table.GetGrid().X();
     if (lastRight > 0 && lastRight != edges.back() && !m_cells.empty())
-        m_cells.back()->SendPlaceholders(std::max(m_table.FindColumn(lastRight), std::size_t{0}),
-                                         m_table.GetColumnCount(), row, nullptr);
+        m_cells.back()->SendPlaceholders(m_table.FindColumn(lastRight), m_table.GetColumnCount(), row, nullptr);
 }
 
 COfficeTable::COfficeTable(COfficeExporter& owner, const CPropertyNode& node, bool inCell, CCoordinateList grid)

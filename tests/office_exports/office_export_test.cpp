@@ -151,6 +151,52 @@ for row in root.iter('{*}tr'):
               "3:North -:1\nmerged: -:2\nmerged: -:3\n");
 }
 
+TEST_F(OfficeExport, SharesOnePictureAmongShapesOfOneID)
+{
+    const auto shape = [](const std::string& root) {
+        return ObjectJson(ObjectType::Rectangle, {20, 20, 40, 30}, "", R"("Engine": {"Picture": "logo.png"}, )" + root);
+    };
+    const std::string report = ReportJson(
+        {PageJson({shape(R"("ID": "7")"), shape(R"("ID": "7")"), shape(R"("ID": "7")"), shape(R"("ID": "8")")})});
+    for (const std::string format : {"DOCX", "PPTX"})
+    {
+        UseFormat(format);
+        const std::string file = "r." + format;
+        ASSERT_THAT(Export(report, file, {{"Verbosity.Rectangle", "2"}}), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys, zipfile
+package = zipfile.ZipFile(sys.argv[1])
+pictures = [n for n in package.namelist() if '/media/' in n]
+shown = sum(package.read(n).count(b'r:embed=') for n in package.namelist() if n.endswith('.xml'))
+print(len(pictures), shown)
+)",
+                         {Path("out/" + file)}),
+                  "2 4\n")
+            << format;
+        EXPECT_THAT(List("out"), ElementsAre(file)) << "the picture files are inside the document";
+        std::filesystem::remove_all(Path("out"));
+    }
+}
+
+TEST_F(OfficeExport, ClosesTheRtfTextAsTheAssemblyExpectsIt)
+{
+    UseFormat("DOCX");
+    StartTracing();
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({\rtf1 A\fs0  \par{}})", R"({\rtf1 A\fs0\par{}})"},
+        {R"({\rtf1 B\u173\'ad\par})", R"({\rtf1 B\-\par\fs0\par{}})"},
+    };
+    for (const auto& [rtf, sent] : cases)
+    {
+        m_sTrace.clear();
+        const std::string report =
+            ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 100, 30}, R"("Text": )" + Quoted(rtf))})});
+        ASSERT_THAT(Export(report, "r.docx"), Succeeds());
+        EXPECT_THAT(m_sTrace, HasSubstr("with content:'" + sent + "'")) << rtf;
+    }
+    EXPECT_FALSE(HasRtfFile(List("tmp")));
+}
+
 TEST_F(OfficeExport, FailsWhenTheFileCannotBeWritten)
 {
     for (const std::string format : {"DOCX", "PPTX"})
