@@ -112,6 +112,17 @@ TEST_F(OfficeExport, PutsACellAtThePageEdgeIntoTheGrid)
     EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"Left\", \"Right\"]]\n");
 }
 
+TEST_F(OfficeExport, StartsTheGridsOfTablesAfreshWithEachExport)
+{
+    UseFormat("DOCX");
+    const Options sharedGrids{{"DOCX.FloatingTableMode", "0"}};
+    const std::string wide = ReportJson({PageJson({TableJson({{LineType::Body, {"A", "B", "C"}}})})});
+    const std::string narrow = ReportJson({PageJson({TableJson({{LineType::Body, {"X"}}})})});
+    ASSERT_THAT(Export(wide, "r.docx", sharedGrids), Succeeds());
+    ASSERT_THAT(Export(narrow, "r.docx", sharedGrids), Succeeds());
+    EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"X\"]]\n");
+}
+
 TEST_F(OfficeExport, MergesTheLabelOfACrosstabOverTheRowsItSpans)
 {
     const auto cell = [](const std::string& text, double left, double top, const std::string& root = {}) {
