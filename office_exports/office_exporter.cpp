@@ -139,11 +139,11 @@ bool COfficeExporter::PrepareExport(BaseDynLoader& loader, bool& isPreview)
         return true;
     CString message;
     if (loaded == LoadResult::OpenXmlMissing)
-        message = LoadResourceText(COfficeLoadTexts{}.openXmlMissing);
+        message = LoadResourceText(LoadFailureText::OpenXmlMissing);
     else if (loaded == LoadResult::NetMissing)
-        message = LoadResourceText(COfficeLoadTexts{}.netMissing);
+        message = LoadResourceText(LoadFailureText::NetMissing);
     else if (loaded == LoadResult::AssemblyMissing)
-        message = Format(LoadResourceText(COfficeLoadTexts{}.assemblyMissing), u"23", u"64");
+        message = Format(LoadResourceText(LoadFailureText::AssemblyMissing), u"23", u"64");
     DebugLog(Trace::Plain, u"Error loading %s DLL: %s", m_office.assemblyName, message);
     if (!m_bQuiet)
         MessageBox(GetOwnerWindow(), message, OnGetDescription(), MB_ICONWARNING | MB_SETFOREGROUND);

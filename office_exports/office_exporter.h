@@ -21,16 +21,17 @@ Result CallIfOpen(std::int32_t job, Result (*entryPoint)(std::int32_t, Parameter
         return Result{};
 }
 
-/// The texts of the loader's failures, by resource id.
-struct COfficeLoadTexts
+/// The texts of the loader's failures.
+namespace LoadFailureText
 {
-    int netMissing = 2670, assemblyMissing = 2671, openXmlMissing = 2675;
-};
+constexpr int NetMissing = 2670;
+constexpr int AssemblyMissing = 2671; ///< a format for the engine's version and the processor's word size
+constexpr int OpenXmlMissing = 2675;
+} // namespace LoadFailureText
 
 /// The particulars of an exporter that writes through the export assembly.
 struct COfficeProfile
 {
-    CStringView className;            ///< of its trace lines: "CExpOpenXml:OnBeginExporting()"
     CStringView assemblyName;         ///< in "Error loading %s DLL: %s"
     CStringView kindName;             ///< in "Init failed for %s export!!!"
     int destinationNoteText = 0;      ///< the destination dialog's caption

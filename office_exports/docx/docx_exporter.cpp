@@ -18,7 +18,6 @@ const CExporterProfile kProfile{
 };
 
 const COfficeProfile kOffice{
-    .className = u"CExpOpenXml",
     .assemblyName = u"OpenXml",
     .kindName = u"DOCX",
     .destinationNoteText = 2705,

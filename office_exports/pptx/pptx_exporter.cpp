@@ -16,7 +16,6 @@ const CExporterProfile kProfile{
 };
 
 const COfficeProfile kOffice{
-    .className = u"CExportTypePowerPoint",
     .assemblyName = u"PowerPoint",
     .kindName = u"POWERPOINT",
     .destinationNoteText = 2695,
