@@ -507,6 +507,10 @@ void CDocxDocument::WriteTable(const CTableLayout& table)
             xml.Element("w:tblOverlap").Attribute("w:val", "overlap");
             xml.Element("w:tblW").Attribute("w:w", totalWidth).Attribute("w:type", "dxa");
             xml.Element("w:tblLayout").Attribute("w:type", "fixed");
+            // The cells' paddings are their own; readers differ in the margins they assume without these.
+            auto margins = xml.Element("w:tblCellMar");
+            for (const char* side : {"w:top", "w:left", "w:bottom", "w:right"})
+                xml.Element(side).Attribute("w:w", 0).Attribute("w:type", "dxa");
         }
         {
             auto grid = xml.Element("w:tblGrid");
