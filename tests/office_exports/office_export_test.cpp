@@ -208,6 +208,35 @@ TEST_F(OfficeExport, ClosesTheRtfTextAsTheAssemblyExpectsIt)
     EXPECT_FALSE(HasRtfFile(List("tmp")));
 }
 
+TEST_F(OfficeExport, PlacesPicturesInTableCells)
+{
+    const std::string picture =
+        ObjectJson(ObjectType::Drawing, {50, 40, 80, 46}, "", R"("Visible": true, "Engine": {"Picture": "logo.png"})");
+    const std::string line = R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, 40, 80, 46}) +
+                             R"(, "Cell": [)" + TextJson("Logo", {20, 40, 50, 46}, R"("Visible": true)") + "," +
+                             picture + "]}";
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::Table, {20, 40, 80, 46}, R"("Line": [)" + line + "]")})});
+    const std::pair<std::string, std::string> cases[] = {
+        {"DOCX", "word/document.xml:.//{*}tc//{*}pic"},
+        {"PPTX", "ppt/slides/slide1.xml:.//{*}tc/{*}tcPr/{*}blipFill"},
+    };
+    for (const auto& [format, place] : cases)
+    {
+        UseFormat(format);
+        ASSERT_THAT(Export(report, "r." + format), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys, zipfile
+from lxml import etree
+part, path = sys.argv[2].split(':')
+print(len(etree.fromstring(zipfile.ZipFile(sys.argv[1]).read(part)).findall(path)))
+)",
+                         {Path("out/r." + format), place}),
+                  "1\n")
+            << format;
+    }
+}
+
 TEST_F(OfficeExport, FailsWhenTheFileCannotBeWritten)
 {
     for (const std::string format : {"DOCX", "PPTX"})
