@@ -192,10 +192,8 @@ void CDocxDocument::WriteSectionProperties(const CPageSize& size)
 void CDocxDocument::EndPage()
 {
     BeginContent();
-    for (auto& [handle, area] : m_mapTextAreas)
+    for (const CTextArea& area : m_textAreas.CloseAll())
         WriteTextBox(area);
-    m_mapTextAreas.clear();
-    m_nOpenArea = 0;
     for (const CTableLayout& table : m_tables.CloseAll())
         WriteTable(table);
     CloseAnchorParagraph();
@@ -383,28 +381,13 @@ void CDocxDocument::AddImage(const PictureRecord& picture)
 int CDocxDocument::AddTextArea(const RectRecord& rect)
 {
     BeginContent();
-    const int handle = m_nNextHandle++;
-    m_mapTextAreas[handle] = {rect, {}};
-    m_nOpenArea = handle;
-    return handle;
-}
-
-void CDocxDocument::AddParagraphToTextArea(int area, const TextItem& item)
-{
-    if (const auto found = m_mapTextAreas.find(area); found != m_mapTextAreas.end())
-        found->second.Add(item);
+    return m_textAreas.Open(rect);
 }
 
 void CDocxDocument::SaveTextArea(int area)
 {
-    const auto found = m_mapTextAreas.find(area);
-    if (found == m_mapTextAreas.end())
-        return;
-    const CTextArea text = std::move(found->second);
-    m_mapTextAreas.erase(found);
-    if (m_nOpenArea == area)
-        m_nOpenArea = 0;
-    WriteTextBox(text);
+    if (const std::optional<CTextArea> text = m_textAreas.Close(area))
+        WriteTextBox(*text);
 }
 
 void CDocxDocument::WriteTextBox(const CTextArea& area)
@@ -416,13 +399,6 @@ void CDocxDocument::WriteTextBox(const CTextArea& area)
     placement.rotation = area.rotation;
     WriteShape(placement, "rect", CFill::FromRecord(rect.fillType, rect.fillColor, rect.secondFillColor),
                framed == sides.end() ? COutline{} : framed->outline, &area.paragraphs);
-}
-
-std::vector<CParagraph>* CDocxDocument::GetOpenTextArea()
-{
-    if (const auto area = m_mapTextAreas.find(m_nOpenArea); area != m_mapTextAreas.end())
-        return &area->second.paragraphs;
-    return nullptr;
 }
 
 void CDocxDocument::AddLineProperty(CStringView text, double spacing)
@@ -441,8 +417,8 @@ void CDocxDocument::WriteLineProperties(const TextItem& item)
             paragraph.runs[r].characterSpacing = m_lines[i].characterSpacing;
     }
     m_lines.clear();
-    if (std::vector<CParagraph>* area = GetOpenTextArea())
-        area->push_back(std::move(paragraph));
+    if (CTextArea* area = m_textAreas.GetOpen())
+        area->paragraphs.push_back(std::move(paragraph));
     else
         m_tables.AddParagraphs({std::move(paragraph)});
 }

@@ -6,6 +6,7 @@
 #include "components/export_assembly/drawing_markup.h"
 #include "components/export_assembly/media_parts.h"
 #include "components/export_assembly/table_collector.h"
+#include "components/export_assembly/text_areas.h"
 
 #include <map>
 #include <memory>
@@ -26,7 +27,7 @@ public:
     void AddImage(const PictureRecord& picture);
 
     int AddTextArea(const RectRecord& rect);
-    void AddParagraphToTextArea(int area, const TextItem& item);
+    CTextAreas& TextAreas() { return m_textAreas; }
     void SaveTextArea(int area);
 
     /// Lines of a paragraph that has a spacing of its own per line; the next WriteLineProperties writes them.
@@ -69,17 +70,13 @@ private:
     void WriteTable(const CTableLayout& table);
     void WriteCell(const CTableLayout& table, const CGridCell& place, const std::vector<double>& widths);
 
-    /// The paragraphs of the text area that is open, if any.
-    std::vector<CParagraph>* GetOpenTextArea();
-
     CPackageWriter m_package;
     CMediaParts m_media;
     std::unique_ptr<CXmlPart> m_pDocument;
     CPageSize m_pageSize;
     bool m_bPageEnded = false, m_bAnchorParagraphOpen = false, m_bSectionHasParagraph = false;
-    int m_nNextHandle = 1, m_nOpenArea = 0;
     std::uint32_t m_nShapeId = 0;
-    std::map<int, CTextArea> m_mapTextAreas;
+    CTextAreas m_textAreas;
     CTableCollector m_tables;
     std::vector<CRun> m_lines;
     double m_dWidthScale = 100, m_dHeightScale = 100;

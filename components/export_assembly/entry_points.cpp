@@ -132,7 +132,7 @@ extern "C"
 
     std::int32_t PPAddParagraphToTextArea(std::int32_t job, std::int32_t area, const TextItem* item)
     {
-        return OnPresentation(job, [=](CPptxPresentation& p) { p.AddParagraphToTextArea(area, Given(item)); });
+        return OnPresentation(job, [=](CPptxPresentation& p) { p.TextAreas().Add(area, Given(item)); });
     }
 
     std::int32_t PPSaveTextArea(std::int32_t job, std::int32_t area)
@@ -247,7 +247,7 @@ extern "C"
 
     void AddParagraphToTextArea(std::int32_t job, std::int32_t area, const TextItem* item)
     {
-        OnDocument(job, [=](CDocxDocument& d) { d.AddParagraphToTextArea(area, Given(item)); });
+        OnDocument(job, [=](CDocxDocument& d) { d.TextAreas().Add(area, Given(item)); });
     }
 
     void SaveTextArea(std::int32_t job, std::int32_t area)

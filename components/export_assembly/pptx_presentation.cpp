@@ -283,9 +283,8 @@ void CPptxPresentation::CloseSlide()
 {
     if (!m_pSlide)
         return;
-    for (auto& [handle, area] : m_mapTextAreas)
+    for (const CTextArea& area : m_textAreas.CloseAll())
         WriteTextBox(area);
-    m_mapTextAreas.clear();
     for (const CTableLayout& table : m_tables.CloseAll())
         WriteTable(table);
     CXmlWriter& xml = *m_pSlide;
@@ -391,25 +390,13 @@ void CPptxPresentation::AddImage(const PictureRecord& picture)
 int CPptxPresentation::AddTextArea(const RectRecord& rect)
 {
     Slide();
-    const int handle = m_nNextHandle++;
-    m_mapTextAreas[handle] = {rect};
-    return handle;
-}
-
-void CPptxPresentation::AddParagraphToTextArea(int area, const TextItem& item)
-{
-    if (const auto found = m_mapTextAreas.find(area); found != m_mapTextAreas.end())
-        found->second.Add(item);
+    return m_textAreas.Open(rect);
 }
 
 void CPptxPresentation::SaveTextArea(int area)
 {
-    const auto found = m_mapTextAreas.find(area);
-    if (found == m_mapTextAreas.end())
-        return;
-    const CTextArea text = std::move(found->second);
-    m_mapTextAreas.erase(found);
-    WriteTextBox(text);
+    if (const std::optional<CTextArea> text = m_textAreas.Close(area))
+        WriteTextBox(*text);
 }
 
 void CPptxPresentation::WriteTextBox(const CTextArea& area)

@@ -6,6 +6,7 @@
 #include "components/export_assembly/drawing_markup.h"
 #include "components/export_assembly/media_parts.h"
 #include "components/export_assembly/table_collector.h"
+#include "components/export_assembly/text_areas.h"
 
 #include <map>
 #include <memory>
@@ -26,7 +27,7 @@ public:
     void AddImage(const PictureRecord& picture);
 
     int AddTextArea(const RectRecord& rect);
-    void AddParagraphToTextArea(int area, const TextItem& item);
+    CTextAreas& TextAreas() { return m_textAreas; }
     void SaveTextArea(int area);
 
     int AddTable(const RectRecord& rect);
@@ -67,7 +68,6 @@ private:
     std::int64_t m_nWidth = 0, m_nHeight = 0; ///< of the first slide, in EMU
     double m_dScale = 1;                      ///< of the slide in progress
     std::uint32_t m_nShapeId = 0;
-    int m_nNextHandle = 1;
-    std::map<int, CTextArea> m_mapTextAreas;
+    CTextAreas m_textAreas;
     CTableCollector m_tables;
 };
