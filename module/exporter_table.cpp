@@ -3,6 +3,8 @@
 #include "data_exports/text/txt_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
 #include "html_export/html_exporter.h"
+#include "office_exports/docx/docx_exporter.h"
+#include "office_exports/pptx/pptx_exporter.h"
 #include "office_exports/rtf/rtf_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
@@ -24,6 +26,8 @@ constexpr CExporterKind kExporters[] = {
     {10, Create<CExportTypeTXT, 0>},                  // TXT
     {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>}, // XHTML
     {17, Create<CExportTypeJQM>},                     // JQM
+    {18, Create<CExpOpenXml>},                        // DOCX
+    {20, Create<CExportTypePowerPoint>},              // PPTX
 };
 } // namespace
 

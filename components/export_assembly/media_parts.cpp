@@ -1,0 +1,95 @@
+#include "components/export_assembly/media_parts.h"
+
+#include "platform/encoding.h"
+#include "platform/files.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr std::string_view kImageRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr std::string_view kHyperlinkRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+
+bool StartsWith(CByteView bytes, std::string_view magic)
+{
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
+
+/// The target of a relationship is relative to the folder of its source.
+std::string RelativeTarget(std::string_view sourcePart, const std::string& part)
+{
+    const std::size_t slash = sourcePart.rfind('/');
+    const std::string_view sourceFolder = slash == std::string_view::npos ? "" : sourcePart.substr(0, slash + 1);
+    if (part.starts_with(sourceFolder))
+        return part.substr(sourceFolder.size());
+    return "../" + part.substr(part.find('/') + 1);
+}
+} // namespace
+
+std::optional<std::pair<std::string_view, std::string_view>> SniffPicture(CByteView bytes)
+{
+    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n"))
+        return std::pair{"image/png", "png"};
+    if (StartsWith(bytes, "\xFF\xD8\xFF"))
+        return std::pair{"image/jpeg", "jpeg"};
+    if (StartsWith(bytes, "BM"))
+        return std::pair{"image/bmp", "bmp"};
+    if (StartsWith(bytes, "GIF8"))
+        return std::pair{"image/gif", "gif"};
+    return std::nullopt;
+}
+
+std::string CMediaParts::Relate(std::string_view sourcePart, CStringView path)
+{
+    auto known = m_mapPartsByPath.find(CString(path));
+    if (known == m_mapPartsByPath.end())
+    {
+        std::string part;
+        CByteArray bytes;
+        try
+        {
+            bytes = ReadWholeFile(path);
+        }
+        catch (const std::exception&)
+        {
+            // A picture that cannot be read is left out; the rest of the page is still worth having.
+        }
+        if (const auto kind = SniffPicture(bytes))
+        {
+            part = m_sFolder + "image" + std::to_string(++m_nCount) + "." + std::string(kind->second);
+            m_package.AddPart(part, kind->first, bytes);
+        }
+        known = m_mapPartsByPath.emplace(CString(path), std::move(part)).first;
+    }
+    if (known->second.empty())
+        return {};
+
+    const auto key = std::pair{std::string(sourcePart), known->second};
+    auto related = m_mapRelationships.find(key);
+    if (related == m_mapRelationships.end())
+        related = m_mapRelationships
+                      .emplace(key, m_package.AddRelationship(sourcePart, kImageRelationship,
+                                                              RelativeTarget(sourcePart, known->second)))
+                      .first;
+    return related->second;
+}
+
+std::string CMediaParts::RelateLink(std::string_view sourcePart, std::u16string_view address)
+{
+    const auto key = std::pair{std::string(sourcePart), std::u16string(address)};
+    auto known = m_mapLinks.find(key);
+    if (known == m_mapLinks.end())
+        known = m_mapLinks
+                    .emplace(key, m_package.AddRelationship(sourcePart, kHyperlinkRelationship, ToUtf8(address),
+                                                            CPackageWriter::Target::External))
+                    .first;
+    return known->second;
+}
+
+void CMediaParts::ForgetSource(std::string_view sourcePart)
+{
+    std::erase_if(m_mapRelationships, [sourcePart](const auto& entry) { return entry.first.first == sourcePart; });
+    std::erase_if(m_mapLinks, [sourcePart](const auto& entry) { return entry.first.first == sourcePart; });
+}

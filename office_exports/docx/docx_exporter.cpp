@@ -1,0 +1,439 @@
+#include "office_exports/docx/docx_exporter.h"
+
+#include "frame/string_helpers.h"
+#include "office_exports/docx/docx_rtf_text.h"
+#include "office_exports/office_table.h"
+#include "platform/page_names.h"
+#include "platform/text.h"
+
+namespace
+{
+const CExporterProfile kProfile{
+    .name = u"DOCX",
+    .tracePrefix = u"CExpOpenXml",
+    .descriptionText = 2668,
+    .icon = 160,
+    .filterText = 2669,
+    .optionsSwitchedOn = {RVXEXPORT_OPTION_SINGLETHREADED},
+};
+
+const COfficeProfile kOffice{
+    .assemblyName = u"OpenXml",
+    .kindName = u"DOCX",
+    .destinationNoteText = 2705,
+    .extension = u"docx",
+    .deliversRTFAsObject = true,
+};
+
+/// Projects of these types lay their rows out at fixed heights, and start a table wherever one is met.
+bool IsFixedLayoutProject(int projectType)
+{
+    return projectType == 4 || projectType == 5 || projectType == 6;
+}
+
+void WriteDocumentFailure(CRvxExporter& exporter, const CString& path)
+{
+    exporter.DoSetLastError(ExportError::StepFailed, 0, u"The document could not be written: " + path);
+}
+} // namespace
+
+void COpenXmlDll::ResolveFunctions()
+{
+    Resolve(JobOpen, "JobOpen");
+    Resolve(JobClose, "JobClose");
+    Resolve(CreateDocument, "CreateDocument");
+    Resolve(SetProgressManager, "SetProgressManager");
+    Resolve(SaveDocument, "SaveDocument");
+    Resolve(AddLine, "AddLine");
+    Resolve(AddRect, "AddRect");
+    Resolve(AddImage, "AddImage");
+    Resolve(AddOval, "AddOval");
+    Resolve(AddTextArea, "AddTextArea");
+    Resolve(AddParagraphToTextArea, "AddParagraphToTextArea");
+    Resolve(SaveTextArea, "SaveTextArea");
+    Resolve(AddPageProperties, "AddPageProperties");
+    Resolve(AddTable, "AddTable");
+    Resolve(AddRow, "AddRow");
+    Resolve(SaveTable, "SaveTable");
+    Resolve(AddCell, "AddCell");
+    Resolve(AddLineProperty, "AddLineProperty");
+    Resolve(WriteLineProperties, "WriteLineProperties");
+    Resolve(AddTextToCell, "AddTextToCell");
+    Resolve(AddImageToCell, "AddImageToCell");
+    Resolve(AddRtfText, "AddRtfText");
+    Resolve(AddRtfTextToCell, "AddRtfTextToCell");
+    Resolve(AddDummyToCell, "AddDummyToCell");
+    Resolve(SetScalingFactors, "SetScalingFactors");
+    Resolve(SetGrid, "SetGrid");
+    Resolve(SavePage, "SavePage");
+}
+
+CExpOpenXml::CExpOpenXml() : COfficeExporter(kProfile, kOffice), m_loader(GetModuleFolder())
+{
+    m_options.SetDefaultValues();
+    m_verbosity = CVerbositySettings(m_options);
+}
+
+CExpOpenXml::~CExpOpenXml()
+{
+    CloseJob();
+}
+
+HRESULT CExpOpenXml::OnOptionsDialog(HWND parent)
+{
+    COpenXmlDlgOptions dialog(parent);
+    return RunOptionsDialog(dialog, u"DOCX:OnOptionsDialog(%p)");
+}
+
+void CExpOpenXml::ReadSettings()
+{
+    m_nFontScaling = m_options.GetInt(Key::DOCXFontScaling);
+    m_bAllPagesOneFile = m_options.IsExactly(Key::DOCXAllPagesOneFile, u"1");
+}
+
+void CExpOpenXml::CloseJob()
+{
+    if (m_nJob > 0 && m_loader.IsComplete())
+        m_loader.JobClose(m_nJob);
+    // A closed job's handle is never used again.
+    m_nJob = 0;
+}
+
+bool CExpOpenXml::OpenDocument(const CString& path, CStringView failureLine)
+{
+    m_nJob = m_loader.JobOpen(m_bDebug ? 1 : 0);
+    if (m_bAllPagesOneFile && m_nJob > 0)
+        m_loader.SetProgressManager(m_nJob, m_pProgress.Get());
+    if (m_nJob < 1)
+    {
+        m_nJob = 0;
+        FailStep(ExportError::CannotOpen, u"No valid job for DOCX export!!!");
+        return false;
+    }
+    if (m_loader.CreateDocument(m_nJob, path.c_str()) == 0)
+    {
+        CloseJob();
+        FailStep(ExportError::CannotOpen, failureLine);
+        return false;
+    }
+    m_sDocumentPath = path;
+    m_documents.push_back(path);
+    return true;
+}
+
+bool CExpOpenXml::SaveDocument()
+{
+    if (m_nJob <= 0)
+        return true;
+    const bool saved = m_loader.SaveDocument(m_nJob) != 0;
+    CloseJob();
+    if (!saved)
+    {
+        m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), m_sDocumentPath), m_documents.end());
+        WriteDocumentFailure(*this, m_sDocumentPath);
+    }
+    return saved;
+}
+
+int CExpOpenXml::OnBeginExporting()
+{
+    return RunBeginStep(
+        [this]
+        {
+            CloseJob();
+            m_documents.clear();
+            m_bNewTable = false;
+            m_sTableName.clear();
+            m_nTableCounter = m_nTableNumber = 0;
+            m_mapGrids.clear();
+            m_mapTableNumbers.clear();
+            if (!PrepareExport(m_loader, m_bPreview))
+                return kStepFailed;
+            if (m_bPreview)
+                return kStepDone;
+            const CString path = InsertPageNumber(GetTargetPath(), 1);
+            if (!OpenDocument(path, u"Error create OpenXml document!!!"))
+                return kStepFailed;
+            m_loader.SetScalingFactors(m_nJob, ToDouble(m_options.GetOption(Key::DOCXCellScalingWidth)),
+                                       ToDouble(m_options.GetOption(Key::DOCXCellScalingHeight)));
+            return kStepDone;
+        });
+}
+
+int CExpOpenXml::OnBeginPageExporting(const CPropertyNode&)
+{
+    return RunStep(
+        u"OnBeginPageExporting()",
+        [this]
+        {
+            if (m_bPreview)
+                return kStepDone;
+            if (!m_bAllPagesOneFile && m_nPageCounter > 1)
+            {
+                const CString path = GetPageDocumentPath(m_sExportPath, m_options.GetOption(Key::File), m_nPageCounter);
+                if (!OpenDocument(path, u"Error create OpenXml document!!! (All pages different file)"))
+                    return kStepFailed;
+            }
+            if (m_nJob <= 0)
+                return kStepFailed;
+            // A page that differs in size or orientation from the one before starts a section of its own.
+            const CPoint size = m_pageInfo.physicalTwips;
+            const bool landscape = m_pageInfo.isLandscape;
+            if (m_nPageCounter == 1 || !m_bAllPagesOneFile || size != m_lastPageSize || landscape != m_bLastLandscape)
+                m_loader.AddPageProperties(m_nJob, landscape ? 2 : 1, ClampToInt(size.y), ClampToInt(size.x), 0, 0, 0,
+                                           0, m_nPageCounter);
+            m_lastPageSize = size;
+            m_bLastLandscape = landscape;
+            if (!m_bAllPagesOneFile)
+                m_nTableRow = 0;
+            return kStepDone;
+        });
+}
+
+int CExpOpenXml::OnEndPageExporting(const CPropertyNode&)
+{
+    return RunStep(u"OnEndPageExporting()",
+                   [this]
+                   {
+                       if (m_nJob <= 0)
+                           return kStepDone;
+                       m_loader.SavePage(m_nJob, m_nPageCounter + 1);
+                       if (!m_bAllPagesOneFile && !SaveDocument())
+                           return kStepFailed;
+                       return kStepDone;
+                   });
+}
+
+int CExpOpenXml::OnEndExporting()
+{
+    return RunEndStep(
+        [this]
+        {
+            if (m_bPreview)
+                return kStepDone;
+            const bool saved = SaveDocument();
+            if (!saved || m_nLastError != ExportError::None || m_documents.empty())
+                return kStepFailed;
+            return DeliverDocuments(m_documents, m_documents.front());
+        });
+}
+
+double CExpOpenXml::ToRecordUnit(std::int64_t scm) const
+{
+    return static_cast<double>(static_cast<float>(scm) / 1000.0f);
+}
+
+bool CExpOpenXml::SendLines(const CPropertyNode& paragraph, const TextItem& item)
+{
+    std::vector<std::pair<CString, double>> lines;
+    CPropertyNode(paragraph, u"LineProperties")
+        .EnumChildren(u"Line",
+                      [&lines](const CPropertyNode& line) {
+                          lines.emplace_back(line.GetString(u"Text"), ToDouble(line.GetString(u"IntercharSpacingPt")));
+                      });
+    if (lines.empty() || !IsJobOpen())
+        return !lines.empty();
+    for (const auto& [text, spacing] : lines)
+        m_loader.AddLineProperty(m_nJob, text.c_str(), spacing);
+    TextItem withoutText = item;
+    withoutText.value = u"";
+    m_loader.WriteLineProperties(m_nJob, &withoutText);
+    return true;
+}
+
+int CExpOpenXml::SendTable(const RectRecord& rect)
+{
+    if (!IsJobOpen())
+        return 0;
+    std::int32_t second = 0;
+    const int handle = m_loader.AddTable(m_nJob, m_bNewTable ? 0 : 1, m_options.GetInt(Key::DOCXFloatingTableMode),
+                                         m_sTableName.c_str(), &rect, &second);
+    m_mapTableHandles[handle] = second;
+    return handle;
+}
+
+void CExpOpenXml::SaveTable(int table)
+{
+    if (!IsJobOpen() || table <= 0)
+        return;
+    const int second = m_mapTableHandles[table];
+    m_mapTableHandles.erase(table);
+    m_loader.SaveTable(m_nJob, second > 0 ? second : table);
+}
+
+void CExpOpenXml::FillCellSide(const CCellSide& side, std::int32_t& type, double& width, std::int32_t& color) const
+{
+    type = FrameFlagToStyle(side.type);
+    width = FrameWidthToEighthPoints(side.widthScm / 1000.0);
+    color = side.color;
+}
+
+void CExpOpenXml::CompleteTextItem(TextItem& item, const CPropertyNode& paragraph) const
+{
+    item.lineSpacing = paragraph.GetInt(u"LineSpacing");
+    item.autoLineSpacing = m_options.IsExactly(Key::DOCXForceAutoLineSpacing, u"1") ? 1 : 0;
+    item.lineHeight = item.fontSize + 1.5 * m_nFontScaling / 100.0;
+}
+
+CString CExpOpenXml::PrepareParagraphText(CString text, bool inCell) const
+{
+    text = COfficeExporter::PrepareParagraphText(std::move(text), inCell);
+    // Word drops a paragraph's leading and doubled line breaks; a blank keeps each of them.
+    if (text.starts_with(u'\n'))
+        text.insert(0, u" ");
+    while (ReplaceAll(text, u"\n\n", u"\n \n") > 0)
+    {
+    }
+    return text;
+}
+
+bool CExpOpenXml::IsRowExact(bool fixedByReport) const
+{
+    return fixedByReport || IsFixedLayoutProject(m_pageInfo.projectType);
+}
+
+void CExpOpenXml::AddDistanceBefore(const CPropertyNode& item, int number)
+{
+    const int distance = item.GetInt(u"DistanceBefore.SCM");
+    if (distance > 0)
+        m_mapDistances[number] = distance;
+}
+
+void CExpOpenXml::NameTable(const CPropertyNode& object)
+{
+    CPropertyNode(object, u"Type Dependent Properties/Table Specific Properties")
+        .EnumChildren([this](CStringView name, CStringView, const CPropertyNode& child)
+                      { AddDistanceBefore(child, ToInt(name)); });
+    const CString id = object.GetString(u"ID");
+    if (EqualsNoCase(object.GetString(u"Type Dependent Properties/SubItem/Type"), u"crosstab"))
+    {
+        m_sTableName = id;
+        m_bNewTable = true;
+    }
+    else if (!m_bAllPagesOneFile || id.empty())
+        m_bNewTable = true;
+    else if (Contains(id, u">") && !m_sTableName.empty())
+    {
+    }
+    else if (m_options.GetInt(Key::DOCXFloatingTableMode) == 0)
+    {
+        if (m_sTableName.empty() || m_sTableName.front() != id.front())
+        {
+            m_sTableName = id;
+            m_nTableCounter = 1;
+        }
+        else
+            ++m_nTableCounter;
+        m_sTableName = m_sTableName.substr(0, 1) + Format(u".%d", m_nTableCounter);
+    }
+    else
+    {
+        std::map<CString, int>& numbers = m_mapTableNumbers[m_pageInfo.projectType];
+        const auto [entry, isNew] = numbers.try_emplace(id, m_nTableNumber + 1);
+        if (isNew)
+            ++m_nTableNumber;
+        const CString name = Format(u"%d", entry->second);
+        m_bNewTable = name != m_sTableName;
+        m_sTableName = name;
+    }
+    if (IsFixedLayoutProject(m_pageInfo.projectType))
+        m_bNewTable = true;
+}
+
+void CExpOpenXml::OnTable(const CPropertyNode& object)
+{
+    NameTable(object);
+    HandleIfVisible(object);
+}
+
+std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateTable(const CPropertyNode& node, bool inCell)
+{
+    const int id = node.GetInt(u"ID", -1);
+    const bool sharesGrid = m_options.GetInt(Key::DOCXFloatingTableMode) != 1;
+    const auto stored = m_mapGrids.find(id);
+    auto table = std::make_unique<COfficeTable>(
+        *this, node, inCell, sharesGrid && stored != m_mapGrids.end() ? stored->second : CCoordinateList{});
+    if (!inCell)
+        table->Write();
+    m_mapGrids.try_emplace(id, table->GetGrid());
+    return table;
+}
+
+std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateRvObject(const CPropertyNode& node, bool inCell, int alignment,
+                                                             std::int64_t, std::int64_t)
+{
+    DebugLog(Trace::Enter, u"CExpOpenXml:CreateRvObject()");
+    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
+    const int type = node.GetInt(u"Type", ObjectType::None);
+    const CString subtype = node.GetString(u"Subtype");
+    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
+             delivery);
+    const int content = Delivery::ContentOf(delivery);
+    const bool isPicture = Delivery::PictureOf(delivery) == m_nPictureCode;
+    std::unique_ptr<COfficeRvObject> wrapper;
+    bool isUnknown = false;
+    switch (type)
+    {
+    case ObjectType::Text:
+        if (content == Delivery::AsText)
+            wrapper = MakeWritten<COfficeText>(*this, node, inCell, alignment);
+        else if (isPicture)
+            wrapper = CreatePicture(node, type, inCell, false);
+        else
+            isUnknown = true;
+        break;
+    case ObjectType::Rectangle:
+        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeRectangle>(*this, node, inCell)
+                                                : CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Line:
+        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeLine>(*this, node, inCell)
+                                                : CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Ellipse:
+        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeEllipse>(*this, node, inCell)
+                                                : CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Barcode:
+    case ObjectType::Drawing:
+        wrapper = CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Table:
+        if (inCell && isPicture)
+            wrapper = CreatePicture(node, type, inCell, false);
+        else if (content == Delivery::AsObject || content == Delivery::AsText ||
+                 m_mapGrids.contains(node.GetInt(u"ID", -1)))
+            wrapper = CreateTable(node, inCell);
+        else
+            isUnknown = true;
+        break;
+    case ObjectType::RTF:
+        if (content == Delivery::AsObject)
+            wrapper = MakeWritten<COpenXmlRTFText>(*this, node, inCell);
+        else if (isPicture)
+            wrapper = CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Extension:
+        if (subtype == Subtype::Crosstab)
+        {
+            m_sTableName = node.GetString(u"ID");
+            wrapper = CreateTable(node, inCell);
+        }
+        else if (subtype == Subtype::Gauge)
+        {
+            if (Delivery::PictureOf(delivery) == Delivery::PNG)
+                wrapper = CreatePicture(node, type, inCell, true);
+        }
+        else if (isPicture)
+            wrapper = CreatePicture(node, type, inCell, false);
+        else
+            isUnknown = true;
+        break;
+    default:
+        break;
+    }
+    if (isUnknown)
+        DebugLog(Trace::Plain, u"!unknown verbosity");
+    DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
+    return wrapper;
+}

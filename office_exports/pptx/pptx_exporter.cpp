@@ -1,0 +1,244 @@
+#include "office_exports/pptx/pptx_exporter.h"
+
+#include "office_exports/office_table.h"
+#include "platform/page_names.h"
+
+namespace
+{
+const CExporterProfile kProfile{
+    .name = u"PPTX",
+    .tracePrefix = u"CExportTypePowerPoint",
+    .descriptionText = 2691,
+    .icon = 162,
+    .filterText = 2692,
+    .filterTextWithZIP = 2693,
+    .optionsSwitchedOn = {RVXEXPORT_OPTION_SINGLETHREADED},
+};
+
+const COfficeProfile kOffice{
+    .assemblyName = u"PowerPoint",
+    .kindName = u"POWERPOINT",
+    .destinationNoteText = 2695,
+    .extension = u"pptx",
+};
+
+/// Office's black, which a plain 0 would not be: 0 is "no colour" to the assembly's cells.
+constexpr COLORREF kCellBlack = 0xFF000000;
+} // namespace
+
+void CPowerPointDll::ResolveFunctions()
+{
+    Resolve(JobOpenPP, "JobOpenPP");
+    Resolve(JobClosePP, "JobClosePP");
+    Resolve(SavePresentation, "SavePresentation");
+    Resolve(CreatePresentation, "CreatePresentation");
+    Resolve(AddNewSlide, "AddNewSlide");
+    Resolve(PPAddRect, "PPAddRect");
+    Resolve(PPAddOval, "PPAddOval");
+    Resolve(PPAddLine, "PPAddLine");
+    Resolve(PPAddTextArea, "PPAddTextArea");
+    Resolve(PPSaveTextArea, "PPSaveTextArea");
+    Resolve(PPAddParagraphToTextArea, "PPAddParagraphToTextArea");
+    Resolve(PPAddImage, "PPAddImage");
+    Resolve(PPAddTable, "PPAddTable");
+    Resolve(PPAddRow, "PPAddRow");
+    Resolve(PPAddCell, "PPAddCell");
+    Resolve(PPAddTextToCell, "PPAddTextToCell");
+    Resolve(PPAddDummyToCell, "PPAddDummyToCell");
+    Resolve(PPAddImageToCell, "PPAddImageToCell");
+    Resolve(PPSetGrid, "PPSetGrid");
+    Resolve(PPSetProgressManager, "PPSetProgressManager");
+    Resolve(PPSaveTable, "PPSaveTable");
+}
+
+CExportTypePowerPoint::CExportTypePowerPoint() : COfficeExporter(kProfile, kOffice), m_loader(GetModuleFolder())
+{
+    m_options.SetDefaultValues();
+    m_verbosity = CVerbositySettings(m_options);
+}
+
+CExportTypePowerPoint::~CExportTypePowerPoint()
+{
+    CloseJob();
+}
+
+HRESULT CExportTypePowerPoint::OnOptionsDialog(HWND parent)
+{
+    CPowerPointDlgOptions dialog(parent);
+    return RunOptionsDialog(dialog, u"CExportTypePowerPoint::OnOptionsDialog(%p)");
+}
+
+void CExportTypePowerPoint::ReadSettings()
+{
+    m_nFontScaling = m_options.GetInt(Key::PPTXFontScaling);
+    m_nAnimation = m_options.GetInt(Key::PPTXAnimation);
+}
+
+void CExportTypePowerPoint::CloseJob()
+{
+    if (m_nJob > 0 && m_loader.IsComplete())
+        m_loader.JobClosePP(m_nJob);
+    m_nJob = 0;
+}
+
+int CExportTypePowerPoint::OnBeginExporting()
+{
+    return RunBeginStep(
+        [this]
+        {
+            CloseJob();
+            m_tableIds.clear();
+            if (!PrepareExport(m_loader, m_bPreview))
+                return kStepFailed;
+            if (m_bPreview)
+                return kStepDone;
+            // With "%d" in the name, the presentation is the first page's file.
+            m_sOutputFile = InsertPageNumber(GetTargetPath(), 1);
+            m_nJob = m_loader.JobOpenPP(m_bDebug ? 1 : 0);
+            if (m_nJob < 1)
+            {
+                m_nJob = 0;
+                FailStep(ExportError::CannotOpen, u"No valid job for POWERPOINT export!!!");
+                return kStepFailed;
+            }
+            if (m_loader.CreatePresentation(m_nJob, m_sOutputFile.c_str()) == 0)
+            {
+                CloseJob();
+                FailStep(ExportError::CannotOpen, u"Error create new Presentation File!!!");
+                return kStepFailed;
+            }
+            DebugLog(Trace::Plain, u"Created new Presentation File");
+            return kStepDone;
+        });
+}
+
+int CExportTypePowerPoint::OnBeginPageExporting(const CPropertyNode&)
+{
+    return RunStep(u"OnBeginPageExporting()",
+                   [this]
+                   {
+                       if (m_bPreview)
+                           return kStepDone;
+                       if (m_nJob <= 0)
+                           return kStepFailed;
+                       const CPoint size = m_pageInfo.physicalSCM;
+                       if (m_loader.AddNewSlide(m_nJob, ClampToInt(size.x), ClampToInt(size.y), m_nAnimation) == 0)
+                       {
+                           CloseJob();
+                           FailStep(ExportError::CannotOpen, u"Error create new Presentation File!!!");
+                           return kStepFailed;
+                       }
+                       return kStepDone;
+                   });
+}
+
+int CExportTypePowerPoint::OnEndExporting()
+{
+    return RunEndStep(
+        [this]
+        {
+            if (m_bPreview)
+                return kStepDone;
+            bool saved = true;
+            if (m_nJob > 0)
+            {
+                saved = m_loader.SavePresentation(m_nJob) != 0;
+                CloseJob();
+            }
+            if (!saved)
+                DoSetLastError(ExportError::StepFailed, 0, u"The presentation could not be written: " + m_sOutputFile);
+            if (m_nLastError != ExportError::None)
+                return kStepFailed;
+            return DeliverDocuments({m_sOutputFile}, m_sOutputFile);
+        });
+}
+
+void CExportTypePowerPoint::FillCellSide(const CCellSide& side, std::int32_t& type, double& width,
+                                         std::int32_t& color) const
+{
+    type = side.type != 0 ? 0 : 2;
+    width = FrameWidthToEMU(side.widthScm / 1000.0);
+    color = side.color;
+}
+
+COLORREF CExportTypePowerPoint::ToCellFillColor(COLORREF color) const
+{
+    return color == kBlack ? kCellBlack : color;
+}
+
+std::unique_ptr<COfficeRvObject> CExportTypePowerPoint::CreateRvObject(const CPropertyNode& node, bool inCell,
+                                                                       int alignment, std::int64_t, std::int64_t)
+{
+    DebugLog(Trace::Enter, u"CExportTypePowerPoint:CreateRvObject()");
+    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
+    const int type = node.GetInt(u"Type", ObjectType::None);
+    const CString subtype = node.GetString(u"Subtype");
+    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
+             delivery);
+    const int content = Delivery::ContentOf(delivery);
+    const bool isPicture = Delivery::PictureOf(delivery) == m_nPictureCode;
+    std::unique_ptr<COfficeRvObject> wrapper;
+    const auto asTable = [&]
+    {
+        m_tableIds.push_back(node.GetInt(u"ID", -1));
+        auto table = std::make_unique<COfficeTable>(*this, node, inCell);
+        table->Write();
+        return table;
+    };
+    switch (type)
+    {
+    case ObjectType::RTF:
+        if (isPicture)
+        {
+            wrapper = CreatePicture(node, type, inCell, false);
+            break;
+        }
+        [[fallthrough]];
+    case ObjectType::Text:
+        wrapper = content == Delivery::AsText ? MakeWritten<COfficeText>(*this, node, inCell, alignment)
+                                              : CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Rectangle:
+        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeRectangle>(*this, node, inCell)
+                                                : CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Line:
+        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeLine>(*this, node, inCell)
+                                                : CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Ellipse:
+        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeEllipse>(*this, node, inCell)
+                                                : CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Barcode:
+    case ObjectType::Drawing:
+        wrapper = CreatePicture(node, type, inCell, false);
+        break;
+    case ObjectType::Table:
+        if (inCell && Delivery::PictureOf(delivery) == m_nPictureCode)
+            wrapper = CreatePicture(node, type, inCell, false);
+        else if (content == Delivery::AsObject || content == Delivery::AsText ||
+                 std::ranges::count(m_tableIds, node.GetInt(u"ID", -1)) > 0)
+            wrapper = asTable();
+        else
+            DebugLog(Trace::Plain, u"!unknown verbosity");
+        break;
+    case ObjectType::Extension:
+        if (subtype == Subtype::Crosstab)
+            wrapper = asTable();
+        else if (subtype == Subtype::Gauge)
+        {
+            if (Delivery::PictureOf(delivery) == Delivery::PNG)
+                wrapper = CreatePicture(node, type, inCell, true);
+        }
+        else if (isPicture)
+            wrapper = CreatePicture(node, type, inCell, false);
+        else
+            DebugLog(Trace::Plain, u"!unknown verbosity");
+        break;
+    default:
+        break;
+    }
+    DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
+    return wrapper;
+}

@@ -1,0 +1,343 @@
+#include "api/report_objects.h"
+#include "tests/office_exports/office_readers.h"
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace
+{
+const std::string kMarkup = "Tags <b> & \"quotes\" \x01 \xF0\x9F\x98\x80 end";
+
+/// Three pages: every kind of object on the first, a landscape page last.
+std::string ShowcaseReport()
+{
+    const std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs20 Plain {\b bold} € 中 😀\par})";
+    const std::string picture = R"("Engine": {"Picture": "logo.png"})";
+    return ReportJson({
+        PageJson({
+            TextJson(kMarkup, {20, 10, 150, 18}),
+            ObjectJson(ObjectType::Rectangle, {20, 20, 60, 30},
+                       R"("bFill": true, "FillType": 1, "ColorBG": 255, "bFrame": true, "Width.SCM": 500)"),
+            ObjectJson(ObjectType::Drawing, {70, 20, 90, 40}, "", picture),
+            TableJson({{LineType::Header, {"Item", "Price"}}, {LineType::Body, {"Tea", "4.50"}}}, 50),
+            ObjectJson(ObjectType::RTF, {20, 80, 150, 90}, R"("Text": )" + Quoted(rtf)),
+        }),
+        PageJson({TextJson("Second page")}),
+        PageJson({TextJson("Third page")}, true),
+    });
+}
+
+class OfficeExport : public COfficeExportTest
+{
+protected:
+    OfficeExport() { std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png")); }
+
+    static bool HasRtfFile(const Strings& names)
+    {
+        return std::ranges::any_of(names, [](const std::string& name) { return name.ends_with(".rtf"); });
+    }
+};
+
+TEST_F(OfficeExport, WritesADocumentWithAPageForEachReportPage)
+{
+    UseFormat("DOCX");
+    ASSERT_THAT(Export(ShowcaseReport(), "r.docx"), Succeeds());
+
+    EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"Item\", \"Price\"], [\"Tea\", \"4.50\"]]\n");
+    const std::string text = PackageText(Path("out/r.docx"), "word/document.xml");
+    EXPECT_THAT(text, HasSubstr("Tags <b> & \"quotes\"  \xF0\x9F\x98\x80 end\n"));
+    EXPECT_THAT(text, HasSubstr("Plain bold € 中 😀\n"));
+    EXPECT_THAT(PackageParts(Path("out/r.docx")), HasSubstr("word/media/image1.png"));
+    EXPECT_EQ(Python(R"(
+import sys, docx
+print([(s.page_width > s.page_height) for s in docx.Document(sys.argv[1]).sections])
+)",
+                     {Path("out/r.docx")}),
+              "[False, False, True]\n");
+
+    // Pictures and RTF texts went into the document; nothing of them stays behind.
+    EXPECT_THAT(List("out"), ElementsAre("r.docx"));
+    EXPECT_FALSE(HasRtfFile(List("tmp")));
+
+    const CRendering rendering = RenderWithLibreOffice(Path("out/r.docx"));
+    EXPECT_EQ(rendering.pages, 3);
+    EXPECT_THAT(rendering.text, AllOf(HasSubstr("Tags <b> &"), HasSubstr("Tea"), HasSubstr("4.50"),
+                                      HasSubstr("Plain bold"), HasSubstr("Second page"), HasSubstr("Third page")));
+}
+
+TEST_F(OfficeExport, WritesAPresentationWithASlideForEachReportPage)
+{
+    UseFormat("PPTX");
+    ASSERT_THAT(Export(ShowcaseReport(), "r.pptx"), Succeeds());
+
+    const std::string text = PackageText(Path("out/r.pptx"), "ppt/slides/");
+    EXPECT_EQ(text, "Tags <b> & \"quotes\"  \xF0\x9F\x98\x80 end\nItem\nPrice\nTea\n4.50\nSecond page\nThird page\n");
+    EXPECT_THAT(PackageParts(Path("out/r.pptx")),
+                AllOf(HasSubstr("ppt/media/image1.png"), HasSubstr("ppt/slides/slide3.xml"), Not(HasSubstr("slide4"))));
+    EXPECT_THAT(List("out"), ElementsAre("r.pptx"));
+
+    const CRendering rendering = RenderWithLibreOffice(Path("out/r.pptx"));
+    EXPECT_EQ(rendering.pages, 3);
+    EXPECT_THAT(rendering.text, AllOf(HasSubstr("Tags <b> &"), HasSubstr("Tea"), HasSubstr("Third page")));
+}
+
+TEST_F(OfficeExport, WritesEveryDocumentOfAPerPageExportAsAResult)
+{
+    UseFormat("DOCX");
+    const std::pair<std::string, Strings> cases[] = {
+        {"report.docx", {"report.docx", "00000002.docx", "00000003.docx"}},
+        {"report%d.docx", {"report1.docx", "report2.docx", "report3.docx"}},
+    };
+    for (const auto& [name, files] : cases)
+    {
+        EXPECT_EQ(NamesOf(Export(NumberedPagesReport(3), name, {{"DOCX.AllPagesOneFile", "0"}})), files) << name;
+        for (std::size_t page = 0; page < files.size(); ++page)
+            EXPECT_EQ(PackageText(Path("out/" + files[page]), "word/document.xml"),
+                      "Page " + std::to_string(page + 1) + "\n");
+    }
+}
+
+TEST_F(OfficeExport, PutsACellAtThePageEdgeIntoTheGrid)
+{
+    UseFormat("DOCX");
+    const std::string cell = R"("Visible": true)";
+    const std::string line = R"({"InternalType": {"LineType": 1}, "Rect.SCM": [0, 20000, 60000, 26000], "Cell": [)" +
+                             TextJson("Left", {0, 20, 30, 26}, cell) + "," + TextJson("Right", {30, 20, 60, 26}, cell) +
+                             "]}";
+    const std::string table = ObjectJson(ObjectType::Table, {0, 20, 60, 26}, R"("Line": [)" + line + "]");
+    ASSERT_THAT(Export(ReportJson({PageJson({table})}), "r.docx"), Succeeds());
+    EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"Left\", \"Right\"]]\n");
+}
+
+TEST_F(OfficeExport, StartsTheGridsOfTablesAfreshWithEachExport)
+{
+    UseFormat("DOCX");
+    const Options sharedGrids{{"DOCX.FloatingTableMode", "0"}};
+    const std::string wide = ReportJson({PageJson({TableJson({{LineType::Body, {"A", "B", "C"}}})})});
+    const std::string narrow = ReportJson({PageJson({TableJson({{LineType::Body, {"X"}}})})});
+    ASSERT_THAT(Export(wide, "r.docx", sharedGrids), Succeeds());
+    ASSERT_THAT(Export(narrow, "r.docx", sharedGrids), Succeeds());
+    EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"X\"]]\n");
+}
+
+TEST_F(OfficeExport, MergesTheLabelOfACrosstabOverTheRowsItSpans)
+{
+    const auto cell = [](const std::string& text, double left, double top, const std::string& root = {}) {
+        return TextJson(text, {left, top, left + 40, top + 6}, R"("Visible": true)" + root);
+    };
+    const auto line = [](double top, const std::vector<std::string>& cells)
+    {
+        std::string json =
+            R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, top, 100, top + 6}) + R"(, "Cell": [)";
+        for (const std::string& one : cells)
+            json += (&one == &cells.front() ? "" : ",") + one;
+        return json + "]}";
+    };
+    const std::string crosstab =
+        ObjectJson(ObjectType::Extension, {20, 20, 100, 38},
+                   R"("Crosstab.Begin": {}, "Line": [)" +
+                       line(20, {cell("North", 20, 20, R"(, "Span.Vertical": 3)"), cell("1", 60, 20)}) + "," +
+                       line(26, {cell("2", 60, 26)}) + "," + line(32, {cell("3", 60, 32)}) + "]",
+                   R"("Subtype": "RVCrosstab", "ID": "5")");
+    const std::string report = ReportJson({PageJson({crosstab})});
+
+    UseFormat("DOCX");
+    ASSERT_THAT(Export(report, "r.docx"), Succeeds());
+    EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"North\", \"1\"], [\"North\", \"2\"], [\"North\", \"3\"]]\n");
+
+    UseFormat("PPTX");
+    ASSERT_THAT(Export(report, "r.pptx"), Succeeds());
+    EXPECT_EQ(Python(R"(
+import sys, zipfile
+from lxml import etree
+root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('ppt/slides/slide1.xml'))
+for row in root.iter('{*}tr'):
+    print(' '.join((cell.get('rowSpan') or cell.get('vMerge') and 'merged' or '-') + ':' +
+                   ''.join(cell.itertext()) for cell in row.iter('{*}tc')))
+)",
+                     {Path("out/r.pptx")}),
+              "3:North -:1\nmerged: -:2\nmerged: -:3\n");
+}
+
+TEST_F(OfficeExport, SharesOnePictureAmongShapesOfOneID)
+{
+    const auto shape = [](const std::string& root) {
+        return ObjectJson(ObjectType::Rectangle, {20, 20, 40, 30}, "", R"("Engine": {"Picture": "logo.png"}, )" + root);
+    };
+    const std::string report = ReportJson(
+        {PageJson({shape(R"("ID": "7")"), shape(R"("ID": "7")"), shape(R"("ID": "7")"), shape(R"("ID": "8")")})});
+    for (const std::string format : {"DOCX", "PPTX"})
+    {
+        UseFormat(format);
+        const std::string file = "r." + format;
+        ASSERT_THAT(Export(report, file, {{"Verbosity.Rectangle", "2"}}), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys, zipfile
+package = zipfile.ZipFile(sys.argv[1])
+pictures = [n for n in package.namelist() if '/media/' in n]
+shown = sum(package.read(n).count(b'r:embed=') for n in package.namelist() if n.endswith('.xml'))
+print(len(pictures), shown)
+)",
+                         {Path("out/" + file)}),
+                  "2 4\n")
+            << format;
+        EXPECT_THAT(List("out"), ElementsAre(file)) << "the picture files are inside the document";
+        std::filesystem::remove_all(Path("out"));
+    }
+}
+
+TEST_F(OfficeExport, ClosesTheRtfTextAsTheAssemblyExpectsIt)
+{
+    UseFormat("DOCX");
+    StartTracing();
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({\rtf1 A\fs0  \par{}})", R"({\rtf1 A\fs0\par{}})"},
+        {R"({\rtf1 B\u173\'ad\par})", R"({\rtf1 B\-\par\fs0\par{}})"},
+    };
+    for (const auto& [rtf, sent] : cases)
+    {
+        m_sTrace.clear();
+        const std::string report =
+            ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 100, 30}, R"("Text": )" + Quoted(rtf))})});
+        ASSERT_THAT(Export(report, "r.docx"), Succeeds());
+        EXPECT_THAT(m_sTrace, HasSubstr("with content:'" + sent + "'")) << rtf;
+    }
+    EXPECT_FALSE(HasRtfFile(List("tmp")));
+}
+
+TEST_F(OfficeExport, PlacesPicturesInTableCells)
+{
+    const std::string picture =
+        ObjectJson(ObjectType::Drawing, {50, 40, 80, 46}, "", R"("Visible": true, "Engine": {"Picture": "logo.png"})");
+    const std::string line = R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, 40, 80, 46}) +
+                             R"(, "Cell": [)" + TextJson("Logo", {20, 40, 50, 46}, R"("Visible": true)") + "," +
+                             picture + "]}";
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::Table, {20, 40, 80, 46}, R"("Line": [)" + line + "]")})});
+    const std::pair<std::string, std::string> cases[] = {
+        {"DOCX", "word/document.xml:.//{*}tc//{*}pic"},
+        {"PPTX", "ppt/slides/slide1.xml:.//{*}tc/{*}tcPr/{*}blipFill"},
+    };
+    for (const auto& [format, place] : cases)
+    {
+        UseFormat(format);
+        ASSERT_THAT(Export(report, "r." + format), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys, zipfile
+from lxml import etree
+part, path = sys.argv[2].split(':')
+print(len(etree.fromstring(zipfile.ZipFile(sys.argv[1]).read(part)).findall(path)))
+)",
+                         {Path("out/r." + format), place}),
+                  "1\n")
+            << format;
+    }
+}
+
+TEST_F(OfficeExport, FailsWhenTheFileCannotBeWritten)
+{
+    for (const std::string format : {"DOCX", "PPTX"})
+    {
+        UseFormat(format);
+        const std::string file = "r." + format;
+        std::filesystem::create_directories(Path("out/" + file + "/taken"));
+        const CExportOutcome outcome = Export(NumberedPagesReport(1), file);
+        EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed)) << format;
+        EXPECT_THAT(outcome.files, IsEmpty());
+        EXPECT_THAT(List("out"), ElementsAre(file)) << "no spool or picture is left behind";
+        std::filesystem::remove_all(Path("out"));
+    }
+}
+
+TEST_F(OfficeExport, WritesNothingForTheEnginesPreview)
+{
+    for (const std::string format : {"DOCX", "PPTX"})
+    {
+        UseFormat(format);
+        const CExportOutcome outcome =
+            Export(NumberedPagesReport(1), "page.XTMP", {{"Export.Path", Path("vornik") + "/"}});
+        EXPECT_THAT(outcome, Succeeds()) << format;
+        EXPECT_THAT(List("vornik"), IsEmpty());
+    }
+}
+
+TEST_F(OfficeExport, AnswersEachKindOfObjectWithItsDeliveryCode)
+{
+    struct CCase
+    {
+        int request;
+        LPCWSTR subtype;
+        int docx, pptx;
+    };
+    const CCase cases[] = {
+        {ObjectType::Text, u"", Delivery::AsText, Delivery::AsText},
+        {ObjectType::Rectangle, u"", Delivery::AsObject, Delivery::AsObject},
+        {ObjectType::Drawing, u"", Delivery::JPEG, Delivery::JPEG},
+        {ObjectType::Table, u"", Delivery::AsObject, Delivery::AsObject},
+        {ObjectType::Table | Request::InCell, u"", Delivery::JPEG, Delivery::JPEG},
+        {ObjectType::RTF, u"", Delivery::AsObject, Delivery::JPEG},
+        {ObjectType::Extension, Subtype::Crosstab.data(), Delivery::AsObject, Delivery::AsObject},
+        {ObjectType::Extension, Subtype::Gauge.data(), Delivery::Transparent | Delivery::PNG,
+         Delivery::Transparent | Delivery::PNG},
+        {ObjectType::Page, u"", Delivery::None, Delivery::None},
+    };
+    for (const std::string format : {"DOCX", "PPTX"})
+    {
+        UseFormat(format);
+        for (const CCase& c : cases)
+            EXPECT_EQ(GetVerbosity(c.request, c.subtype), format == "DOCX" ? c.docx : c.pptx)
+                << format << " " << c.request;
+        Set({{"Feature.JPEG.Encode", "False"}, {"Verbosity.Table.Cell", "2"}});
+        ASSERT_THAT(Export(NumberedPagesReport(1), "r." + format), Succeeds());
+        EXPECT_EQ(GetVerbosity(ObjectType::Text | Request::InCell), Delivery::Bitmap) << format;
+    }
+}
+
+TEST_F(OfficeExport, OptionsDialogsEditTheirOwnOptions)
+{
+    UseFormat("DOCX");
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(158).value, 1);
+            for (const CDialogMessage& message : {CDialogMessage{158, 0}, {104, 16}, {IDOK}})
+                EXPECT_TRUE(dialog.Dispatch(message));
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("DOCX.FloatingTableMode") + " " + Get("Picture.JPEGQuality"), "0 80");
+
+    UseFormat("PPTX");
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(2980).items.size(), 7U);
+            for (const CDialogMessage& message : {CDialogMessage{2980, 3}, {IDOK}})
+                EXPECT_TRUE(dialog.Dispatch(message));
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    ASSERT_THAT(Export(NumberedPagesReport(1), "r.pptx"), Succeeds());
+    EXPECT_EQ(
+        Python("import sys, zipfile\nprint(b'<p:wipe/>' in zipfile.ZipFile(sys.argv[1]).read('ppt/slides/slide1.xml'))",
+               {Path("out/r.pptx")}),
+        "True\n");
+}
+
+TEST_F(OfficeExport, LoadsOnlyTheOptionsOfItsOwnStreams)
+{
+    UseFormat("DOCX");
+    Set({{"DOCX.IgnoreCellPadding", "7"}});
+    const Strings version1{"***vornik DOCX-Export-Options V1.0***", "150", "1", "80", "90", "0", "110", "120", "0"};
+    ASSERT_EQ(LoadOptions(version1), S_OK);
+    EXPECT_EQ(Get("Resolution") + Get("DOCX.FontScalingPercentage") + Get("DOCX.FloatingTableMode") +
+                  Get("DOCX.IgnoreCellPadding"),
+              "1509007");
+    ASSERT_EQ(LoadOptions({"***vornik XML-Export-Options V1.0***", "1", "2"}), S_OK);
+    EXPECT_EQ(Get("Resolution"), "150");
+
+    UseFormat("PPTX");
+    EXPECT_EQ(SaveOptions(), (Strings{"***vornik POWERPOINT-Export-Options V1.0***", "300", "24", "75", "99"}));
+}
+} // namespace

@@ -1,0 +1,51 @@
+#include "tests/office_exports/office_readers.h"
+
+std::string COfficeExportTest::DocxTables(const std::string& file) const
+{
+    return Python(R"(
+import sys, json, docx
+for table in docx.Document(sys.argv[1]).tables:
+    print(json.dumps([[cell.text for cell in row.cells] for row in table.rows], ensure_ascii=False))
+)",
+                  {file});
+}
+
+std::string COfficeExportTest::PackageText(const std::string& file, const std::string& partPrefix) const
+{
+    return Python(R"(
+import sys, zipfile
+from lxml import etree
+package = zipfile.ZipFile(sys.argv[1])
+names = sorted((n for n in package.namelist() if n.startswith(sys.argv[2]) and n.endswith('.xml')),
+               key=lambda n: (len(n), n))
+for name in names:
+    root = etree.fromstring(package.read(name))
+    # A text box's paragraphs lie inside the paragraph that anchors it: each text counts for its nearest one.
+    for paragraph in root.iter('{*}p'):
+        text = ''.join(t.text or '' for t in paragraph.iter('{*}t')
+                       if next(t.iterancestors('{*}p')) is paragraph)
+        if text:
+            print(text)
+)",
+                  {file, partPrefix});
+}
+
+std::string COfficeExportTest::PackageParts(const std::string& file) const
+{
+    return Python("import sys, zipfile\nprint('\\n'.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))", {file});
+}
+
+CRendering COfficeExportTest::RenderWithLibreOffice(const std::string& file) const
+{
+    const std::string folder = Path("rendered");
+    OutputOf({"timeout", "300", "soffice", "-env:UserInstallation=file://" + Path("office-profile"), "--headless",
+              "--convert-to", "pdf", "--outdir", folder, file});
+    std::string pdf = std::filesystem::path(file).stem().string() + ".pdf";
+    pdf = folder + "/" + pdf;
+    CRendering rendering;
+    const std::string info = OutputOf({"pdfinfo", pdf});
+    const std::size_t pages = info.find("Pages:");
+    rendering.pages = pages == std::string::npos ? 0 : std::stoi(info.substr(pages + 6));
+    rendering.text = OutputOf({"pdftotext", "-layout", pdf, "-"});
+    return rendering;
+}
