@@ -3,6 +3,7 @@
 #include "data_exports/text/txt_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
 #include "office_exports/rtf/rtf_exporter.h"
+#include "xhtml_exports/html5/html5_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 
@@ -22,6 +23,7 @@ constexpr CExporterKind kExporters[] = {
     {10, Create<CExportTypeTXT, 0>},                  // TXT
     {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>}, // XHTML
     {17, Create<CExportTypeJQM>},                     // JQM
+    {21, Create<CExportTypeHTML5>},                   // HTML5
 };
 } // namespace
 

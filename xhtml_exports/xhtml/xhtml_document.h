@@ -47,6 +47,7 @@ public:
     CString WriteCss() const;
 
     const CString& GetFileName() const { return m_sFileName; }
+    int GetPageSeparatorCount() const { return m_nPageSeparators; }
 
 protected:
     void Write(CStringView text);

@@ -50,8 +50,10 @@ const CExporterProfile& ProfileOf(XHTMLKind kind)
 }
 } // namespace
 
-CExportTypeXHTML::CExportTypeXHTML(XHTMLKind kind)
-    : CStandardExporter(ProfileOf(kind)), m_kind(kind), m_options(*this, kind)
+CExportTypeXHTML::CExportTypeXHTML(XHTMLKind kind) : CExportTypeXHTML(kind, ProfileOf(kind)) {}
+
+CExportTypeXHTML::CExportTypeXHTML(XHTMLKind kind, const CExporterProfile& profile)
+    : CStandardExporter(profile), m_kind(kind), m_options(*this, kind)
 {
     m_options.SetDefaultValues();
     m_verbosity = CVerbositySettings(m_options);

@@ -48,6 +48,7 @@ public:
     static CString EscapeAttribute(CStringView text);
 
     LineDirection GetLineDirection() const { return m_lineDirection; }
+    bool UsesOriginalImageURLs() const { return m_bImageSourceURLs; }
     bool ForcesFullWidthTableLines() const { return m_bForceFullWidthTableLines; }
 
     /// What the RTF converter needs of an object of this export, `widthPixels` wide.
@@ -80,6 +81,9 @@ public:
     int HandleObjPic(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request) override;
 
 protected:
+    /// For an exporter that writes the XHTML kind under particulars of its own.
+    CExportTypeXHTML(XHTMLKind kind, const CExporterProfile& profile);
+
     int OnGetVerbosity(int request, CStringView subtype) override;
     HRESULT OnSetOption(int id, std::intptr_t value) override;
     HRESULT OnOptionsDialog(HWND parent) override;

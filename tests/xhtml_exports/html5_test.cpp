@@ -1,0 +1,148 @@
+#include "api/exporter.h"
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+const std::string kAwkward = "<b>\"x\" & 'y'</b> %s cl1 CSS_PLACEHOLDER %%TOTALPAGES%% \xF0\x9F\x98\x80";
+
+/// A link entry with its values in the list that its index names.
+std::string LinkJson(const std::string& id, const std::string& type, const std::string& values = {})
+{
+    return R"({"ID": )" + Quoted(id) + R"(, "Index": "v", "Type": )" + Quoted(type) + R"(, "v": {)" + values + "}}";
+}
+
+std::string LinkValues(double top, double bottom, const std::string& more = {})
+{
+    return R"("Rect.SCM": )" + RectJson({20, top, 80, bottom}) + (more.empty() ? "" : ", " + more);
+}
+
+/// A text cell; without text it has no paragraph. `root` and `standard` add members to the cell and to its
+/// standard properties.
+std::string CellJson(const std::optional<std::string>& text, const CBox& box, const std::string& root = {},
+                     const std::string& standard = {})
+{
+    const std::string paragraph =
+        text ? R"(, "Paragraph": {"Text": )" + Quoted(*text) +
+                   R"(, "Font": "default", "Alignment": 0, "RVType": 268435456, "Rect.SCM": )" + RectJson(box) + "}"
+             : "";
+    return R"({"Type": 1, "Visible": true, "Width": 3000, )" + (root.empty() ? "" : root + ", ") +
+           R"("Standard Properties": {"Rect.SCM": )" + RectJson(box) + (standard.empty() ? "" : ", " + standard) +
+           R"(}, "Type Dependent Properties": {"PaintRect.SCM": )" + RectJson(box) + paragraph + "}}";
+}
+
+std::string LineJson(double top, const std::vector<std::string>& cells, const std::string& root = {})
+{
+    std::string json =
+        R"({"Rect.SCM": )" + RectJson({20, top, 80, top + 6}) + (root.empty() ? "" : ", " + root) + R"(, "Cell": [)";
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        json += (i > 0 ? "," : "") + cells[i];
+    return json + "]}";
+}
+
+/// `body` holds the members of the table's type-dependent list after its rectangle.
+std::string TableJson(const std::string& body, int type = ObjectType::Table, const std::string& root = {})
+{
+    const std::string rect = RectJson({20, 40, 80, 70});
+    return R"({"Type": )" + std::to_string(type) + (root.empty() ? "" : ", " + root) +
+           R"(, "Standard Properties": {"Rect.SCM": )" + rect +
+           R"(}, "Type Dependent Properties": {"PaintRect.SCM": )" + rect + ", " + body + "}}";
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+CBox CellBox(double top, int column)
+{
+    return {20.0 + 30 * column, top, 50.0 + 30 * column, top + 6};
+}
+
+class HTML5Export : public CExportTest
+{
+protected:
+    HTML5Export() : CExportTest("HTML5") {}
+
+    static Strings PageFiles(const Strings& names)
+    {
+        Strings pages;
+        std::ranges::copy_if(names, std::back_inserter(pages),
+                             [](const std::string& name)
+                             { return name.ends_with(".htm") && name.find('/') == std::string::npos; });
+        return pages;
+    }
+};
+
+TEST_F(HTML5Export, PutsTheViewersLinksIntoThePageFileAndTheMainFile)
+{
+    const std::string table = TableJson(
+        R"("Link": [)" + LinkJson("R1", "EXPANDABLE_REGION", LinkValues(40, 46, R"("ExtraData": 1)")) + "," +
+        LinkJson("D2", "DRILLDOWN", LinkValues(46, 52)) + "," +
+        LinkJson("R1b", "EXPANDABLE_REGION", LinkValues(40, 46)) + R"(], "Line": [)" +
+        LineJson(40, {CellJson("two", CellBox(40, 0),
+                               R"("Link": [)" + LinkJson("A", "DRILLDOWN", R"("Actions": "x")") + "," +
+                                   LinkJson("B", "DRILLDOWN", R"("Actions": "y")") + "]"),
+                      CellJson("url", CellBox(40, 1), R"("Link": )" + LinkJson("S", "DRILLDOWN"),
+                               R"("Link": {"URL": "https://example.com/?a=1&b=2"})")}) +
+        "," +
+        LineJson(46, {CellJson("sorted", CellBox(46, 0),
+                               R"("Link": )" + LinkJson("col", "COLUMNSORTORDER", R"("CurrentSortOrder": 1)")),
+                      CellJson(std::nullopt, CellBox(46, 1),
+                               R"("Link": )" + LinkJson("col2", "COLUMNSORTORDER", R"("CurrentSortOrder": 2)"))}) +
+        "," +
+        LineJson(52, {CellJson("jump", CellBox(52, 0), R"("Link": )" + LinkJson("E", "EXPANDABLE_REGION"))},
+                 R"("Link.TOC.Source": 12, "Link.TOC.Page": 3)") +
+        "]");
+    const CExportOutcome outcome = Export(ReportJson({PageJson({table})}), "r.htm");
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(PageFiles(NamesOf(outcome)), ElementsAre("r.htm", "r1.htm"));
+    EXPECT_THAT(m_listProgress, testing::Contains("file 1 r1.htm"));
+
+    const std::string page = Read("out/r1.htm");
+    const std::string main = Read("out/r.htm");
+    for (const std::string* file : {&page, &main})
+    {
+        const std::string& markup = *file;
+        // The first line takes the first region link that names it; the others get an empty cell of its width.
+        EXPECT_THAT(markup, HasSubstr("<tr><td style=\"width:3mm;\"><a class=\"ravora-expandableregion-expanded\" "
+                                      "onclick=\"rvTriggerPrint('R1:0', false);return false;\" href = \"\"></a></td>"));
+        EXPECT_EQ(Count(markup, "<tr><td style=\"width:3mm;\"></td>"), 2);
+        EXPECT_THAT(markup, Not(HasSubstr("R1b")));
+        // The table makes room for the links on its left.
+        EXPECT_THAT(markup, HasSubstr("#tbl1{position:absolute;left:17.0mm;top:40.0mm;"));
+
+        EXPECT_THAT(markup, testing::ContainsRegex(
+                                "<a href=\"\" class=\"ravora-drilldown-dropdown\" onclick=\"rvDrillDown\\(this\\); "
+                                "return false; \" data-id=\"\\{\\{A\\}\\|\\{x\\}\\};\\{\\{B\\}\\|\\{y\\}\\};\">"
+                                "<p class=\"cl[0-9]+\">two</p></a></td>"));
+        // The drilldown wraps the address, which wraps the content.
+        EXPECT_THAT(markup, testing::ContainsRegex(
+                                "<a href=\"\" class=\"ravora-drilldown-single\" onclick=\"rvDrillDown\\(this\\); "
+                                "return false; \" data-id=\"S\"><a href=\"https://example.com/\\?a=1&amp;b=2\" "
+                                "target=\"_blank\"><p class=\"cl[0-9]+\">url</p></a></a></td>"));
+        // The sort link ends the last paragraph, or follows content that has none.
+        EXPECT_THAT(markup, HasSubstr(">sorted<a href=\"\" class=\"ravora-sort-asc\" "
+                                      "onclick=\"rvTriggerPrint('col:-1'); return false; \"></a></p></td>"));
+        EXPECT_THAT(markup, HasSubstr("&nbsp;</div><a href=\"\" class=\"ravora-sort-unsorted\" "
+                                      "onclick=\"rvTriggerPrint('col2:0'); return false; \"></a></td>"));
+        EXPECT_THAT(markup, HasSubstr("float:left;}"));
+        EXPECT_THAT(markup, testing::ContainsRegex("<p class=\"cl[0-9]+\"><a href=\"\" onclick=\"rvJumpTo\\('r3', "
+                                                   "'#12'\\); return false;\">jump</a></p>"));
+        // Outside a crosstab a cell has no region link of its own.
+        EXPECT_THAT(markup, Not(HasSubstr("float: left;")));
+        EXPECT_THAT(markup, HasSubstr("<div id=\"page1\" class=\"vrnkScrollableArea\">"));
+    }
+    // The page file is a fragment for the viewer, with the report's key.
+    EXPECT_THAT(page, Not(HasSubstr("<body")));
+    EXPECT_THAT(page, HasSubstr("<input type=\"hidden\" id=\"RVProjectKey\" value=\"\">"));
+    EXPECT_THAT(main, HasSubstr("</body>\n</html>"));
+}
+} // namespace
