@@ -29,8 +29,9 @@ constexpr CToolbarScheme kToolbarSchemes[] = {
 constexpr CStringView kCommonToolbarResources = u"^DHTMLXToolbar(?:\\.Common)?\\.\\d+$";
 
 /// The files that the toolbar's script asks for, below the toolbar's folder.
+constexpr CStringView kToolbarScript = u"/toolbar.js";
 constexpr CStringView kToolbarFiles[] = {u"/imgs/fp.png",   u"/imgs/lp.png", u"/imgs/next.png", u"/imgs/p.png",
-                                         u"/imgs/prev.png", u"/imgs/s.png",  u"/toolbar.js"};
+                                         u"/imgs/prev.png", u"/imgs/s.png",  kToolbarScript};
 
 const CToolbarScheme* FindScheme(int toolbarType)
 {
@@ -49,14 +50,19 @@ CString MakeCssFileName(CStringView path)
 }
 
 /// Both separators count as one, so that a file that the engine named is not listed again under our name for it.
-void AddResultOnce(CStringList& results, const CString& path)
+bool IsListed(const CStringList& results, const CString& path)
 {
     const auto sameFile = [&](const CString& listed)
     {
         return std::ranges::equal(
             listed, path, [](char16_t a, char16_t b) { return a == b || (IsPathSeparator(a) && IsPathSeparator(b)); });
     };
-    if (std::ranges::none_of(results, sameFile))
+    return std::ranges::any_of(results, sameFile);
+}
+
+void AddResultOnce(CStringList& results, const CString& path)
+{
+    if (!IsListed(results, path))
         results.push_back(path);
 }
 
@@ -324,6 +330,10 @@ void CXHTMLDocument::WriteSeparateCss()
 void CXHTMLDocument::CollectToolbarFiles()
 {
     const CString folder = m_exporter.GetOptionText(Key::Path) + u"codebase";
+    CStringList& results = m_exporter.GetResultFiles();
+    // The files of one export's pages are the same: the host writes them for the first page that asks.
+    if (IsListed(results, folder + CString(kToolbarScript)))
+        return;
     CStringList written;
     const auto askHost = [&](CStringView pattern)
     {
@@ -340,7 +350,6 @@ void CXHTMLDocument::CollectToolbarFiles()
     for (const CStringView file : kToolbarFiles)
         written.push_back(folder + CString(file));
 
-    CStringList& results = m_exporter.GetResultFiles();
     for (const CString& path : written)
         if (FileExists(path))
             AddResultOnce(results, path);
