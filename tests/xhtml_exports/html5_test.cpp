@@ -145,4 +145,120 @@ TEST_F(HTML5Export, PutsTheViewersLinksIntoThePageFileAndTheMainFile)
     EXPECT_THAT(page, HasSubstr("<input type=\"hidden\" id=\"RVProjectKey\" value=\"\">"));
     EXPECT_THAT(main, HasSubstr("</body>\n</html>"));
 }
+
+TEST_F(HTML5Export, KeepsAwkwardReportDataAsItIs)
+{
+    const std::string table = TableJson(
+        R"("Link": )" + LinkJson(kAwkward, "EXPANDABLE_REGION", LinkValues(40, 46)) + R"(, "Line": )" +
+        LineJson(40, {CellJson(kAwkward, CellBox(40, 0), R"("Link": )" + LinkJson(kAwkward, "DRILLDOWN")),
+                      CellJson("s", CellBox(40, 1), R"("Link": )" + LinkJson(kAwkward, "COLUMNSORTORDER")),
+                      CellJson("t", CellBox(40, 2),
+                               R"("Link": [)" + LinkJson("A", "DRILLDOWN", R"("Actions": )" + Quoted(kAwkward)) + "," +
+                                   LinkJson("B", "DRILLDOWN", R"("Actions": "y")") + "]")}));
+    ASSERT_THAT(
+        Export(ReportJson({PageJson({table})}), "r.htm", {{"RV.ProjectKey", kAwkward}, {"XHTML.Title", kAwkward}}),
+        Succeeds());
+    // What the viewer reads: the key, the strings of the scripts' calls, the drilldowns' ids and the text.
+    const std::string script = R"(
+import html.parser, json, re, sys
+class Page(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.lines, self.skip = [], 0
+    def handle_starttag(self, tag, attributes):
+        attributes = dict(attributes)
+        self.skip += tag in ('style', 'script', 'title')
+        if tag == 'input':
+            self.lines.append('key=' + attributes['value'])
+        for call in re.findall(r"rvTriggerPrint\('((?:[^'\\]|\\.)*)'", attributes.get('onclick') or ''):
+            self.lines.append('js=' + json.loads('"' + call + '"'))
+        if 'data-id' in attributes:
+            self.lines.append('data-id=' + attributes['data-id'])
+    def handle_endtag(self, tag):
+        self.skip -= tag in ('style', 'script', 'title')
+    def handle_data(self, data):
+        if not self.skip and data.strip():
+            self.lines.append('text=' + data.strip())
+page = Page()
+page.feed(open(sys.argv[1], encoding='utf-8').read())
+print('\n'.join(page.lines))
+)";
+    const std::string seen = "js=" + kAwkward + ":0\ndata-id=" + kAwkward + "\ntext=" + kAwkward +
+                             "\ntext=s\njs=" + kAwkward + ":1\ndata-id={{A}|{" + kAwkward + "}};{{B}|{y}};\ntext=t\n";
+    EXPECT_EQ(Python(script, {Path("out/r1.htm")}), "key=" + kAwkward + "\n" + seen);
+    EXPECT_EQ(Python(script, {Path("out/r.htm")}), seen);
+    // The main file stays well-formed.
+    EXPECT_EQ(RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", "out/r.htm"}).err, "");
+}
+
+TEST_F(HTML5Export, NamesThePageFilesAfterTheReportTypeAndCountsOnAcrossExports)
+{
+    const auto pages = [](int reportType)
+    {
+        return ReportJson({PageJson({TextJson("one")}), PageJson({TextJson("two")})},
+                          R"("Engine": {"ReportType": )" + std::to_string(reportType) + "}");
+    };
+    CExportOutcome outcome = Export(pages(4), "r.htm", {{"Export.AllInOneFile", "0"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(PageFiles(NamesOf(outcome)), ElementsAre("r.htm", "c1.htm", "c2.htm"));
+    EXPECT_EQ(Get("Export.AllInOneFile"), "1");
+    EXPECT_THAT(m_listProgress, testing::IsSupersetOf({"file 1 c1.htm", "file 2 c2.htm"}));
+    // The page div has the same id in both files.
+    EXPECT_THAT(Read("out/c2.htm"), HasSubstr("<div id=\"page2\""));
+    EXPECT_THAT(Read("out/r.htm"), HasSubstr("<div id=\"page2\""));
+
+    // Types 1 to 3 share their letter; every letter counts on over the exporter's life.
+    EXPECT_THAT(PageFiles(NamesOf(Export(pages(2), "r.htm"))), ElementsAre("r.htm", "r1.htm", "r2.htm"));
+    EXPECT_THAT(PageFiles(NamesOf(Export(pages(3), "r.htm"))), ElementsAre("r.htm", "r3.htm", "r4.htm"));
+    EXPECT_THAT(PageFiles(NamesOf(Export(pages(4), "r.htm"))), ElementsAre("r.htm", "c3.htm", "c4.htm"));
+    // Any other type gives every page the same file.
+    EXPECT_THAT(PageFiles(NamesOf(Export(pages(9), "r.htm"))), ElementsAre("r.htm", ".htm", ".htm"));
+    EXPECT_THAT(Read("out/.htm"), HasSubstr(">two</p>"));
+}
+
+TEST_F(HTML5Export, TellsTheEngineItServesAViewerAndPrefixesPictures)
+{
+    for (const int option : {RVXEXPORT_OPTION_INVISIBLE_TO_USER, kOptionInteractiveViewer})
+    {
+        std::intptr_t value = 0;
+        EXPECT_EQ(m_pExporter->GetOption(option, &value), S_OK);
+        EXPECT_EQ(value, 1) << option;
+    }
+    const std::string report = ReportJson(
+        {PageJson({ObjectJson(ObjectType::Drawing, {20, 20, 60, 60}, R"("SourceURL": "https://a.test/a.png")"),
+                   ObjectJson(ObjectType::Drawing, {20, 70, 60, 110}, R"("SourceURL": "b.png")")})});
+    ASSERT_THAT(Export(report, "r.htm", {{"HTML5.PicturePrefix", "img/"}, {"XHTML.UseOriginalURLsForImages", "1"}}),
+                Succeeds());
+    for (const std::string file : {"out/r.htm", "out/r1.htm"})
+    {
+        EXPECT_THAT(Read(file), HasSubstr("src=\"https://a.test/a.png\"")) << file;
+        EXPECT_THAT(Read(file), HasSubstr("src=\"img/b.png\"")) << file;
+    }
+}
+
+TEST_F(HTML5Export, GivesCrosstabCellsTheLinksOfTheirRegions)
+{
+    const std::string crosstab = TableJson(
+        R"("Crosstab.Begin": {"Column": [{"Width.SCM": 30000}, {"Width.SCM": 30000}, {"Width.SCM": 30000}]}, "Line": )" +
+            LineJson(40, {CellJson("head", CellBox(40, 0), R"("Link": )" + LinkJson("X1", "EXPANDABLE_REGION")),
+                          CellJson("noid", CellBox(40, 1), R"("Link": )" + LinkJson("", "EXPANDABLE_REGION")),
+                          CellJson("drill", CellBox(40, 2), R"("Link": )" + LinkJson("D", "DRILLDOWN"))}) +
+            R"(, "Crosstab.End": {})",
+        ObjectType::Extension, R"("Subtype": "RVCrosstab")");
+    ASSERT_THAT(Export(ReportJson({PageJson({crosstab})}), "r.htm"), Succeeds());
+    const std::string page = Read("out/r1.htm");
+    EXPECT_THAT(page, testing::ContainsRegex("<a style=\"float: left;\" href=\"\" "
+                                             "class=\"ravora-expandableregion-collapsed\" onclick=\"rvTriggerPrint\\("
+                                             "'X1'\\); return false; \"></a><p class=\"cl[0-9]+\">head</p>"));
+    // A region without an id has no link, and a drilldown is no region.
+    EXPECT_EQ(Count(page, "float: left;"), 1);
+    EXPECT_THAT(page, HasSubstr("data-id=\"D\"><p class="));
+}
+
+TEST_F(HTML5Export, FailsWhenAPageFileCannotBeWritten)
+{
+    std::filesystem::create_directories(Path("out/r2.htm"));
+    EXPECT_THAT(Export(NumberedPagesReport(3), "r.htm"), FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(Read("out/r1.htm"), HasSubstr(">Page 1</p>"));
+}
 } // namespace
