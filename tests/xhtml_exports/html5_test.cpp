@@ -261,4 +261,25 @@ TEST_F(HTML5Export, FailsWhenAPageFileCannotBeWritten)
     EXPECT_THAT(Export(NumberedPagesReport(3), "r.htm"), FailsWith(ExportError::StepFailed));
     EXPECT_THAT(Read("out/r1.htm"), HasSubstr(">Page 1</p>"));
 }
+
+TEST_F(HTML5Export, PlacesCellContentAsTheCellSaysWithoutTheLinesIdenticalHeight)
+{
+    std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png"));
+    const CBox box = CellBox(40, 0);
+    const std::string chart = R"({"Type": 11, "Subtype": "RVChart", "Visible": true, "Engine": {"Picture": "logo.png"},
+        "Standard Properties": {"Rect.SCM": )" +
+                              RectJson(box) + R"(, "Alignment.Vertical": 0},
+        "Type Dependent Properties": {"PaintRect.SCM": )" +
+                              RectJson(box) + "}}";
+    const std::string report = ReportJson(
+        {PageJson({TableJson(R"("Line": )" + LineJson(40, {chart}, R"("IdenticalLineHeight.SCM": 6000)"))})});
+    ASSERT_THAT(Export(report, "r.htm"), Succeeds());
+    const std::string html5 = Read("out/r1.htm");
+    EXPECT_THAT(html5, HasSubstr("box-sizing: border-box;vertical-align:top;width:30.0mm;"));
+    // The XHTML page centres a chart and gives the cell the line's height.
+    UseFormat("XHTML");
+    ASSERT_THAT(Export(report, "x.htm"), Succeeds());
+    EXPECT_THAT(Read("out/x.htm"),
+                HasSubstr("box-sizing: border-box;vertical-align:middle;height:6.0mm;width:30.0mm;"));
+}
 } // namespace

@@ -168,27 +168,24 @@ CString CExportTypeHTML5::WritePicture(CStringView wrapperFormat, CStringView id
 
 std::unique_ptr<CXHTMLRvObject> CExportTypeHTML5::CreateRvObject(const CPropertyNode& node)
 {
-    DebugLog(Trace::Enter, u"CExportTypeHTML5::CreateRvObject()");
-    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
-    const int type = node.GetInt(u"Type", ObjectType::None);
-    const CString subtype = node.GetString(u"Subtype");
-    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
-             delivery);
-    std::unique_ptr<CXHTMLRvObject> wrapper;
+    return CreateTraced(u"CExportTypeHTML5::CreateRvObject()", node);
+}
+
+/// Texts and tables with the viewer's links; everything else as in XHTML.
+std::unique_ptr<CXHTMLRvObject> CExportTypeHTML5::Wrap(const CPropertyNode& node, int type, CStringView subtype,
+                                                       int delivery)
+{
     if (type == ObjectType::Text && Delivery::ContentOf(delivery) == Delivery::AsText)
     {
         auto text = std::make_unique<CHTML5RvText>(*this, node);
         text->ReadParagraphs();
-        wrapper = std::move(text);
+        return text;
     }
-    else if (type == ObjectType::Table || (type == ObjectType::Extension && subtype == Subtype::Crosstab))
+    if (type == ObjectType::Table || (type == ObjectType::Extension && subtype == Subtype::Crosstab))
     {
         auto table = std::make_unique<CHTML5Table>(*this, node);
         table->ReadLines();
-        wrapper = std::move(table);
+        return table;
     }
-    else
-        wrapper = CExportTypeXHTML::CreateRvObject(node);
-    DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
-    return wrapper;
+    return CExportTypeXHTML::Wrap(node, type, subtype, delivery);
 }

@@ -34,6 +34,9 @@ private:
     int OnBeginPageExporting(const CPropertyNode& page) override;
     int OnEndPageExporting(const CPropertyNode& page) override;
 
+    std::unique_ptr<CXHTMLRvObject> Wrap(const CPropertyNode& node, int type, CStringView subtype,
+                                         int delivery) override;
+
     CString MakePageFileName();
     int WritePageDocument();
 

@@ -472,7 +472,12 @@ std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::WrapPicture(const CPropertyNod
 
 std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::CreateRvObject(const CPropertyNode& node)
 {
-    DebugLog(Trace::Enter, u"HTML:CreateRvObject()");
+    return CreateTraced(u"HTML:CreateRvObject()", node);
+}
+
+std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::CreateTraced(CStringView entryLine, const CPropertyNode& node)
+{
+    DebugLog(Trace::Enter, u"%s", entryLine);
     const int delivery = node.GetInt(u"Standard Properties/Verbosity");
     const int type = node.GetInt(u"Type", ObjectType::None);
     const CString subtype = node.GetString(u"Subtype");

@@ -95,6 +95,13 @@ protected:
 
     CXHTMLDocument* GetDocument() const { return m_pDocument.get(); }
 
+    /// CreateRvObject with its trace lines; `entryLine` names the caller.
+    std::unique_ptr<CXHTMLRvObject> CreateTraced(CStringView entryLine, const CPropertyNode& node);
+
+    /// The wrapper for an object of that type, delivered so.
+    virtual std::unique_ptr<CXHTMLRvObject> Wrap(const CPropertyNode& node, int type, CStringView subtype,
+                                                 int delivery);
+
     void OnRectangle(const CPropertyNode& object) override;
     void OnLine(const CPropertyNode& object) override;
     void OnEllipse(const CPropertyNode& object) override { AddIfVisible(object); }
@@ -114,7 +121,6 @@ private:
 
     void AddIfVisible(const CPropertyNode& object);
     void AddObject(const CPropertyNode& object);
-    std::unique_ptr<CXHTMLRvObject> Wrap(const CPropertyNode& node, int type, CStringView subtype, int delivery);
     std::unique_ptr<CXHTMLRvObject> WrapPicture(const CPropertyNode& node, int pictureCode, bool pictureRect = false);
 
     XHTMLKind m_kind;
