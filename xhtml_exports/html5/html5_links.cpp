@@ -27,16 +27,15 @@ CString ScriptString(CStringView text)
 } // namespace
 
 CHTML5LinkObject::CHTML5LinkObject(const CPropertyNode& entry)
-    : m_sId(entry.GetString(u"ID")), m_sIndex(entry.GetString(u"Index")), m_sType(entry.GetString(u"Type"))
+    : m_sId(entry.GetString(u"ID")), m_sType(entry.GetString(u"Type"))
 {
     // Without an index the values are those of a missing list: all defaults.
-    if (!m_sIndex.empty())
-        m_values = CPropertyNode(entry, m_sIndex.c_str());
+    if (const CString index = entry.GetString(u"Index"); !index.empty())
+        m_values = CPropertyNode(entry, index.c_str());
     if (m_values.Exists())
     {
         const CRect rect = m_values.GetRect(u"Rect.SCM");
-        m_dLeft = ToMillimetres(rect.left), m_dTop = ToMillimetres(rect.top);
-        m_dRight = ToMillimetres(rect.right), m_dBottom = ToMillimetres(rect.bottom);
+        m_dTop = ToMillimetres(rect.top), m_dBottom = ToMillimetres(rect.bottom);
     }
 }
 

@@ -18,7 +18,6 @@ public:
     /// "true" or "false", as the viewer's script takes it.
     CStringView IsDrilldown() const { return m_sType == u"DRILLDOWN" ? u"true" : u"false"; }
     bool IsExpandableRegion() const { return m_sType == u"EXPANDABLE_REGION"; }
-    const CString& GetType() const { return m_sType; }
 
     // Millimetres.
     double GetTop() const { return m_dTop; }
@@ -32,9 +31,9 @@ protected:
     CString GetScriptName() const;
 
 private:
-    CString m_sId, m_sIndex, m_sType;
+    CString m_sId, m_sType;
     CPropertyNode m_values;
-    double m_dLeft = 0, m_dTop = 0, m_dRight = 0, m_dBottom = 0;
+    double m_dTop = 0, m_dBottom = 0;
 };
 
 class CHTML5DrilldownObject final : public CHTML5LinkObject
