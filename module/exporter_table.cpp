@@ -6,6 +6,7 @@
 #include "office_exports/docx/docx_exporter.h"
 #include "office_exports/pptx/pptx_exporter.h"
 #include "office_exports/rtf/rtf_exporter.h"
+#include "xhtml_exports/html5/html5_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 
@@ -28,6 +29,7 @@ constexpr CExporterKind kExporters[] = {
     {17, Create<CExportTypeJQM>},                     // JQM
     {18, Create<CExpOpenXml>},                        // DOCX
     {20, Create<CExportTypePowerPoint>},              // PPTX
+    {21, Create<CExportTypeHTML5>},                   // HTML5
 };
 } // namespace
 

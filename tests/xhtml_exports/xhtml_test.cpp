@@ -52,6 +52,19 @@ TEST_F(XHTMLExport, KeepsAwkwardReportTextAsText)
     EXPECT_THAT(Read("out/r.htm"), HasSubstr("var totalpages = 1;"));
 }
 
+TEST_F(XHTMLExport, FinishesALargeDocumentAsASmallOne)
+{
+    // Large enough to be written while it grows, and finished by a pass over the file.
+    const std::string large(5'000'000, 'a');
+    ASSERT_THAT(Export(ReportJson({PageJson({TextJson(kAwkward), TextJson(large, {20, 40, 100, 50})})}), "r.htm"),
+                Succeeds());
+    EXPECT_EQ(TextOf("r.htm"), kAwkward + "|" + large + "\n");
+    const std::string page = Read("out/r.htm");
+    EXPECT_THAT(page, HasSubstr("var totalpages = 1;"));
+    EXPECT_THAT(page, HasSubstr("#txt2{position:absolute;"));
+    EXPECT_THAT(List("out"), Not(testing::Contains("r.htm.temp")));
+}
+
 TEST_F(XHTMLExport, SharesTheRulesOfEqualParagraphsAndLeavesTheLastPageUnbroken)
 {
     const std::string report =

@@ -14,6 +14,9 @@ constexpr CStringView kPageCountLine = u"<script type=\"text/javascript\"> var t
 constexpr CStringView kPageBreak = u"page-break-after:always;";
 constexpr std::size_t kCopyBlock = 64 * 1024;
 
+/// A document that stays below this size is finished in memory, without a second pass over its file.
+constexpr std::size_t kHeldBytes = 4 * 1024 * 1024;
+
 struct CToolbarScheme
 {
     CStringView scheme, skin, resources;
@@ -29,8 +32,9 @@ constexpr CToolbarScheme kToolbarSchemes[] = {
 constexpr CStringView kCommonToolbarResources = u"^DHTMLXToolbar(?:\\.Common)?\\.\\d+$";
 
 /// The files that the toolbar's script asks for, below the toolbar's folder.
+constexpr CStringView kToolbarScript = u"/toolbar.js";
 constexpr CStringView kToolbarFiles[] = {u"/imgs/fp.png",   u"/imgs/lp.png", u"/imgs/next.png", u"/imgs/p.png",
-                                         u"/imgs/prev.png", u"/imgs/s.png",  u"/toolbar.js"};
+                                         u"/imgs/prev.png", u"/imgs/s.png",  kToolbarScript};
 
 const CToolbarScheme* FindScheme(int toolbarType)
 {
@@ -49,14 +53,19 @@ CString MakeCssFileName(CStringView path)
 }
 
 /// Both separators count as one, so that a file that the engine named is not listed again under our name for it.
-void AddResultOnce(CStringList& results, const CString& path)
+bool IsListed(const CStringList& results, const CString& path)
 {
     const auto sameFile = [&](const CString& listed)
     {
         return std::ranges::equal(
             listed, path, [](char16_t a, char16_t b) { return a == b || (IsPathSeparator(a) && IsPathSeparator(b)); });
     };
-    if (std::ranges::none_of(results, sameFile))
+    return std::ranges::any_of(results, sameFile);
+}
+
+void AddResultOnce(CStringList& results, const CString& path)
+{
+    if (!IsListed(results, path))
         results.push_back(path);
 }
 
@@ -82,7 +91,20 @@ CXHTMLDocument::CXHTMLDocument(CExportTypeXHTML& exporter, CString fileName, CSt
 {
 }
 
-CXHTMLDocument::~CXHTMLDocument() = default;
+CXHTMLDocument::~CXHTMLDocument()
+{
+    // What was written stays, as far as it goes.
+    if (!m_archive || m_sHeld.empty())
+        return;
+    try
+    {
+        m_archive->Write(m_sHeld);
+    }
+    catch (const std::exception&)
+    {
+        // A document that is given up has no one to tell.
+    }
+}
 
 bool CXHTMLDocument::HasToolbar() const
 {
@@ -92,14 +114,24 @@ bool CXHTMLDocument::HasToolbar() const
 void CXHTMLDocument::Write(CStringView text)
 {
     const std::string bytes = ToUtf8(text);
-    m_archive.value().Write(bytes);
+    CArchive& archive = m_archive.value();
     m_nWritten += static_cast<std::int64_t>(bytes.size());
+    if (m_bStreaming)
+        archive.Write(bytes);
+    else if (m_sHeld.append(bytes); m_sHeld.size() > kHeldBytes)
+    {
+        archive.Write(m_sHeld);
+        m_sHeld = {};
+        m_bStreaming = true;
+    }
 }
 
 int CXHTMLDocument::WriteHeader(bool head)
 {
     m_archive.emplace(m_sFileName);
     m_nWritten = 0;
+    m_sHeld.clear();
+    m_bStreaming = false;
     if (head)
     {
         Write(Format(u"<?xml version=\"1.0\" encoding=\"%s\"?>\n", CExportTypeXHTML::GetCharset()));
@@ -255,9 +287,24 @@ void CXHTMLDocument::Close(bool closingTags)
         return;
     if (closingTags)
         Write(u"</body>\n</html>");
-    m_archive->Close();
-    m_archive.reset();
-    RunPostPass();
+    if (m_bStreaming)
+    {
+        m_archive->Close();
+        m_archive.reset();
+        RunPostPass();
+    }
+    else
+    {
+        // Still in memory: the markers are filled in before the file gets its text.
+        std::string text = std::move(m_sHeld);
+        m_sHeld = {};
+        FillMarkers(text);
+        m_archive->Write(text);
+        m_archive->Close();
+        m_archive.reset();
+    }
+    if (HasToolbar() && m_exporter.GetHost())
+        CollectToolbarFiles();
 }
 
 void CXHTMLDocument::RunPostPass()
@@ -270,8 +317,37 @@ void CXHTMLDocument::RunPostPass()
         DeleteFile(copy);
         throw CFileException(error, m_sFileName);
     }
-    if (HasToolbar() && m_exporter.GetHost())
-        CollectToolbarFiles();
+}
+
+std::string CXHTMLDocument::TakeRules()
+{
+    std::string text;
+    if (!m_rules.IsEmpty())
+    {
+        if (m_exporter.UsesSeparateCSS())
+            WriteSeparateCss();
+        else
+            text = ToUtf8(WriteCss());
+    }
+    m_rules.Clear();
+    return text;
+}
+
+std::string CXHTMLDocument::GetPageCountLine() const
+{
+    const int pages = m_exporter.IsAllInOneFile() ? m_exporter.GetPageCounter() : 1;
+    return ToUtf8(Format(u"<script type=\"text/javascript\"> var totalpages = %d; </script>", pages));
+}
+
+void CXHTMLDocument::FillMarkers(std::string& text)
+{
+    const auto fill = [&](std::int64_t marker, CStringView markerText, const std::string& replacement)
+    { text.replace(static_cast<std::size_t>(marker), ToUtf8(markerText).size(), replacement); };
+    // The page count stands behind the rules: filled in first, its offset still holds.
+    if (HasToolbar() && m_nPageCountMarker >= 0)
+        fill(m_nPageCountMarker, kPageCountLine, GetPageCountLine());
+    if (m_nRulesMarker >= 0)
+        fill(m_nRulesMarker, kRulesMarker, TakeRules());
 }
 
 /// The markers stand at offsets that the document itself wrote, so nothing in the report's text or title can be
@@ -292,20 +368,12 @@ void CXHTMLDocument::CopyWithMarkers(CStringView target, std::int64_t rulesMarke
     if (rulesMarker >= 0)
     {
         copyUpTo(rulesMarker, kRulesMarker);
-        if (!m_rules.IsEmpty())
-        {
-            if (m_exporter.UsesSeparateCSS())
-                WriteSeparateCss();
-            else
-                copy.Write(ToUtf8(WriteCss()));
-        }
-        m_rules.Clear();
+        copy.Write(TakeRules());
     }
     if (pageCountMarker >= 0)
     {
         copyUpTo(pageCountMarker, kPageCountLine);
-        const int pages = m_exporter.IsAllInOneFile() ? m_exporter.GetPageCounter() : 1;
-        copy.Write(ToUtf8(Format(u"<script type=\"text/javascript\"> var totalpages = %d; </script>", pages)));
+        copy.Write(GetPageCountLine());
     }
     CopyBytes(source, copy, -1);
     copy.Close();
@@ -324,6 +392,10 @@ void CXHTMLDocument::WriteSeparateCss()
 void CXHTMLDocument::CollectToolbarFiles()
 {
     const CString folder = m_exporter.GetOptionText(Key::Path) + u"codebase";
+    CStringList& results = m_exporter.GetResultFiles();
+    // The files of one export's pages are the same: the host writes them for the first page that asks.
+    if (IsListed(results, folder + CString(kToolbarScript)))
+        return;
     CStringList written;
     const auto askHost = [&](CStringView pattern)
     {
@@ -340,7 +412,6 @@ void CXHTMLDocument::CollectToolbarFiles()
     for (const CStringView file : kToolbarFiles)
         written.push_back(folder + CString(file));
 
-    CStringList& results = m_exporter.GetResultFiles();
     for (const CString& path : written)
         if (FileExists(path))
             AddResultOnce(results, path);

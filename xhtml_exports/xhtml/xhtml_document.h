@@ -47,6 +47,7 @@ public:
     CString WriteCss() const;
 
     const CString& GetFileName() const { return m_sFileName; }
+    int GetPageSeparatorCount() const { return m_nPageSeparators; }
 
 protected:
     void Write(CStringView text);
@@ -60,11 +61,18 @@ private:
     void WriteToolbarScripts();
     void RunPostPass();
     void CopyWithMarkers(CStringView target, std::int64_t rulesMarker, std::int64_t pageCountMarker);
+    void FillMarkers(std::string& text);
+
+    /// What takes the place of the rules marker; rules of a style sheet of their own go there at once.
+    std::string TakeRules();
+    std::string GetPageCountLine() const;
     void WriteSeparateCss();
     void CollectToolbarFiles();
 
     std::optional<CArchive> m_archive;
     std::int64_t m_nWritten = 0;
+    std::string m_sHeld;                                       ///< what was written, while the document is small
+    bool m_bStreaming = false;                                 ///< once it went to the file
     std::int64_t m_nRulesMarker = -1, m_nPageCountMarker = -1; ///< byte offsets of the markers in the file
 
     CString m_sTitle, m_sFileName;

@@ -50,8 +50,10 @@ const CExporterProfile& ProfileOf(XHTMLKind kind)
 }
 } // namespace
 
-CExportTypeXHTML::CExportTypeXHTML(XHTMLKind kind)
-    : CStandardExporter(ProfileOf(kind)), m_kind(kind), m_options(*this, kind)
+CExportTypeXHTML::CExportTypeXHTML(XHTMLKind kind) : CExportTypeXHTML(kind, ProfileOf(kind)) {}
+
+CExportTypeXHTML::CExportTypeXHTML(XHTMLKind kind, const CExporterProfile& profile)
+    : CStandardExporter(profile), m_kind(kind), m_options(*this, kind)
 {
     m_options.SetDefaultValues();
     m_verbosity = CVerbositySettings(m_options);
@@ -448,7 +450,12 @@ std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::WrapPicture(const CPropertyNod
 
 std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::CreateRvObject(const CPropertyNode& node)
 {
-    DebugLog(Trace::Enter, u"HTML:CreateRvObject()");
+    return CreateTraced(u"HTML:CreateRvObject()", node);
+}
+
+std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::CreateTraced(CStringView entryLine, const CPropertyNode& node)
+{
+    DebugLog(Trace::Enter, u"%s", entryLine);
     const int delivery = node.GetInt(u"Standard Properties/Verbosity");
     const int type = node.GetInt(u"Type", ObjectType::None);
     const CString subtype = node.GetString(u"Subtype");

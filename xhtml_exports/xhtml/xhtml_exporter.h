@@ -48,6 +48,7 @@ public:
     static CString EscapeAttribute(CStringView text);
 
     LineDirection GetLineDirection() const { return m_lineDirection; }
+    bool UsesOriginalImageURLs() const { return m_bImageSourceURLs; }
     bool ForcesFullWidthTableLines() const { return m_bForceFullWidthTableLines; }
 
     /// What the RTF converter needs of an object of this export, `widthPixels` wide.
@@ -80,6 +81,9 @@ public:
     int HandleObjPic(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request) override;
 
 protected:
+    /// For an exporter that writes the XHTML kind under particulars of its own.
+    CExportTypeXHTML(XHTMLKind kind, const CExporterProfile& profile);
+
     int OnGetVerbosity(int request, CStringView subtype) override;
     HRESULT OnSetOption(int id, std::intptr_t value) override;
     HRESULT OnOptionsDialog(HWND parent) override;
@@ -90,6 +94,13 @@ protected:
     int OnEndExporting() override;
 
     CXHTMLDocument* GetDocument() const { return m_pDocument.get(); }
+
+    /// CreateRvObject with its trace lines; `entryLine` names the caller.
+    std::unique_ptr<CXHTMLRvObject> CreateTraced(CStringView entryLine, const CPropertyNode& node);
+
+    /// The wrapper for an object of that type, delivered so.
+    virtual std::unique_ptr<CXHTMLRvObject> Wrap(const CPropertyNode& node, int type, CStringView subtype,
+                                                 int delivery);
 
     void OnRectangle(const CPropertyNode& object) override;
     void OnLine(const CPropertyNode& object) override;
@@ -110,7 +121,6 @@ private:
 
     void AddIfVisible(const CPropertyNode& object);
     void AddObject(const CPropertyNode& object);
-    std::unique_ptr<CXHTMLRvObject> Wrap(const CPropertyNode& node, int type, CStringView subtype, int delivery);
     std::unique_ptr<CXHTMLRvObject> WrapPicture(const CPropertyNode& node, int pictureCode, bool pictureRect = false);
 
     XHTMLKind m_kind;

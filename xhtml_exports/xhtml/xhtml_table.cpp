@@ -56,9 +56,13 @@ CXHTMLRvTableCell::CXHTMLRvTableCell(CXHTMLRvTableLine& line, CExportTypeXHTML& 
 
 int CXHTMLRvTableCell::GetContentAlignment() const
 {
-    constexpr int kTop = 0, kMiddle = 6, kBottom = 8;
-    if (m_pContent && m_pContent->IsPictureRect())
-        return kMiddle;
+    constexpr int kMiddle = 6;
+    return m_pContent && m_pContent->IsPictureRect() ? kMiddle : GetOwnAlignment();
+}
+
+int CXHTMLRvTableCell::GetOwnAlignment() const
+{
+    constexpr int kTop = 0, kBottom = 8;
     const int alignment = GetInt(Section::Standard, u"Alignment.Vertical");
     if (m_nRotation == 180 && (alignment == kTop || alignment == kBottom))
         return alignment == kTop ? kBottom : kTop;
@@ -139,13 +143,13 @@ void CXHTMLRvTableCell::RegisterRules(const CXHTMLRvObject& object, CString& mar
     }
 }
 
-CString CXHTMLRvTableCell::WriteContent()
+CString CXHTMLRvTableCell::WriteContent(bool floatLeft)
 {
     if (!m_pContent)
         return {};
     HandOnToContent(*m_pContent);
     CString markup = m_pContent->WriteInCell();
-    RegisterRules(*m_pContent, markup);
+    RegisterRules(*m_pContent, markup, floatLeft);
     return markup;
 }
 

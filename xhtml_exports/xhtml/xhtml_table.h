@@ -29,14 +29,17 @@ protected:
     /// The engine's vertical alignment for the content.
     virtual int GetContentAlignment() const;
 
+    /// The vertical alignment that the cell's properties give, turned with the cell.
+    int GetOwnAlignment() const;
+
     /// Whether a line of identical heights gives the cell its height.
     virtual bool TakesIdenticalHeight() const { return true; }
 
     /// Gives the content the line's link values and the cell's rotation.
     virtual void HandOnToContent(CXHTMLRvObject& content) const;
 
-    /// The content's markup, its rules registered.
-    CString WriteContent();
+    /// The content's markup, its rules registered; `floatLeft` lets the content's boxes float.
+    CString WriteContent(bool floatLeft = false);
 
     /// Registers the rules of an object in a cell; a re-used class is put into the markup.
     void RegisterRules(const CXHTMLRvObject& object, CString& markup, bool floatLeft = false) const;

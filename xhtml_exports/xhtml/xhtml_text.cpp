@@ -145,13 +145,18 @@ CString CXHTMLRvTextParagraph::WriteParagraph(CStringView text, CStringView clas
         return Format(u"<p class=\"%s\"><a href=\"%s\" target=\"_blank\">%s</a></p>", className,
                       CExportTypeXHTML::EscapeAttribute(m_text.GetLinkTarget()), text);
     if (m_nTocSource != -1)
-        return Format(u"<p class=\"%s\"><a href=\"#%d\">%s</a></p>", className, m_nTocSource, text);
+        return WriteSourceLink(text, className, m_nTocSource);
     if (m_nTocDestination == -1 && m_nIdxSource == -1 && m_nIdxDestination == -1)
         return Format(u"<p class=\"%s\">%s</p>", className, text);
     if (m_nIdxSource != -1)
-        return Format(u"<p class=\"%s\"><a href=\"#%d\">%s</a></p>", className, m_nIdxSource, text);
+        return WriteSourceLink(text, className, m_nIdxSource);
     return Format(u"<p class=\"%s\"><a name=\"%d\">%s</a></p>", className,
                   m_nTocDestination != -1 ? m_nTocDestination : m_nIdxDestination, text);
+}
+
+CString CXHTMLRvTextParagraph::WriteSourceLink(CStringView text, CStringView className, int source) const
+{
+    return Format(u"<p class=\"%s\"><a href=\"#%d\">%s</a></p>", className, source, text);
 }
 
 // --- Texts ---

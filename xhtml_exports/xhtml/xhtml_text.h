@@ -22,6 +22,9 @@ protected:
     /// The paragraph element around the converted text.
     virtual CString WriteParagraph(CStringView text, CStringView className) const;
 
+    /// The paragraph as a link to the anchor `source`.
+    virtual CString WriteSourceLink(CStringView text, CStringView className, int source) const;
+
     CXHTMLRvText& m_text;
 
 private:
