@@ -1,5 +1,6 @@
 #include "module/exporter_table.h"
 
+#include "data_exports/spreadsheet/xls_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
 
 namespace
@@ -13,6 +14,7 @@ CComPtr<IRvXExport> Create()
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
     Create<CExportTypeXML>, // 4
+    Create<CExportTypeXLS>, // 11
 };
 } // namespace
 

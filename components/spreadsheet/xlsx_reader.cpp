@@ -1,0 +1,434 @@
+// SpreadsheetML as other programs write it. The package comes from strangers: every part is read with a bound on
+// its size, the whole book with a bound on its cells, and any place beyond the sheet's limits gives the book up.
+#include "components/spreadsheet/book_codecs.h"
+#include "components/spreadsheet/cell_names.h"
+#include "components/spreadsheet/formula_text.h"
+#include "platform/encoding.h"
+#include "platform/paths.h"
+
+#include <charconv>
+#include <map>
+#include <pugixml.hpp>
+#include <zip.h>
+
+namespace
+{
+/// Raised for a package that is damaged or asks too much; the book is then given up.
+struct CUnreadable
+{
+};
+
+class CPackage
+{
+public:
+    explicit CPackage(CStringView path)
+    {
+        int error = 0;
+        m_pZip = zip_open(ToNativePath(path).c_str(), ZIP_RDONLY, &error);
+        if (!m_pZip)
+            throw CUnreadable();
+    }
+    CPackage(const CPackage&) = delete;
+    CPackage& operator=(const CPackage&) = delete;
+    ~CPackage() { zip_discard(m_pZip); }
+
+    bool Has(const std::string& name) const { return zip_name_locate(m_pZip, name.c_str(), 0) >= 0; }
+
+    /// The part's bytes; none when it is missing. However large the part claims to be, no more than the bound is read.
+    std::optional<std::string> Read(const std::string& name)
+    {
+        const zip_int64_t index = zip_name_locate(m_pZip, name.c_str(), 0);
+        if (index < 0)
+            return std::nullopt;
+        zip_file_t* file = zip_fopen_index(m_pZip, static_cast<zip_uint64_t>(index), 0);
+        if (!file)
+            throw CUnreadable();
+        std::string bytes;
+        char buffer[65536];
+        for (;;)
+        {
+            const zip_int64_t read = zip_fread(file, buffer, sizeof buffer);
+            if (read < 0)
+            {
+                zip_fclose(file);
+                throw CUnreadable();
+            }
+            if (read == 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(read));
+            m_nTotal += static_cast<std::uint64_t>(read);
+            if (bytes.size() > ReadLimits::MaxPartBytes || m_nTotal > ReadLimits::MaxBookBytes)
+            {
+                zip_fclose(file);
+                throw CUnreadable();
+            }
+        }
+        zip_fclose(file);
+        return bytes;
+    }
+
+private:
+    zip_t* m_pZip = nullptr;
+    std::uint64_t m_nTotal = 0;
+};
+
+pugi::xml_document Parse(const std::string& bytes)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata))
+        throw CUnreadable();
+    return document;
+}
+
+/// Element names without their prefix: files name the same namespace in different ways.
+std::string_view LocalName(const pugi::xml_node& node)
+{
+    const std::string_view name = node.name();
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node Child(const pugi::xml_node& parent, std::string_view name)
+{
+    for (pugi::xml_node child : parent.children())
+    {
+        if (LocalName(child) == name)
+            return child;
+    }
+    return {};
+}
+
+template <class Visit>
+void ForEach(const pugi::xml_node& parent, std::string_view name, Visit&& visit)
+{
+    for (pugi::xml_node child : parent.children())
+    {
+        if (LocalName(child) == name)
+            visit(child);
+    }
+}
+
+std::string_view AttributeByLocalName(const pugi::xml_node& node, std::string_view name)
+{
+    for (pugi::xml_attribute attribute : node.attributes())
+    {
+        std::string_view attributeName = attribute.name();
+        if (const std::size_t colon = attributeName.find(':'); colon != std::string_view::npos)
+            attributeName.remove_prefix(colon + 1);
+        if (attributeName == name)
+            return attribute.value();
+    }
+    return {};
+}
+
+/// Texts hold characters that XML cannot as "_x000D_".
+CString Unescape(std::string_view utf8)
+{
+    CString text = FromUtf8(utf8);
+    CString result;
+    for (std::size_t at = 0; at < text.size();)
+    {
+        if (text[at] == u'_' && at + 6 < text.size() && text[at + 1] == u'x' && text[at + 6] == u'_')
+        {
+            char16_t value = 0;
+            bool isHex = true;
+            for (std::size_t digit = at + 2; digit < at + 6; ++digit)
+            {
+                const char16_t character = text[digit];
+                const int nibble = character >= u'0' && character <= u'9'   ? character - u'0'
+                                   : character >= u'a' && character <= u'f' ? character - u'a' + 10
+                                   : character >= u'A' && character <= u'F' ? character - u'A' + 10
+                                                                            : -1;
+                isHex = isHex && nibble >= 0;
+                value = static_cast<char16_t>(value << 4 | (nibble & 0xF));
+            }
+            if (isHex)
+            {
+                result.push_back(value);
+                at += 7;
+                continue;
+            }
+        }
+        result.push_back(text[at++]);
+    }
+    return result;
+}
+
+/// The text of a string item: plain, or the runs of a rich one; phonetic runs are no part of it.
+std::string ItemText(const pugi::xml_node& item)
+{
+    std::string text;
+    for (pugi::xml_node child : item.children())
+    {
+        if (LocalName(child) == "t")
+            text += child.text().get();
+        else if (LocalName(child) == "r")
+            text += Child(child, "t").text().get();
+    }
+    return text;
+}
+
+int ToInt(std::string_view text, int fallback = 0)
+{
+    int value = fallback;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : fallback;
+}
+
+/// A target relative to the part that names it, or from the package's root.
+std::string ResolveTarget(std::string_view folder, std::string_view target)
+{
+    if (target.starts_with('/'))
+        return std::string(target.substr(1));
+    std::vector<std::string> parts;
+    const std::string joined = std::string(folder) + std::string(target);
+    std::size_t start = 0;
+    while (start <= joined.size())
+    {
+        const std::size_t end = std::min(joined.find('/', start), joined.size());
+        const std::string part = joined.substr(start, end - start);
+        if (part == "..")
+        {
+            if (!parts.empty())
+                parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    std::string path;
+    for (const std::string& part : parts)
+        path += (path.empty() ? "" : "/") + part;
+    return path;
+}
+
+std::map<std::string, std::string> ReadRelationships(CPackage& package, const std::string& part)
+{
+    const std::size_t slash = part.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+    const std::string name = folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
+    std::map<std::string, std::string> targets;
+    if (const std::optional<std::string> bytes = package.Read(name))
+    {
+        const pugi::xml_document document = Parse(*bytes);
+        ForEach(Child(document, "Relationships"), "Relationship",
+                [&](const pugi::xml_node& relationship) {
+                    targets[relationship.attribute("Id").value()] =
+                        ResolveTarget(folder, relationship.attribute("Target").value());
+                });
+    }
+    return targets;
+}
+
+class CXlsxReader
+{
+public:
+    CXlsxReader(CBook& book, CStringView path) : m_book(book), m_package(path) {}
+
+    void Read()
+    {
+        std::string workbookPart = "xl/workbook.xml";
+        for (const auto& [id, target] : ReadRelationships(m_package, ""))
+        {
+            if (target.find("workbook") != std::string::npos && m_package.Has(target))
+                workbookPart = target;
+        }
+        const std::optional<std::string> workbookBytes = m_package.Read(workbookPart);
+        if (!workbookBytes)
+            throw CUnreadable();
+        const pugi::xml_document workbook = Parse(*workbookBytes);
+        const auto relationships = ReadRelationships(m_package, workbookPart);
+        const std::string folder = workbookPart.substr(0, workbookPart.rfind('/') + 1);
+        ReadSharedStrings(relationships, folder);
+        ReadStyles(relationships, folder);
+
+        std::size_t count = 0;
+        ForEach(Child(Child(workbook, "workbook"), "sheets"), "sheet",
+                [&](const pugi::xml_node& sheet)
+                {
+                    if (++count > ReadLimits::MaxSheets)
+                        throw CUnreadable();
+                    CSheet* added = m_book.AddSheet(FromUtf8(sheet.attribute("name").value()), false);
+                    if (!added)
+                        throw CUnreadable();
+                    const auto target = relationships.find(std::string(AttributeByLocalName(sheet, "id")));
+                    if (target != relationships.end() && m_package.Has(target->second))
+                        ReadSheet(*added, target->second);
+                });
+    }
+
+private:
+    std::string FindPart(const std::map<std::string, std::string>& relationships, std::string_view ending,
+                         const std::string& fallback)
+    {
+        for (const auto& [id, target] : relationships)
+        {
+            if (target.ends_with(ending))
+                return target;
+        }
+        return fallback;
+    }
+
+    void ReadSharedStrings(const std::map<std::string, std::string>& relationships, const std::string& folder)
+    {
+        const std::optional<std::string> bytes =
+            m_package.Read(FindPart(relationships, "sharedStrings.xml", folder + "sharedStrings.xml"));
+        if (!bytes)
+            return;
+        const pugi::xml_document document = Parse(*bytes);
+        ForEach(Child(document, "sst"), "si",
+                [&](const pugi::xml_node& item)
+                { m_listStrings.push_back(m_book.AddString(Unescape(ItemText(item)))); });
+    }
+
+    void ReadStyles(const std::map<std::string, std::string>& relationships, const std::string& folder)
+    {
+        const std::optional<std::string> bytes =
+            m_package.Read(FindPart(relationships, "styles.xml", folder + "styles.xml"));
+        if (!bytes)
+            return;
+        const pugi::xml_document document = Parse(*bytes);
+        const pugi::xml_node styleSheet = Child(document, "styleSheet");
+        ForEach(Child(styleSheet, "numFmts"), "numFmt",
+                [&](const pugi::xml_node& format)
+                {
+                    m_book.SetCustomNumberFormat(format.attribute("numFmtId").as_int(),
+                                                 FromUtf8(format.attribute("formatCode").value()));
+                });
+        ForEach(Child(styleSheet, "cellXfs"), "xf",
+                [&](const pugi::xml_node& xf)
+                {
+                    if (m_book.GetFormats().size() >= m_book.GetLimits().cellFormats * 4)
+                        throw CUnreadable();
+                    m_book.GetFormat(m_book.AddFormat()).numberFormat = xf.attribute("numFmtId").as_int();
+                });
+    }
+
+    void ReadSheet(CSheet& sheet, const std::string& part)
+    {
+        const std::optional<std::string> bytes = m_package.Read(part);
+        if (!bytes)
+            return;
+        const pugi::xml_document document = Parse(*bytes);
+        const CBookLimits& limits = m_book.GetLimits();
+        struct CShared
+        {
+            std::string formula;
+            int row, column;
+        };
+        std::map<std::string, CShared> sharedFormulas;
+        int row = -1;
+        ForEach(Child(Child(document, "worksheet"), "sheetData"), "row",
+                [&](const pugi::xml_node& rowNode)
+                {
+                    row = rowNode.attribute("r") ? ToInt(rowNode.attribute("r").value()) - 1 : row + 1;
+                    if (row < 0 || row >= limits.rows)
+                        throw CUnreadable();
+                    int column = -1;
+                    ForEach(rowNode, "c",
+                            [&](const pugi::xml_node& cellNode)
+                            {
+                                if (const char* name = cellNode.attribute("r").value(); *name)
+                                {
+                                    const std::optional<CCellAddress> address =
+                                        ParseCellName(name, limits.rows, limits.columns);
+                                    if (!address)
+                                        throw CUnreadable();
+                                    column = address->column;
+                                    row = address->row;
+                                }
+                                else
+                                    ++column;
+                                if (column >= limits.columns)
+                                    throw CUnreadable();
+                                ReadCell(sheet, cellNode, row, column, sharedFormulas);
+                            });
+                });
+    }
+
+    template <class Shared>
+    void ReadCell(CSheet& sheet, const pugi::xml_node& node, int row, int column, Shared& sharedFormulas)
+    {
+        if (m_book.CellCount() >= ReadLimits::MaxCells)
+            throw CUnreadable();
+        const std::string_view type = node.attribute("t").value();
+        const pugi::xml_node value = Child(node, "v");
+        const pugi::xml_node formula = Child(node, "f");
+        const int format = node.attribute("s") ? node.attribute("s").as_int() : -1;
+        const int style = format >= 0 && static_cast<std::size_t>(format) < m_book.GetFormats().size() ? format : -1;
+        const std::string text = value.text().get();
+
+        if (type == "s")
+        {
+            const int index = ToInt(text, -1);
+            if (index < 0 || static_cast<std::size_t>(index) >= m_listStrings.size())
+                sheet.WriteBlank(row, column, style);
+            else
+            {
+                CSheet::CCell& cell = sheet.Cell(row, column);
+                cell.type = CellType::String;
+                cell.string = m_listStrings[static_cast<std::size_t>(index)];
+                cell.format = style;
+            }
+        }
+        else if (type == "inlineStr")
+            sheet.WriteString(row, column, Unescape(ItemText(Child(node, "is"))), style);
+        else if (type == "str")
+            sheet.WriteString(row, column, Unescape(text), style);
+        else if (type == "b")
+            sheet.WriteBoolean(row, column, text == "1" || text == "true", style);
+        else if (type == "e")
+            sheet.WriteError(row, column, 0, style);
+        else if (value && !text.empty())
+        {
+            double number = 0;
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (result.ec != std::errc())
+                sheet.WriteError(row, column, 0, style);
+            else
+                sheet.WriteNumber(row, column, number, style);
+        }
+        else if (formula || style >= 0)
+            sheet.WriteBlank(row, column, style);
+        else
+            return;
+
+        if (formula)
+            ReadFormula(sheet, formula, row, column, sharedFormulas);
+    }
+
+    template <class Shared>
+    void ReadFormula(CSheet& sheet, const pugi::xml_node& formula, int row, int column, Shared& sharedFormulas)
+    {
+        std::string text = formula.text().get();
+        if (std::string_view(formula.attribute("t").value()) == "shared")
+        {
+            const std::string id = formula.attribute("si").value();
+            if (!text.empty())
+                sharedFormulas[id] = {text, row, column};
+            else if (const auto anchor = sharedFormulas.find(id); anchor != sharedFormulas.end())
+                text = MoveFormula(anchor->second.formula, row - anchor->second.row, column - anchor->second.column,
+                                   m_book.GetLimits().rows, m_book.GetLimits().columns);
+        }
+        if (!text.empty())
+            sheet.SetFormula(row, column, FromUtf8(text));
+    }
+
+    CBook& m_book;
+    CPackage m_package;
+    std::vector<std::uint32_t> m_listStrings;
+};
+} // namespace
+
+bool ReadXlsxBook(CBook& book, CStringView path)
+{
+    try
+    {
+        CXlsxReader(book, path).Read();
+        return true;
+    }
+    catch (const CUnreadable&)
+    {
+        return false;
+    }
+}
