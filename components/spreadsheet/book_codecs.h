@@ -14,8 +14,8 @@ namespace ReadLimits
 {
 constexpr std::size_t MaxCells = 20'000'000;
 constexpr std::size_t MaxSheets = 4096;
-constexpr std::uint64_t MaxPartBytes = 512ULL << 20;
-constexpr std::uint64_t MaxBookBytes = 2048ULL << 20;
+constexpr std::uint64_t MaxPartBytes = 256ULL << 20;
+constexpr std::uint64_t MaxBookBytes = 1024ULL << 20;
 } // namespace ReadLimits
 
 /// printf into a std::string; for the codecs' short texts.

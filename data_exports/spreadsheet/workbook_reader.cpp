@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -113,7 +114,7 @@ CXLSReader::CContent CXLSReader::GetCellContent(const CSheet& sheet, int row, in
     const CSheet::CCell* cell = sheet.FindCell(row, column);
     if (!cell)
         return content;
-    const int numberFormat = m_pBook->GetFormat(cell->format).numberFormat;
+    const int numberFormat = std::as_const(*m_pBook).GetFormat(cell->format).numberFormat;
     if (cell->isFormula)
     {
         content.text = *sheet.ReadFormula(row, column);

@@ -187,3 +187,153 @@ TEST(SharedFormulas, MoveTheirRelativeReferences)
             << example.formula;
 }
 } // namespace
+
+namespace
+{
+/// A workbook stream put together record by record, as other programs write them.
+class CBiffStream
+{
+public:
+    CBiffStream& Record(std::uint16_t type, const std::vector<std::uint8_t>& data)
+    {
+        Put16(m_bytes, type);
+        Put16(m_bytes, static_cast<std::uint16_t>(data.size()));
+        m_bytes.insert(m_bytes.end(), data.begin(), data.end());
+        return *this;
+    }
+    std::size_t Size() const { return m_bytes.size(); }
+    CByteArray& Bytes() { return m_bytes; }
+
+    static void Put16(std::vector<std::uint8_t>& out, std::uint32_t value)
+    {
+        out.push_back(static_cast<std::uint8_t>(value));
+        out.push_back(static_cast<std::uint8_t>(value >> 8));
+    }
+    static void Put32(std::vector<std::uint8_t>& out, std::uint32_t value)
+    {
+        Put16(out, value & 0xFFFF);
+        Put16(out, value >> 16);
+    }
+
+    /// Writes the stream into a compound file under the name that the version gives it.
+    void Save(const std::string& path, const char* streamName = "Workbook") const
+    {
+        gsf_init();
+        GsfOutput* output = gsf_output_stdio_new(path.c_str(), nullptr);
+        GsfOutfile* compound = gsf_outfile_msole_new(output);
+        g_object_unref(output);
+        GsfOutput* stream = gsf_outfile_new_child(compound, streamName, FALSE);
+        gsf_output_write(stream, m_bytes.size(), m_bytes.data());
+        gsf_output_close(stream);
+        g_object_unref(stream);
+        gsf_output_close(GSF_OUTPUT(compound));
+        g_object_unref(compound);
+    }
+
+private:
+    CByteArray m_bytes;
+};
+
+std::vector<std::uint8_t> Bof(std::uint16_t version, std::uint16_t substream)
+{
+    std::vector<std::uint8_t> data;
+    CBiffStream::Put16(data, version);
+    CBiffStream::Put16(data, substream);
+    data.resize(16, 0);
+    return data;
+}
+
+/// One sheet, "Data": a string that goes on in a CONTINUE record in wide characters, numbers in RK and MULRK
+/// form, and a formula that two cells share.
+CBiffStream MakeBiffBook(bool encrypted)
+{
+    CBiffStream stream;
+    stream.Record(0x0809, Bof(0x0600, 0x0005));
+    if (encrypted)
+        stream.Record(0x002F, {1, 0, 1, 0});
+    for (int xf = 0; xf < 16; ++xf)
+        stream.Record(0x00E0, std::vector<std::uint8_t>(20, 0));
+    std::vector<std::uint8_t> sheet = {0, 0, 0, 0, 0, 0, 4, 0};
+    sheet.insert(sheet.end(), {'D', 'a', 't', 'a'});
+    const std::size_t sheetRecord = stream.Size();
+    stream.Record(0x0085, sheet);
+    // "Tee: 龙井" with its first five characters in one byte each, the rest in the next record.
+    std::vector<std::uint8_t> strings;
+    CBiffStream::Put32(strings, 1);
+    CBiffStream::Put32(strings, 1);
+    CBiffStream::Put16(strings, 7);
+    strings.push_back(0);
+    strings.insert(strings.end(), {'T', 'e', 'e', ':', ' '});
+    stream.Record(0x00FC, strings);
+    std::vector<std::uint8_t> rest = {1};
+    CBiffStream::Put16(rest, 0x9F99);
+    CBiffStream::Put16(rest, 0x4E95);
+    stream.Record(0x003C, rest);
+    stream.Record(0x000A, {});
+
+    const auto offset = static_cast<std::uint32_t>(stream.Size());
+    for (int shift = 0; shift < 4; ++shift)
+        stream.Bytes()[sheetRecord + 4 + static_cast<std::size_t>(shift)] =
+            static_cast<std::uint8_t>(offset >> (8 * shift));
+    stream.Record(0x0809, Bof(0x0600, 0x0010));
+    stream.Record(0x00FD, {0, 0, 0, 0, 15, 0, 0, 0, 0, 0});
+    // 12.34 as an RK number of hundredths, and 7 and -2 as integers in one MULRK.
+    std::vector<std::uint8_t> rk = {1, 0, 0, 0, 15, 0};
+    CBiffStream::Put32(rk, 1234 << 2 | 3);
+    stream.Record(0x027E, rk);
+    std::vector<std::uint8_t> mulrk = {2, 0, 0, 0};
+    for (const int value : {7, -2})
+    {
+        CBiffStream::Put16(mulrk, 15);
+        CBiffStream::Put32(mulrk, static_cast<std::uint32_t>(value * 4) | 2);
+    }
+    CBiffStream::Put16(mulrk, 1);
+    stream.Record(0x00BD, mulrk);
+    // B4 and B5 share "A3*2"; each cell holds only the place of the formula's first cell.
+    for (int row = 3; row <= 4; ++row)
+    {
+        std::vector<std::uint8_t> formula;
+        CBiffStream::Put16(formula, static_cast<std::uint32_t>(row));
+        CBiffStream::Put16(formula, 1);
+        CBiffStream::Put16(formula, 15);
+        formula.insert(formula.end(), {0, 0, 0, 0, 0, 0, 0x2C, 0x40, 0, 0, 0, 0, 0, 0, 5, 0, 0x01, 3, 0, 1, 0});
+        stream.Record(0x0006, formula);
+        if (row == 3)
+            // ptgRefN one row up and one column left, then 2, then ptgMul.
+            stream.Record(0x04BC, {3, 0, 4, 0, 1, 1, 0, 0, 9, 0, 0x2C, 0xFF, 0xFF, 0xFF, 0xFF, 0x1E, 2, 0, 0x05});
+    }
+    stream.Record(0x000A, {});
+    return stream;
+}
+} // namespace
+
+TEST_F(SpreadsheetBook, ReadsBinaryBooksRecordByRecord)
+{
+    MakeBiffBook(false).Save(Path("b.xls"));
+    CBook book(BookKind::XLS);
+    ASSERT_TRUE(book.Load(PathOf("b.xls")));
+    const CSheet& sheet = *book.GetSheet(0);
+    EXPECT_EQ(sheet.GetName(), u"Data");
+    EXPECT_EQ(sheet.ReadString(0, 0), u"Tee: 龙井");
+    EXPECT_EQ(sheet.ReadNumber(1, 0), 12.34);
+    EXPECT_EQ(sheet.ReadNumber(2, 0), 7);
+    EXPECT_EQ(sheet.ReadNumber(2, 1), -2);
+    EXPECT_EQ(sheet.ReadFormula(3, 1), u"A3*2");
+    EXPECT_EQ(sheet.ReadFormula(4, 1), u"A4*2");
+    EXPECT_EQ(sheet.ReadNumber(4, 1), 14);
+}
+
+TEST_F(SpreadsheetBook, GivesUpOlderEncryptedAndMisnamedBooks)
+{
+    MakeBiffBook(true).Save(Path("encrypted.xls"));
+    MakeBiffBook(false).Save(Path("old.xls"), "Book");
+    CBiffStream old;
+    old.Record(0x0809, Bof(0x0500, 0x0005)).Record(0x000A, {});
+    old.Save(Path("version5.xls"));
+    for (const char* file : {"encrypted.xls", "old.xls", "version5.xls"})
+    {
+        CBook book(BookKind::XLS);
+        EXPECT_FALSE(book.Load(PathOf(file))) << file;
+        EXPECT_EQ(book.GetSheetCount(), 0U);
+    }
+}
