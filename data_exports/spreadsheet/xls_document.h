@@ -7,6 +7,7 @@
 #include "components/spreadsheet/book.h"
 #include "data_exports/spreadsheet/xls_format_keys.h"
 
+#include <optional>
 #include <unordered_map>
 #include <variant>
 
@@ -19,7 +20,17 @@ public:
     CXLSGrid() { Reset(); }
 
     void AddColumnEdge(double x) { m_listColumnEdges.push_back(x); }
-    void AddRowEdge(double y) { m_listRowEdges.push_back(y); }
+    void AddRowEdge(double y)
+    {
+        m_listRowEdges.push_back(y);
+        m_dLowestRowEdge = std::max(m_dLowestRowEdge, y);
+    }
+
+    /// The largest row edge, found without sorting the edges.
+    std::optional<double> GetLowestRowEdge() const
+    {
+        return m_listRowEdges.empty() ? std::nullopt : std::optional(m_dLowestRowEdge);
+    }
 
     /// Sorts the edges, writes the widths and heights (not for a data-only sheet) and indexes the edges.
     void Write(CSheet& sheet, bool onlyTableData);
@@ -47,6 +58,7 @@ private:
     void BuildIndexMaps();
 
     std::vector<double> m_listColumnEdges, m_listRowEdges;
+    double m_dLowestRowEdge = 0;
     std::unordered_map<double, int> m_mapColumnIndexes, m_mapRowIndexes;
 };
 

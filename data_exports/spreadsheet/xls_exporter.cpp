@@ -68,7 +68,8 @@ void CExportTypeXLS::ReleaseDocument()
 
 bool CExportTypeXLS::IsAllPagesOneSheet() const
 {
-    return m_options.IsExactly(Key::XLSAllPagesOneSheet, u"1");
+    // Every object asks; during a page the answer is the one read when the page began.
+    return m_bStarted ? m_bAllPagesOneSheet : m_options.IsExactly(Key::XLSAllPagesOneSheet, u"1");
 }
 
 HRESULT CExportTypeXLS::OnGetOption(int id, std::intptr_t& value)
@@ -343,6 +344,7 @@ int CExportTypeXLS::StartBook(const CString& extension, bool dialogShown, int fi
     m_pDocument = std::make_unique<CXLSDocument>(*this, MakeTitle());
     DebugLog(Trace::Plain, u"file=%s", m_sOutputFile);
     m_sOutputFile = ChangeFileExtension(m_sOutputFile, m_nFileFormat == XLSFileFormat::XLSX ? u"xlsx" : u"xls");
+    m_bAllPagesOneSheet = m_options.IsExactly(Key::XLSAllPagesOneSheet, u"1");
     m_bStarted = true;
     return kStepDone;
 }
@@ -407,6 +409,8 @@ int CExportTypeXLS::OnBeginPageExporting(const CPropertyNode& page)
                    {
                        if (!m_bStarted || !m_pDocument)
                            return kStepDone;
+                       m_sConvertNumeric = m_options.GetOption(Key::XLSConvertNumeric);
+                       m_bAllPagesOneSheet = m_options.IsExactly(Key::XLSAllPagesOneSheet, u"1");
                        if (!IsAllPagesOneSheet() || m_nPageCounter == 1)
                            AddSheet(page);
                        if (!IsAllPagesOneSheet())
@@ -457,10 +461,10 @@ int CExportTypeXLS::OnEndPageExporting(const CPropertyNode&)
                            grid.Reset();
                            return kStepDone;
                        }
-                       grid.SortEdges();
-                       if (!grid.GetRowEdges().empty())
+                       // The next page starts below the lowest edge; the edges are sorted only when written.
+                       if (const std::optional<double> lowest = grid.GetLowestRowEdge())
                        {
-                           m_dPageOffsetY = grid.GetRowEdges().back();
+                           m_dPageOffsetY = *lowest;
                            if (!m_options.IsOn(Key::XLSSuppressPageBreaks))
                                m_listPageBreaks.push_back(m_dPageOffsetY);
                        }

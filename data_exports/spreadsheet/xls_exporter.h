@@ -47,6 +47,8 @@ public:
     CBook& GetBook() { return *m_pBook; }
     bool IsXlsxBook() const { return m_nFileFormat == XLSFileFormat::XLSX; }
     int GetConvertNumeric() const { return m_nConvertNumeric; }
+    /// "XLS.ConvertNumeric" as the objects of the current page read it.
+    const CString& GetConvertNumericText() const { return m_sConvertNumeric; }
     bool IsAutoFit() const { return m_nAutoFit != 0; }
     bool IsIgnoreLineWrap() const { return m_nIgnoreLineWrap != 0; }
     int GetFontScaling() const { return m_nFontScaling; }
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<CXLSDocument> m_pDocument;
     CSheet* m_pSheet = nullptr;
     bool m_bStarted = false;
+    bool m_bAllPagesOneSheet = true;
     int m_nPictureCode = Delivery::JPEG;
     int m_nFileFormat = XLSFileFormat::ByExtension;
     int m_nOnlyTableData = 0, m_nAutoFit = 1, m_nIgnoreLineWrap = 1, m_nConvertNumeric = 0;
@@ -121,4 +124,5 @@ private:
     int m_nDataOnlyRow = 0, m_nDataOnlyColumn = 0;
     CHeaderFooterMarks m_headerFooterMarks;
     CString m_sDecimalSeparator, m_sThousandsSeparator;
+    CString m_sConvertNumeric;
 };

@@ -28,6 +28,7 @@ void CXLSGrid::Reset()
 {
     m_listColumnEdges.assign(1, 0.0);
     m_listRowEdges.assign(1, 0.0);
+    m_dLowestRowEdge = 0;
     m_mapColumnIndexes.clear();
     m_mapRowIndexes.clear();
 }

@@ -55,13 +55,23 @@ CString LineKindName(int lineType)
 /// The frame sides of a cell or a text, in the order of the records: left, top, right, bottom.
 void ReadSides(const CPropertyNode& section, CXLSFrameSide (&sides)[4])
 {
-    constexpr LPCWSTR kNames[] = {u"Left", u"Top", u"Right", u"Bottom"};
+    struct CSideKeys
+    {
+        LPCWSTR width, type, color;
+    };
+    static constexpr CSideKeys kKeys[] = {
+        {u"Frame/Left/Width.SCM", u"Frame/Left/Type", u"Frame/Left/Color"},
+        {u"Frame/Top/Width.SCM", u"Frame/Top/Type", u"Frame/Top/Color"},
+        {u"Frame/Right/Width.SCM", u"Frame/Right/Type", u"Frame/Right/Color"},
+        {u"Frame/Bottom/Width.SCM", u"Frame/Bottom/Type", u"Frame/Bottom/Color"},
+    };
     for (int side = 0; side < 4; ++side)
     {
-        const CString prefix = CString(u"Frame/") + kNames[side] + u"/";
-        sides[side].width = section.GetInt((prefix + u"Width.SCM").c_str(), -1);
-        sides[side].type = section.GetInt((prefix + u"Type").c_str());
-        sides[side].color = section.GetColor((prefix + u"Color").c_str());
+        sides[side].width = section.GetInt(kKeys[side].width, -1);
+        if (!sides[side].Exists())
+            continue;
+        sides[side].type = section.GetInt(kKeys[side].type);
+        sides[side].color = section.GetColor(kKeys[side].color);
     }
 }
 
@@ -327,7 +337,7 @@ CXLSRvTextParagraph::CXLSRvTextParagraph(CXLSRvText& parent, const CPropertyNode
 
 CString CXLSRvTextParagraph::GetNumberFormat(int type, CString& value) const
 {
-    const CString conversion = m_xls.Options().GetOption(Key::XLSConvertNumeric);
+    const CString& conversion = m_xls.GetConvertNumericText();
     const auto typeMarker = [type]() -> CString
     {
         if (type == ValueType::Date || type == ValueType::DateTime)
@@ -446,6 +456,9 @@ CXLSRvTableCell::CXLSRvTableCell(CXLSRvTableLine& line, const CPropertyNode& nod
     const int alignment = standard.GetInt(u"Alignment.Vertical");
     m_rect = standard.GetRect(u"Rect.SCM");
     m_pContent = m_xls.CreateRvObject(node, {true, alignment, m_rect.top, m_rect.bottom});
+    // A data-only sheet shows no frames.
+    if (m_xls.IsOnlyTableData())
+        return;
     ReadSides(standard, m_sides);
     m_bFill = GetBool(RvSection::TypeDependent, u"PatternBG");
 }
