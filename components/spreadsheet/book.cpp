@@ -90,67 +90,59 @@ const CSheet::CCell* CSheet::FindCell(int row, int column) const
     return place != cells.end() && place->column == static_cast<std::uint32_t>(column) ? &*place : nullptr;
 }
 
-bool CSheet::WriteNumber(int row, int column, double value, int format)
+CSheet::CCell* CSheet::PrepareCell(int row, int column, CellType type, int format)
 {
     if (!IsWritable(row, column))
-        return false;
+        return nullptr;
     CCell& cell = Cell(row, column);
-    cell.type = CellType::Number;
-    cell.number = value;
-    if (format >= 0)
+    cell.type = type;
+    if (format >= 0 || type == CellType::Blank)
         cell.format = format;
-    return true;
+    return &cell;
+}
+
+bool CSheet::WriteNumber(int row, int column, double value, int format)
+{
+    CCell* cell = PrepareCell(row, column, CellType::Number, format);
+    if (cell)
+        cell->number = value;
+    return cell;
 }
 
 bool CSheet::WriteString(int row, int column, CStringView text, int format)
 {
-    if (!IsWritable(row, column))
-        return false;
-    if (text.size() > kMaxCellText)
+    if (text.size() > kMaxCellText && IsWritable(row, column))
         throw CException(Format(u"A cell of the sheet \"%s\" holds %s characters, and a cell can hold only %s.",
                                 m_sName, Grouped(static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX))),
                                 Grouped(static_cast<int>(kMaxCellText))));
-    CCell& cell = Cell(row, column);
-    cell.type = CellType::String;
-    cell.string = m_book.AddString(text);
-    if (format >= 0)
-        cell.format = format;
-    return true;
+    CCell* cell = PrepareCell(row, column, CellType::String, format);
+    if (cell)
+        cell->string = m_book.AddString(text);
+    return cell;
 }
 
 bool CSheet::WriteBoolean(int row, int column, bool value, int format)
 {
-    if (!IsWritable(row, column))
-        return false;
-    CCell& cell = Cell(row, column);
-    cell.type = CellType::Boolean;
-    cell.boolean = value;
-    if (format >= 0)
-        cell.format = format;
-    return true;
+    CCell* cell = PrepareCell(row, column, CellType::Boolean, format);
+    if (cell)
+        cell->boolean = value;
+    return cell;
 }
 
 bool CSheet::WriteBlank(int row, int column, int format)
 {
-    if (!IsWritable(row, column))
-        return false;
-    CCell& cell = Cell(row, column);
-    cell.type = CellType::Blank;
-    cell.number = 0;
-    cell.format = format;
-    return true;
+    CCell* cell = PrepareCell(row, column, CellType::Blank, format);
+    if (cell)
+        cell->number = 0;
+    return cell;
 }
 
 bool CSheet::WriteError(int row, int column, int code, int format)
 {
-    if (!IsWritable(row, column))
-        return false;
-    CCell& cell = Cell(row, column);
-    cell.type = CellType::Error;
-    cell.error = code;
-    if (format >= 0)
-        cell.format = format;
-    return true;
+    CCell* cell = PrepareCell(row, column, CellType::Error, format);
+    if (cell)
+        cell->error = code;
+    return cell;
 }
 
 bool CSheet::SetFormula(int row, int column, CStringView text)

@@ -145,6 +145,17 @@ static std::array<double*, 4> CornersOf(LineRecord& item)
     return {&item.x0, &item.y0, &item.x1, &item.y1};
 }
 
+/// The item's corners in mm, from a rectangle in 1/1000 mm.
+template <class Item>
+static void SetCorners(Item& item, const CRect& rect)
+{
+    const auto [left, top, right, bottom] = CornersOf(item);
+    *left = ToMillimetres(rect.left);
+    *top = ToMillimetres(rect.top);
+    *right = ToMillimetres(rect.right);
+    *bottom = ToMillimetres(rect.bottom);
+}
+
 template <class Item>
 void CXLSRvObject::Place(Item item)
 {
@@ -172,10 +183,7 @@ RectRecord CXLSRvObject::MakeFrame(const CRect& rect) const
 {
     RectRecord frame;
     InitRectRecord(frame);
-    frame.left = ToMillimetres(rect.left);
-    frame.top = ToMillimetres(rect.top);
-    frame.right = ToMillimetres(rect.right);
-    frame.bottom = ToMillimetres(rect.bottom);
+    SetCorners(frame, rect);
     return frame;
 }
 
@@ -208,10 +216,7 @@ void CXLSRvLine::WriteItems()
 
     LineRecord line;
     InitLineRecord(line);
-    line.x0 = ToMillimetres(start.x);
-    line.y0 = ToMillimetres(start.y);
-    line.x1 = ToMillimetres(end.x);
-    line.y1 = ToMillimetres(end.y);
+    SetCorners(line, {start.x, start.y, end.x, end.y});
     line.lineType = start.y == end.y   ? LineOrientation::Horizontal
                     : start.x == end.x ? LineOrientation::Vertical
                                        : LineOrientation::Other;
@@ -268,10 +273,7 @@ void CXLSRvRTFPlainText::WriteItems()
     const CFontDescription& font = m_xls.GetDefaultFont();
     TextItem item;
     InitTextItem(item);
-    item.left = ToMillimetres(m_rect.left);
-    item.top = ToMillimetres(m_rect.top);
-    item.right = ToMillimetres(m_rect.right);
-    item.bottom = ToMillimetres(m_rect.bottom);
+    SetCorners(item, m_rect);
     item.charset = font.font.lfCharSet;
     item.bold = font.font.lfWeight == kBoldWeight ? 1 : 0;
     item.italic = font.font.lfItalic != 0;
@@ -410,10 +412,7 @@ void CXLSRvTextParagraph::WriteItems()
                                  : m_cell.verticalAlignment == kCellBottom ? TextAlignment::Bottom
                                                                            : TextAlignment::Top;
     }
-    item.left = ToMillimetres(rect.left);
-    item.top = ToMillimetres(rect.top);
-    item.right = ToMillimetres(rect.right);
-    item.bottom = ToMillimetres(rect.bottom);
+    SetCorners(item, rect);
     if (m_xls.IsOnlyTableData())
     {
         item.dataColumn = m_xls.GetDataOnlyColumn();

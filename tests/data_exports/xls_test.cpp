@@ -272,4 +272,37 @@ TEST_F(XLSExport, LoadsEveryVersionOfItsSavedOptions)
     EXPECT_EQ(LoadOptions(saved), S_OK);
     EXPECT_EQ(Get("XLS.FileFormat") + Get("XLS.GridScalingPercentageWidth") + Get("Picture.JPEGQuality"), "29050");
 }
+TEST_F(XLSExport, OptionsDialogEditsTheOptions)
+{
+    Set({{"XLS.IgnoreHeaderFooterLines", "0"}, {"Export.OnlyTableData", "0"}});
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(2663).value, 2);
+            EXPECT_FALSE(dialog.Item(2663).enabled);
+            EXPECT_EQ(dialog.Item(2707).items.size(), 3U);
+            for (const CDialogMessage& message : {CDialogMessage{119, 1}, {2663, 1}, {2707, 2}, {120, 0}, {IDOK}})
+                EXPECT_TRUE(dialog.Dispatch(message)) << message.id;
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("Export.OnlyTableData") + Get("XLS.IgnoreHeaderFooterLines") + Get("XLS.FileFormat") +
+                  Get("XLS.AllPagesOneSheet"),
+              "1220");
+
+    m_user.Expect([](CDialog& dialog) { dialog.Dispatch({2663, 0}); });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), E_FAIL);
+    EXPECT_EQ(Get("XLS.IgnoreHeaderFooterLines"), "2");
+}
+TEST_F(XLSExport, StopsWritingTheOneSheetWhenAsked)
+{
+    ASSERT_THAT(Export(NumberedPagesReport(2), "r.xlsx"), Succeeds());
+    EXPECT_EQ(m_listProgress.front(), "open 30");
+    EXPECT_THAT(m_listProgress, testing::Contains("step 80"));
+
+    m_nProgressAnswer = E_FAIL;
+    EXPECT_THAT(Export(NumberedPagesReport(2), "stopped.xlsx"), FailsWith(ExportError::StepFailed));
+    EXPECT_FALSE(std::filesystem::exists(Path("out/stopped.xlsx")));
+    // With a sheet per page a stop ends only that page's writing.
+    EXPECT_THAT(Export(NumberedPagesReport(2), "pages.xlsx", {{"XLS.AllPagesOneSheet", "0"}}), Succeeds());
+}
 } // namespace
