@@ -33,7 +33,12 @@ struct CRecord
 class CRecordReader
 {
 public:
-    explicit CRecordReader(CByteView stream, std::size_t offset = 0) : m_stream(stream), m_nOffset(offset) {}
+    /// `budget` counts the bytes that all readers of one stream may go through: sheets that overlap in a stream
+    /// from strangers must not make its reading endless.
+    CRecordReader(CByteView stream, std::size_t& budget, std::size_t offset = 0)
+        : m_stream(stream), m_nOffset(offset), m_nBudget(budget)
+    {
+    }
 
     bool Next(CRecord& record)
     {
@@ -61,8 +66,9 @@ private:
     void Append(CRecord& record)
     {
         const std::size_t length = ReadLittleEndian<std::uint16_t>(m_stream, m_nOffset + 2);
-        if (m_nOffset + 4 + length > m_stream.size())
+        if (m_nOffset + 4 + length > m_stream.size() || m_nBudget < 4 + length)
             throw CUnreadable();
+        m_nBudget -= 4 + length;
         record.data.insert(record.data.end(), m_stream.begin() + static_cast<std::ptrdiff_t>(m_nOffset + 4),
                            m_stream.begin() + static_cast<std::ptrdiff_t>(m_nOffset + 4 + length));
         m_nOffset += 4 + length;
@@ -70,6 +76,7 @@ private:
 
     CByteView m_stream;
     std::size_t m_nOffset;
+    std::size_t& m_nBudget;
 };
 
 /// Reads the fields of one record; reading beyond it gives the book up.
@@ -466,7 +473,10 @@ struct CSheetEntry
 class CBiffReader
 {
 public:
-    CBiffReader(CBook& book, CByteArray stream) : m_book(book), m_stream(std::move(stream)) {}
+    CBiffReader(CBook& book, CByteArray stream)
+        : m_book(book), m_stream(std::move(stream)), m_nScanBudget(kScansPerStream * m_stream.size())
+    {
+    }
 
     void Read()
     {
@@ -490,7 +500,7 @@ private:
 
     void ReadGlobals()
     {
-        CRecordReader reader(m_stream);
+        CRecordReader reader(m_stream, m_nScanBudget);
         CRecord record;
         if (!reader.Next(record))
             throw CUnreadable();
@@ -599,7 +609,7 @@ private:
 
     void ReadSheet(CSheet& sheet, std::uint32_t offset)
     {
-        CRecordReader reader(m_stream, offset);
+        CRecordReader reader(m_stream, m_nScanBudget, offset);
         CRecord record;
         if (!reader.Next(record))
             throw CUnreadable();
@@ -822,6 +832,10 @@ private:
     std::vector<std::uint32_t> m_listStrings;
     CFormulaContext m_context;
     std::size_t m_nCells = 0;
+
+    /// Sheets may share records with one another, but not endlessly.
+    static constexpr std::size_t kScansPerStream = 4;
+    std::size_t m_nScanBudget;
 };
 
 /// The workbook stream of a compound file; none for a file that has none in BIFF8's name.

@@ -500,6 +500,9 @@ int CExportTypeXLS::SaveBook()
         DoSetLastError(ExportError::StepFailed, GetLastSystemError(), LoadResourceText(kSaveFailedText));
         return kStepFailed;
     }
+    // A workbook has at least one sheet, even for a report without pages.
+    if (m_pBook->GetSheetCount() == 0)
+        m_pBook->AddSheet(MakeLegalSheetName(m_pDocument ? m_pDocument->GetTitle() : CString()));
     try
     {
         m_pBook->Save(m_sOutputFile);

@@ -483,16 +483,12 @@ void CXLSRvTableCell::WriteItems()
 }
 
 CXLSRvTableLine::CXLSRvTableLine(CXLSRvTable& table, const CPropertyNode& node, int row)
-    : CXLSRvObject(table.m_xls, node), m_table(table), m_nRow(row)
+    : CXLSRvObject(table.m_xls, node), m_nRow(row)
 {
     m_sKindName = LineKindName(GetInt(RvSection::Object, u"InternalType/LineType", LineType::None));
     m_rect = GetRect(RvSection::Object, u"Rect.SCM");
     m_colorFrame = table.m_colorFrame;
     m_colorBG = table.m_colorBG;
-    m_outerSpacing = {GetInt(RvSection::Object, u"Frame/Left/OuterSpacing.SCM"),
-                      GetInt(RvSection::Object, u"Frame/Top/OuterSpacing.SCM"),
-                      GetInt(RvSection::Object, u"Frame/Right/OuterSpacing.SCM"),
-                      GetInt(RvSection::Object, u"Frame/Bottom/OuterSpacing.SCM")};
     m_bFill = GetBool(RvSection::Object, u"Striped");
     m_colorBG = GetColor(RvSection::Object, u"StripeColor", table.m_colorBG);
     GetSection(RvSection::Object).EnumChildren(u"Cell", [this](const CPropertyNode& cell) { CreateCell(cell); });

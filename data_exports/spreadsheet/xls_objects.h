@@ -143,10 +143,8 @@ private:
     void CreateCell(const CPropertyNode& node);
 
     std::vector<std::unique_ptr<CXLSRvTableCell>> m_listCells;
-    CXLSRvTable& m_table;
     int m_nRow;
-    CRect m_outerSpacing; ///< left, top, right, bottom
-    // Its fill flag and background colour are "Striped" and "StripeColor".
+    // Its fill flag and background colour are "Striped" and "StripeColor", which its cells show.
     int m_nCellCount = 0;
 };
 
