@@ -3,6 +3,7 @@
 #include "components/spreadsheet/book_codecs.h"
 #include "components/spreadsheet/cell_names.h"
 #include "components/spreadsheet/formula_text.h"
+#include "components/spreadsheet/xml_pull.h"
 #include "platform/encoding.h"
 #include "platform/paths.h"
 
@@ -154,20 +155,6 @@ CString Unescape(std::string_view utf8)
     return result;
 }
 
-/// The text of a string item: plain, or the runs of a rich one; phonetic runs are no part of it.
-std::string ItemText(const pugi::xml_node& item)
-{
-    std::string text;
-    for (pugi::xml_node child : item.children())
-    {
-        if (LocalName(child) == "t")
-            text += child.text().get();
-        else if (LocalName(child) == "r")
-            text += Child(child, "t").text().get();
-    }
-    return text;
-}
-
 int ToInt(std::string_view text, int fallback = 0)
 {
     int value = fallback;
@@ -275,10 +262,30 @@ private:
             m_package.Read(FindPart(relationships, "sharedStrings.xml", folder + "sharedStrings.xml"));
         if (!bytes)
             return;
-        const pugi::xml_document document = Parse(*bytes);
-        ForEach(Child(document, "sst"), "si",
-                [&](const pugi::xml_node& item)
-                { m_listStrings.push_back(m_book.AddString(Unescape(ItemText(item)))); });
+        // A string item is plain text or the runs of rich text; phonetic runs are no part of it.
+        CXmlPull xml(*bytes);
+        std::string text;
+        int phonetic = 0;
+        bool inText = false;
+        for (CXmlPull::Event event; (event = xml.Next()) != CXmlPull::Event::Done;)
+        {
+            if (event == CXmlPull::Event::Text)
+            {
+                if (inText && phonetic == 0)
+                    text += xml.Text();
+                continue;
+            }
+            const bool isStart = event == CXmlPull::Event::Start;
+            const std::string_view name = xml.Name();
+            if (name == "si" && isStart)
+                text.clear();
+            else if (name == "si")
+                m_listStrings.push_back(m_book.AddString(Unescape(text)));
+            else if (name == "rPh")
+                phonetic += isStart ? 1 : -1;
+            else if (name == "t")
+                inText = isStart;
+        }
     }
 
     void ReadStyles(const std::map<std::string, std::string>& relationships, const std::string& folder)
@@ -304,60 +311,114 @@ private:
                 });
     }
 
+    /// What a cell element holds, gathered while its tags go by.
+    struct CCellData
+    {
+        int row = 0, column = 0, style = -1;
+        std::string type, value, formula, formulaType, sharedId, inlineText;
+        bool hasValue = false, hasFormula = false;
+    };
+
+    struct CSharedFormula
+    {
+        std::string formula;
+        int row, column;
+    };
+
     void ReadSheet(CSheet& sheet, const std::string& part)
     {
         const std::optional<std::string> bytes = m_package.Read(part);
         if (!bytes)
             return;
-        const pugi::xml_document document = Parse(*bytes);
         const CBookLimits& limits = m_book.GetLimits();
-        struct CShared
+        std::map<std::string, CSharedFormula> sharedFormulas;
+        CXmlPull xml(*bytes);
+        CCellData cell;
+        std::string* capture = nullptr;
+        bool inSheetData = false, inInline = false;
+        int row = -1, column = -1, phonetic = 0;
+        for (CXmlPull::Event event; (event = xml.Next()) != CXmlPull::Event::Done;)
         {
-            std::string formula;
-            int row, column;
-        };
-        std::map<std::string, CShared> sharedFormulas;
-        int row = -1;
-        ForEach(Child(Child(document, "worksheet"), "sheetData"), "row",
-                [&](const pugi::xml_node& rowNode)
+            if (event == CXmlPull::Event::Text)
+            {
+                if (capture && phonetic == 0)
+                    *capture += xml.Text();
+                continue;
+            }
+            const std::string_view name = xml.Name();
+            if (event == CXmlPull::Event::End)
+            {
+                if (name == "sheetData")
+                    inSheetData = false;
+                else if (name == "c" && inSheetData)
+                    ReadCell(sheet, cell, sharedFormulas);
+                else if (name == "is")
+                    inInline = false;
+                else if (name == "rPh")
+                    --phonetic;
+                capture = nullptr;
+                continue;
+            }
+            if (name == "sheetData")
+                inSheetData = true;
+            else if (!inSheetData)
+                continue;
+            else if (name == "row")
+            {
+                const std::optional<std::string> number = xml.Attribute("r");
+                row = number ? ToInt(*number) - 1 : row + 1;
+                column = -1;
+                if (row < 0 || row >= limits.rows)
+                    throw CUnreadable();
+            }
+            else if (name == "c")
+            {
+                if (const std::optional<std::string> place = xml.Attribute("r"); place && !place->empty())
                 {
-                    row = rowNode.attribute("r") ? ToInt(rowNode.attribute("r").value()) - 1 : row + 1;
-                    if (row < 0 || row >= limits.rows)
+                    const std::optional<CCellAddress> address = ParseCellName(*place, limits.rows, limits.columns);
+                    if (!address)
                         throw CUnreadable();
-                    int column = -1;
-                    ForEach(rowNode, "c",
-                            [&](const pugi::xml_node& cellNode)
-                            {
-                                if (const char* name = cellNode.attribute("r").value(); *name)
-                                {
-                                    const std::optional<CCellAddress> address =
-                                        ParseCellName(name, limits.rows, limits.columns);
-                                    if (!address)
-                                        throw CUnreadable();
-                                    column = address->column;
-                                    row = address->row;
-                                }
-                                else
-                                    ++column;
-                                if (column >= limits.columns)
-                                    throw CUnreadable();
-                                ReadCell(sheet, cellNode, row, column, sharedFormulas);
-                            });
-                });
+                    row = address->row;
+                    column = address->column;
+                }
+                else if (++column >= limits.columns || row < 0)
+                    throw CUnreadable();
+                const std::optional<std::string> style = xml.Attribute("s");
+                cell = {.row = row,
+                        .column = column,
+                        .style = style ? ToInt(*style, -1) : -1,
+                        .type = xml.Attribute("t").value_or("")};
+            }
+            else if (name == "v")
+            {
+                cell.hasValue = true;
+                capture = &cell.value;
+            }
+            else if (name == "f")
+            {
+                cell.hasFormula = true;
+                cell.formulaType = xml.Attribute("t").value_or("");
+                cell.sharedId = xml.Attribute("si").value_or("");
+                capture = &cell.formula;
+            }
+            else if (name == "is")
+                inInline = true;
+            else if (name == "t" && inInline)
+                capture = &cell.inlineText;
+            else if (name == "rPh")
+                ++phonetic;
+        }
     }
 
-    template <class Shared>
-    void ReadCell(CSheet& sheet, const pugi::xml_node& node, int row, int column, Shared& sharedFormulas)
+    void ReadCell(CSheet& sheet, const CCellData& data, std::map<std::string, CSharedFormula>& sharedFormulas)
     {
         if (m_book.CellCount() >= ReadLimits::MaxCells)
             throw CUnreadable();
-        const std::string_view type = node.attribute("t").value();
-        const pugi::xml_node value = Child(node, "v");
-        const pugi::xml_node formula = Child(node, "f");
-        const int format = node.attribute("s") ? node.attribute("s").as_int() : -1;
-        const int style = format >= 0 && static_cast<std::size_t>(format) < m_book.GetFormats().size() ? format : -1;
-        const std::string text = value.text().get();
-
+        const int row = data.row, column = data.column;
+        const int style =
+            data.style >= 0 && static_cast<std::size_t>(data.style) < m_book.GetFormats().size() ? data.style : -1;
+        const std::string& type = data.type;
+        const std::string& text = data.value;
         if (type == "s")
         {
             const int index = ToInt(text, -1);
@@ -372,14 +433,14 @@ private:
             }
         }
         else if (type == "inlineStr")
-            sheet.WriteString(row, column, Unescape(ItemText(Child(node, "is"))), style);
+            sheet.WriteString(row, column, Unescape(data.inlineText), style);
         else if (type == "str")
             sheet.WriteString(row, column, Unescape(text), style);
         else if (type == "b")
             sheet.WriteBoolean(row, column, text == "1" || text == "true", style);
         else if (type == "e")
             sheet.WriteError(row, column, 0, style);
-        else if (value && !text.empty())
+        else if (data.hasValue && !text.empty())
         {
             double number = 0;
             const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -388,30 +449,29 @@ private:
             else
                 sheet.WriteNumber(row, column, number, style);
         }
-        else if (formula || style >= 0)
+        else if (data.hasFormula || style >= 0)
             sheet.WriteBlank(row, column, style);
         else
             return;
 
-        if (formula)
-            ReadFormula(sheet, formula, row, column, sharedFormulas);
+        if (data.hasFormula)
+            ReadFormula(sheet, data, sharedFormulas);
     }
 
-    template <class Shared>
-    void ReadFormula(CSheet& sheet, const pugi::xml_node& formula, int row, int column, Shared& sharedFormulas)
+    void ReadFormula(CSheet& sheet, const CCellData& data, std::map<std::string, CSharedFormula>& sharedFormulas)
     {
-        std::string text = formula.text().get();
-        if (std::string_view(formula.attribute("t").value()) == "shared")
+        std::string text = data.formula;
+        if (data.formulaType == "shared")
         {
-            const std::string id = formula.attribute("si").value();
             if (!text.empty())
-                sharedFormulas[id] = {text, row, column};
-            else if (const auto anchor = sharedFormulas.find(id); anchor != sharedFormulas.end())
-                text = MoveFormula(anchor->second.formula, row - anchor->second.row, column - anchor->second.column,
-                                   m_book.GetLimits().rows, m_book.GetLimits().columns);
+                sharedFormulas[data.sharedId] = {text, data.row, data.column};
+            else if (const auto anchor = sharedFormulas.find(data.sharedId); anchor != sharedFormulas.end())
+                text = MoveFormula(anchor->second.formula, data.row - anchor->second.row,
+                                   data.column - anchor->second.column, m_book.GetLimits().rows,
+                                   m_book.GetLimits().columns);
         }
         if (!text.empty())
-            sheet.SetFormula(row, column, FromUtf8(text));
+            sheet.SetFormula(data.row, data.column, FromUtf8(text));
     }
 
     CBook& m_book;
@@ -428,6 +488,10 @@ bool ReadXlsxBook(CBook& book, CStringView path)
         return true;
     }
     catch (const CUnreadable&)
+    {
+        return false;
+    }
+    catch (const CMalformedXml&)
     {
         return false;
     }
