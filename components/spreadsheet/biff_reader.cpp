@@ -4,6 +4,7 @@
 #include "components/spreadsheet/biff_records.h"
 #include "components/spreadsheet/book_codecs.h"
 #include "components/spreadsheet/cell_names.h"
+#include "components/spreadsheet/compound_files.h"
 #include "platform/encoding.h"
 #include "platform/format.h"
 #include "platform/little_endian.h"
@@ -841,7 +842,7 @@ private:
 /// The workbook stream of a compound file; none for a file that has none in BIFF8's name.
 std::optional<CByteArray> ReadWorkbookStream(CStringView path)
 {
-    gsf_init();
+    InitCompoundFiles();
     const std::string native = ToNativePath(path);
     GsfInput* input = gsf_input_stdio_new(native.c_str(), nullptr);
     if (!input)

@@ -1,6 +1,7 @@
 // BIFF8 workbook streams in a compound file.
 #include "components/spreadsheet/biff_records.h"
 #include "components/spreadsheet/book_codecs.h"
+#include "components/spreadsheet/compound_files.h"
 #include "components/spreadsheet/stored_styles.h"
 #include "platform/encoding.h"
 #include "platform/little_endian.h"
@@ -790,7 +791,7 @@ private:
 void WriteBiffBook(const CBook& book, CStringView path)
 {
     const CByteArray stream = CBiffWriter(book).Write();
-    gsf_init();
+    InitCompoundFiles();
     const std::string native = ToNativePath(path);
     GError* error = nullptr;
     GsfOutput* output = gsf_output_stdio_new(native.c_str(), &error);

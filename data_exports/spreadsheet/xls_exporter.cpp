@@ -82,16 +82,6 @@ HRESULT CExportTypeXLS::OnGetOption(int id, std::intptr_t& value)
     return CStandardExporter::OnGetOption(id, value);
 }
 
-HRESULT CExportTypeXLS::OnGetOptionString(CStringView key, CString& value)
-{
-    return CStandardExporter::OnGetOptionString(key, value);
-}
-
-HRESULT CExportTypeXLS::OnSetOptionString(CStringView key, CStringView value)
-{
-    return CStandardExporter::OnSetOptionString(key, value);
-}
-
 HRESULT CExportTypeXLS::OnOptionsDialog(HWND parent)
 {
     CXLSDlgOptions dialog(parent);

@@ -67,8 +67,6 @@ public:
 private:
     int OnGetVerbosity(int request, CStringView subtype) override;
     HRESULT OnGetOption(int id, std::intptr_t& value) override;
-    HRESULT OnGetOptionString(CStringView key, CString& value) override;
-    HRESULT OnSetOptionString(CStringView key, CStringView value) override;
     HRESULT OnOptionsDialog(HWND parent) override;
     int GetReservedProgress() const override { return IsAllPagesOneSheet() ? 30 : 0; }
 
