@@ -1,5 +1,6 @@
 #include "components/spreadsheet/book.h"
 
+#include "components/spreadsheet/bitmap_to_png.h"
 #include "components/spreadsheet/picture_size.h"
 #include "platform/format.h"
 
@@ -441,6 +442,8 @@ std::optional<CString> CBook::GetCustomNumberFormat(int id) const
 
 int CBook::AddPicture(CByteArray bytes)
 {
+    if (std::optional<CByteArray> png = ConvertBitmapToPNG(bytes))
+        bytes = std::move(*png);
     const std::optional<CPictureSize> size = GetPictureSize(bytes);
     if (!size)
         return -1;

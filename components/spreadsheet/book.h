@@ -291,7 +291,7 @@ public:
     std::optional<CString> GetCustomNumberFormat(int id) const;
     const std::vector<std::pair<int, CString>>& GetCustomNumberFormats() const { return m_listNumberFormats; }
 
-    /// The picture's id, or -1 when it is neither a PNG nor a JPEG picture.
+    /// The picture's id, or -1 when it is neither a PNG nor a JPEG picture nor a bitmap, which becomes a PNG one.
     int AddPicture(CByteArray bytes);
     const std::vector<CBookPicture>& GetPictures() const { return m_listPictures; }
 

@@ -337,3 +337,37 @@ TEST_F(SpreadsheetBook, GivesUpOlderEncryptedAndMisnamedBooks)
         EXPECT_EQ(book.GetSheetCount(), 0U);
     }
 }
+
+TEST_F(SpreadsheetBook, TurnsBitmapsIntoPicturesThatWorkbooksHold)
+{
+    Python(R"(
+import sys
+from PIL import Image
+picture = Image.new('RGB', (3, 2), (10, 20, 30))
+picture.putpixel((2, 0), (200, 100, 50))
+picture.save(sys.argv[1] + '/true.bmp')
+picture.convert('P').save(sys.argv[1] + '/palette.bmp')
+)",
+           {Path()});
+    CBook book(BookKind::XLSX);
+    CSheet& sheet = *book.AddSheet(u"S");
+    for (const char* file : {"true.bmp", "palette.bmp"})
+    {
+        const int id = book.AddPicture(ReadFile(Path(file)));
+        ASSERT_GE(id, 0) << file;
+        sheet.PlacePicture({id, 0, 0, 0, 0, 3, 2});
+    }
+    EXPECT_EQ(book.AddPicture(CByteArray{'B', 'M', 1, 2, 3}), -1);
+    book.Save(PathOf("p.xlsx"));
+    EXPECT_EQ(Python(R"(
+import io, sys, zipfile
+from PIL import Image
+book = zipfile.ZipFile(sys.argv[1] + '/p.xlsx')
+for name, bitmap in (('xl/media/image1.png', 'true.bmp'), ('xl/media/image2.png', 'palette.bmp')):
+    picture = Image.open(io.BytesIO(book.read(name)))
+    same = picture.convert('RGB').tobytes() == Image.open(sys.argv[1] + '/' + bitmap).convert('RGB').tobytes()
+    print(picture.format, picture.size, same)
+)",
+                     {Path()}),
+              "PNG (3, 2) True\nPNG (3, 2) True\n");
+}
