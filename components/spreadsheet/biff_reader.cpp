@@ -116,7 +116,7 @@ public:
         text.reserve(std::min<std::size_t>(count, Left()));
         for (std::size_t index = 0; index < count; ++index)
         {
-            if (std::binary_search(m_record.breaks.begin(), m_record.breaks.end(), m_nOffset) && index > 0)
+            if (std::binary_search(m_record.breaks.begin(), m_record.breaks.end(), m_nOffset))
                 isWide = (Read<std::uint8_t>() & 1) != 0;
             text.push_back(isWide ? Read<std::uint16_t>() : static_cast<char16_t>(Read<std::uint8_t>()));
         }

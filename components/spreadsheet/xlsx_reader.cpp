@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <pugixml.hpp>
 #include <zip.h>
@@ -153,6 +154,26 @@ CString Unescape(std::string_view utf8)
         result.push_back(text[at++]);
     }
     return result;
+}
+
+/// An ISO 8601 date, with a time or without, as the serial number of its day and the fraction of its time.
+std::optional<double> DateSerial(std::string_view text)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    double second = 0;
+    char separator = 0;
+    const int fields = std::sscanf(std::string(text).c_str(), "%4d-%2d-%2d%c%2d:%2d:%lf", &year, &month, &day,
+                                   &separator, &hour, &minute, &second);
+    if (fields < 3 || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    // Days from 1899-12-30, the day before the first day that spreadsheets count from.
+    const int shifted = month <= 2 ? year - 1 : year;
+    const int era = (shifted >= 0 ? shifted : shifted - 399) / 400;
+    const int yearOfEra = shifted - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const double days = era * 146097.0 + dayOfEra - 693899.0;
+    return days + (fields >= 7 ? (hour * 3600 + minute * 60 + second) / 86400.0 : 0.0);
 }
 
 int ToInt(std::string_view text, int fallback = 0)
@@ -440,6 +461,13 @@ private:
             sheet.WriteBoolean(row, column, text == "1" || text == "true", style);
         else if (type == "e")
             sheet.WriteError(row, column, 0, style);
+        else if (type == "d")
+        {
+            if (const std::optional<double> serial = DateSerial(text))
+                sheet.WriteNumber(row, column, *serial, style);
+            else
+                sheet.WriteString(row, column, Unescape(text), style);
+        }
         else if (data.hasValue && !text.empty())
         {
             double number = 0;

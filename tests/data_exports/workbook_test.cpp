@@ -103,6 +103,7 @@ parts = {
    '<row r="4"><c r="B4"><f t="shared" ref="B4:B5" si="0">B3*2+$B$3</f><v>7.5</v></c><c r="C4" t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>'
    '<row r="5"><c r="B5"><f t="shared" si="0"/><v>17.5</v></c></row>'
    '<row r="6"><c r="B6"><v>1234567</v></c><c r="C6"><v>0.00001</v></c><c r="D6"><v>3.14159265</v></c><c r="E6"><v>12345.67</v></c></row>'
+   '<row r="7"><c r="B7" t="d"><v>2021-01-01T12:00:00</v></c><c r="C7" t="d"><v>soon</v></c></row>'
    '</sheetData></worksheet>' % ns,
 }
 with zipfile.ZipFile(sys.argv[1], 'w') as z:
@@ -114,7 +115,7 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
               R"({"tables": [{"name": "S", "columns": ["0", "1", "2", "3"], "types": [2, 2, 2, 0], )"
               R"("firstRow": 1, "firstColumn": 1, "rows": [[" plain\u000d", "rich", "inline", ""], )"
               R"(["2.5", "[error]", "true", "731"], ["B3*2+$B$3", "\"a\"&\"b\"", "", ""], ["B4*2+$B$3", "", "", ""], )"
-              R"(["1234567", "1e-05", "3.14159265", "12345.67"]]}]})"
+              R"(["1234567", "1e-05", "3.14159265", "12345.67"], ["44197.5", "soon", "", ""]]}]})"
               "\n");
 }
 
