@@ -851,7 +851,14 @@ std::optional<CByteArray> ReadWorkbookStream(CStringView path)
     g_object_unref(input);
     if (!compound)
         return std::nullopt;
-    GsfInput* stream = gsf_infile_child_by_name(compound, "Workbook");
+    // Names in compound files are compared without regard to letter case.
+    GsfInput* stream = nullptr;
+    for (int index = 0; !stream && index < gsf_infile_num_children(compound); ++index)
+    {
+        const char* name = gsf_infile_name_by_index(compound, index);
+        if (name && g_ascii_strcasecmp(name, "Workbook") == 0)
+            stream = gsf_infile_child_by_index(compound, index);
+    }
     std::optional<CByteArray> bytes;
     if (stream)
     {

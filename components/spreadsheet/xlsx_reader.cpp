@@ -210,22 +210,43 @@ std::string ResolveTarget(std::string_view folder, std::string_view target)
     return path;
 }
 
-std::map<std::string, std::string> ReadRelationships(CPackage& package, const std::string& part)
+struct CRelationship
+{
+    std::string type, target;
+};
+
+/// By id. A target is resolved against the folder of the part that names it.
+using CRelationships = std::map<std::string, CRelationship>;
+
+CRelationships ReadRelationships(CPackage& package, const std::string& part)
 {
     const std::size_t slash = part.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
     const std::string name = folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
-    std::map<std::string, std::string> targets;
+    CRelationships relationships;
     if (const std::optional<std::string> bytes = package.Read(name))
     {
         const pugi::xml_document document = Parse(*bytes);
         ForEach(Child(document, "Relationships"), "Relationship",
-                [&](const pugi::xml_node& relationship) {
-                    targets[relationship.attribute("Id").value()] =
-                        ResolveTarget(folder, relationship.attribute("Target").value());
+                [&](const pugi::xml_node& relationship)
+                {
+                    relationships[relationship.attribute("Id").value()] = {
+                        relationship.attribute("Type").value(),
+                        ResolveTarget(folder, relationship.attribute("Target").value())};
                 });
     }
-    return targets;
+    return relationships;
+}
+
+/// The target of the first relationship of that kind ("styles"), whichever schema names the kind.
+std::optional<std::string> FindTarget(const CRelationships& relationships, std::string_view kind)
+{
+    for (const auto& [id, relationship] : relationships)
+    {
+        if (relationship.type.ends_with("/" + std::string(kind)))
+            return relationship.target;
+    }
+    return std::nullopt;
 }
 
 class CXlsxReader
@@ -235,12 +256,8 @@ public:
 
     void Read()
     {
-        std::string workbookPart = "xl/workbook.xml";
-        for (const auto& [id, target] : ReadRelationships(m_package, ""))
-        {
-            if (target.find("workbook") != std::string::npos && m_package.Has(target))
-                workbookPart = target;
-        }
+        const std::string workbookPart =
+            FindTarget(ReadRelationships(m_package, ""), "officeDocument").value_or("xl/workbook.xml");
         const std::optional<std::string> workbookBytes = m_package.Read(workbookPart);
         if (!workbookBytes)
             throw CUnreadable();
@@ -260,27 +277,16 @@ public:
                     if (!added)
                         throw CUnreadable();
                     const auto target = relationships.find(std::string(AttributeByLocalName(sheet, "id")));
-                    if (target != relationships.end() && m_package.Has(target->second))
-                        ReadSheet(*added, target->second);
+                    if (target != relationships.end() && m_package.Has(target->second.target))
+                        ReadSheet(*added, target->second.target);
                 });
     }
 
 private:
-    std::string FindPart(const std::map<std::string, std::string>& relationships, std::string_view ending,
-                         const std::string& fallback)
-    {
-        for (const auto& [id, target] : relationships)
-        {
-            if (target.ends_with(ending))
-                return target;
-        }
-        return fallback;
-    }
-
-    void ReadSharedStrings(const std::map<std::string, std::string>& relationships, const std::string& folder)
+    void ReadSharedStrings(const CRelationships& relationships, const std::string& folder)
     {
         const std::optional<std::string> bytes =
-            m_package.Read(FindPart(relationships, "sharedStrings.xml", folder + "sharedStrings.xml"));
+            m_package.Read(FindTarget(relationships, "sharedStrings").value_or(folder + "sharedStrings.xml"));
         if (!bytes)
             return;
         // A string item is plain text or the runs of rich text; phonetic runs are no part of it.
@@ -309,10 +315,10 @@ private:
         }
     }
 
-    void ReadStyles(const std::map<std::string, std::string>& relationships, const std::string& folder)
+    void ReadStyles(const CRelationships& relationships, const std::string& folder)
     {
         const std::optional<std::string> bytes =
-            m_package.Read(FindPart(relationships, "styles.xml", folder + "styles.xml"));
+            m_package.Read(FindTarget(relationships, "styles").value_or(folder + "styles.xml"));
         if (!bytes)
             return;
         const pugi::xml_document document = Parse(*bytes);
