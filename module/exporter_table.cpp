@@ -1,5 +1,6 @@
 #include "module/exporter_table.h"
 
+#include "data_exports/spreadsheet/xls_exporter.h"
 #include "data_exports/text/txt_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
 #include "html_export/html_exporter.h"
@@ -25,6 +26,7 @@ constexpr CExporterKind kExporters[] = {
     {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},  // MHTML
     {4, Create<CExportTypeXML>},                      // XML
     {10, Create<CExportTypeTXT, 0>},                  // TXT
+    {11, Create<CExportTypeXLS>},                     // XLS
     {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>}, // XHTML
     {17, Create<CExportTypeJQM>},                     // JQM
     {18, Create<CExpOpenXml>},                        // DOCX

@@ -21,3 +21,6 @@ struct CExportArguments
 
 void ListFormats();
 void ExportReport(const CExportArguments& arguments);
+
+/// The tables of a workbook as JSON, the text of every cell inside each table's bounds.
+void PrintWorkbook(const std::string& path, bool firstRowIsHeader);

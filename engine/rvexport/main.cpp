@@ -53,6 +53,12 @@ int Run(int argc, char** argv)
     app.add_subcommand("formats", "List the formats: identifier, tab, description")->callback(ListFormats);
     CExportArguments exportArguments;
     AddExportCommand(app, exportArguments);
+    std::string workbook;
+    bool hasHeader = false;
+    CLI::App* workbookCommand = app.add_subcommand("workbook", "Read a workbook's tables, as JSON");
+    workbookCommand->add_option("FILE", workbook, "An XLS or XLSX file")->required();
+    workbookCommand->add_flag("--header", hasHeader, "The first row of each table names its columns");
+    workbookCommand->callback([&] { PrintWorkbook(workbook, hasHeader); });
     try
     {
         app.parse(argc, argv);

@@ -1,0 +1,893 @@
+// BIFF8 workbook streams as other programs write them. Older versions and encrypted books are not read; a stream
+// from strangers is read with a bound on its size and its cells, and every field is checked against its record.
+#include "components/spreadsheet/biff_functions.h"
+#include "components/spreadsheet/biff_records.h"
+#include "components/spreadsheet/book_codecs.h"
+#include "components/spreadsheet/cell_names.h"
+#include "components/spreadsheet/compound_files.h"
+#include "platform/encoding.h"
+#include "platform/format.h"
+#include "platform/little_endian.h"
+#include "platform/paths.h"
+
+#include <cstring>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
+#include <map>
+
+namespace
+{
+struct CUnreadable
+{
+};
+
+/// One record, its CONTINUE records appended; `breaks` are where each of them began.
+struct CRecord
+{
+    std::uint16_t type = 0;
+    CByteArray data;
+    std::vector<std::size_t> breaks;
+};
+
+class CRecordReader
+{
+public:
+    /// `budget` counts the bytes that all readers of one stream may go through: sheets that overlap in a stream
+    /// from strangers must not make its reading endless.
+    CRecordReader(CByteView stream, std::size_t& budget, std::size_t offset = 0)
+        : m_stream(stream), m_nOffset(offset), m_nBudget(budget)
+    {
+    }
+
+    bool Next(CRecord& record)
+    {
+        if (m_nOffset + 4 > m_stream.size())
+            return false;
+        record.type = ReadLittleEndian<std::uint16_t>(m_stream, m_nOffset);
+        record.data.clear();
+        record.breaks.clear();
+        Append(record);
+        // Only records that can grow beyond one take CONTINUE records that belong to them.
+        const bool continues = record.type == BiffRecord::Sst || record.type == BiffRecord::DrawingGroup ||
+                               record.type == BiffRecord::Formula || record.type == BiffRecord::ShrFmla ||
+                               record.type == BiffRecord::Array || record.type == BiffRecord::Label ||
+                               record.type == BiffRecord::RString;
+        while (continues && m_nOffset + 4 <= m_stream.size() &&
+               ReadLittleEndian<std::uint16_t>(m_stream, m_nOffset) == BiffRecord::Continue)
+        {
+            record.breaks.push_back(record.data.size());
+            Append(record);
+        }
+        return true;
+    }
+
+private:
+    void Append(CRecord& record)
+    {
+        const std::size_t length = ReadLittleEndian<std::uint16_t>(m_stream, m_nOffset + 2);
+        if (m_nOffset + 4 + length > m_stream.size() || m_nBudget < 4 + length)
+            throw CUnreadable();
+        m_nBudget -= 4 + length;
+        record.data.insert(record.data.end(), m_stream.begin() + static_cast<std::ptrdiff_t>(m_nOffset + 4),
+                           m_stream.begin() + static_cast<std::ptrdiff_t>(m_nOffset + 4 + length));
+        m_nOffset += 4 + length;
+    }
+
+    CByteView m_stream;
+    std::size_t m_nOffset;
+    std::size_t& m_nBudget;
+};
+
+/// Reads the fields of one record; reading beyond it gives the book up.
+class CCursor
+{
+public:
+    explicit CCursor(const CRecord& record, std::size_t offset = 0) : m_record(record), m_nOffset(offset) {}
+
+    template <class Value>
+    Value Read()
+    {
+        Need(sizeof(Value));
+        const Value value = ReadLittleEndian<Value>(m_record.data, m_nOffset);
+        m_nOffset += sizeof(Value);
+        return value;
+    }
+    double Double()
+    {
+        const auto bits = Read<std::uint64_t>();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    void Skip(std::size_t count)
+    {
+        Need(count);
+        m_nOffset += count;
+    }
+    std::size_t Left() const { return m_record.data.size() - m_nOffset; }
+    std::size_t Offset() const { return m_nOffset; }
+
+    /// A string whose characters may go on in the next CONTINUE record, which then begins with its own flags.
+    CString Text(std::size_t count, bool isWide)
+    {
+        CString text;
+        text.reserve(std::min<std::size_t>(count, Left()));
+        for (std::size_t index = 0; index < count; ++index)
+        {
+            if (std::binary_search(m_record.breaks.begin(), m_record.breaks.end(), m_nOffset))
+                isWide = (Read<std::uint8_t>() & 1) != 0;
+            text.push_back(isWide ? Read<std::uint16_t>() : static_cast<char16_t>(Read<std::uint8_t>()));
+        }
+        return text;
+    }
+
+    /// The string forms of BIFF8: a count of one byte or two, flags, and what rich and phonetic text add.
+    CString UnicodeString(bool longCount)
+    {
+        const std::size_t count = longCount ? Read<std::uint16_t>() : Read<std::uint8_t>();
+        const auto flags = Read<std::uint8_t>();
+        const std::size_t runs = (flags & 0x08) != 0 ? Read<std::uint16_t>() : 0;
+        const std::size_t extension = (flags & 0x04) != 0 ? Read<std::uint32_t>() : 0;
+        CString text = Text(count, (flags & 1) != 0);
+        Skip(std::min(Left(), 4 * runs + extension));
+        return text;
+    }
+
+private:
+    void Need(std::size_t count) const
+    {
+        if (m_nOffset + count > m_record.data.size())
+            throw CUnreadable();
+    }
+
+    const CRecord& m_record;
+    std::size_t m_nOffset;
+};
+
+double DecodeRk(std::uint32_t rk)
+{
+    double value = 0;
+    if ((rk & 2) != 0)
+        value = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+    else
+    {
+        const std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 1) != 0 ? value / 100 : value;
+}
+
+std::string Quoted(const CString& text)
+{
+    std::string quoted = "\"";
+    for (const char character : ToUtf8(text))
+    {
+        quoted.push_back(character);
+        if (character == '"')
+            quoted.push_back('"');
+    }
+    return quoted + "\"";
+}
+
+std::string ErrorText(std::uint8_t code)
+{
+    switch (code)
+    {
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    default:
+        return "#N/A";
+    }
+}
+
+/// What a formula needs from the workbook's globals.
+struct CFormulaContext
+{
+    std::vector<CString> sheetNames;
+    std::vector<std::pair<int, int>> externSheets; ///< first and last sheet, -1 when not of this book
+    std::vector<CString> names;
+};
+
+std::string SheetPrefix(const CFormulaContext& context, std::size_t index)
+{
+    if (index >= context.externSheets.size())
+        return "#REF!";
+    const auto [first, last] = context.externSheets[index];
+    const auto nameOf = [&](int sheet) -> std::string
+    {
+        return sheet >= 0 && static_cast<std::size_t>(sheet) < context.sheetNames.size()
+                   ? ToUtf8(context.sheetNames[static_cast<std::size_t>(sheet)])
+                   : std::string("#REF");
+    };
+    std::string name = nameOf(first);
+    if (last != first)
+        name += ":" + nameOf(last);
+    const bool plain = std::all_of(name.begin(), name.end(),
+                                   [](char character)
+                                   {
+                                       return std::isalnum(static_cast<unsigned char>(character)) || character == '_' ||
+                                              character == '.' || character == ':';
+                                   });
+    if (!plain)
+    {
+        std::string quoted = "'";
+        for (const char character : name)
+        {
+            quoted.push_back(character);
+            if (character == '\'')
+                quoted.push_back('\'');
+        }
+        name = quoted + "'";
+    }
+    return name + "!";
+}
+
+/// Turns a formula's tokens back into its text, relative to the cell it belongs to.
+class CFormulaText
+{
+public:
+    CFormulaText(const CFormulaContext& context, int row, int column)
+        : m_context(context), m_nRow(row), m_nColumn(column)
+    {
+    }
+
+    /// None for a formula with tokens that its text cannot be told from.
+    std::optional<std::string> Render(CByteView tokens)
+    {
+        CRecord record;
+        record.data.assign(tokens.begin(), tokens.end());
+        CCursor cursor(record);
+        while (cursor.Left() > 0)
+        {
+            if (!Token(cursor))
+                return std::nullopt;
+        }
+        if (m_stack.size() != 1)
+            return std::nullopt;
+        return m_stack.back();
+    }
+
+private:
+    std::string Pop()
+    {
+        if (m_stack.empty())
+            throw CUnreadable();
+        std::string top = std::move(m_stack.back());
+        m_stack.pop_back();
+        return top;
+    }
+
+    void Binary(const char* operation)
+    {
+        const std::string right = Pop(), left = Pop();
+        m_stack.push_back(left + operation + right);
+    }
+
+    std::string Cell(std::uint16_t rowField, std::uint16_t columnField, bool isRelativeForm) const
+    {
+        const bool columnRelative = (columnField & 0x4000) != 0, rowRelative = (columnField & 0x8000) != 0;
+        int row = rowField, column = columnField & 0xFF;
+        if (isRelativeForm)
+        {
+            if (rowRelative)
+                row = static_cast<std::int16_t>(rowField) + m_nRow;
+            if (columnRelative)
+                column = static_cast<std::int8_t>(columnField & 0xFF) + m_nColumn;
+            row = ((row % 65536) + 65536) % 65536;
+            column = ((column % 256) + 256) % 256;
+        }
+        return (columnRelative ? "" : "$") + ColumnName(column) + (rowRelative ? "" : "$") + std::to_string(row + 1);
+    }
+
+    void Function(int index, std::size_t count)
+    {
+        if (count > m_stack.size())
+            throw CUnreadable();
+        std::vector<std::string> arguments(m_stack.end() - static_cast<std::ptrdiff_t>(count), m_stack.end());
+        m_stack.resize(m_stack.size() - count);
+        std::string name;
+        if (index == 255 && !arguments.empty())
+        {
+            // A function of an add-in: its name is the first argument.
+            name = arguments.front();
+            arguments.erase(arguments.begin());
+        }
+        else if (const CBiffFunction* function = FindBiffFunction(index))
+            name = function->name;
+        else
+            throw CUnreadable();
+        std::string call = name + "(";
+        for (std::size_t argument = 0; argument < arguments.size(); ++argument)
+            call += (argument > 0 ? "," : "") + arguments[argument];
+        m_stack.push_back(call + ")");
+    }
+
+    bool Token(CCursor& cursor)
+    {
+        const auto token = cursor.Read<std::uint8_t>();
+        // Reference tokens come in three classes; their base is the same.
+        const std::uint8_t base = token >= 0x20 ? static_cast<std::uint8_t>((token & 0x1F) | 0x20) : token;
+        static const char* const kOperators[] = {
+            "+", "-", "*", "/", "^", "&", "<", "<=", "=", ">=", ">", "<>", " ", ",", ":"};
+        if (token >= 0x03 && token <= 0x11)
+        {
+            Binary(kOperators[token - 0x03]);
+            return true;
+        }
+        switch (base)
+        {
+        case 0x12:
+            m_stack.push_back("+" + Pop());
+            return true;
+        case 0x13:
+            m_stack.push_back("-" + Pop());
+            return true;
+        case 0x14:
+            m_stack.push_back(Pop() + "%");
+            return true;
+        case 0x15:
+            m_stack.push_back("(" + Pop() + ")");
+            return true;
+        case 0x16:
+            m_stack.emplace_back();
+            return true;
+        case 0x17:
+            m_stack.push_back(Quoted(cursor.UnicodeString(false)));
+            return true;
+        case 0x19:
+            return Attribute(cursor);
+        case 0x1C:
+            m_stack.push_back(ErrorText(cursor.Read<std::uint8_t>()));
+            return true;
+        case 0x1D:
+            m_stack.push_back(cursor.Read<std::uint8_t>() != 0 ? "TRUE" : "FALSE");
+            return true;
+        case 0x1E:
+            m_stack.push_back(std::to_string(cursor.Read<std::uint16_t>()));
+            return true;
+        case 0x1F:
+            m_stack.push_back(NumberText(cursor.Double()));
+            return true;
+        case 0x21:
+        {
+            const int index = cursor.Read<std::uint16_t>();
+            const CBiffFunction* function = FindBiffFunction(index);
+            if (!function || function->arguments < 0)
+                return false;
+            Function(index, static_cast<std::size_t>(function->arguments));
+            return true;
+        }
+        case 0x22:
+        {
+            const std::size_t count = cursor.Read<std::uint8_t>() & 0x7F;
+            Function(cursor.Read<std::uint16_t>() & 0x7FFF, count);
+            return true;
+        }
+        case 0x23:
+        {
+            const std::size_t index = cursor.Read<std::uint16_t>();
+            cursor.Skip(2);
+            m_stack.push_back(index >= 1 && index <= m_context.names.size() ? ToUtf8(m_context.names[index - 1])
+                                                                            : std::string("#NAME?"));
+            return true;
+        }
+        case 0x24:
+        case 0x2C:
+        {
+            const auto row = cursor.Read<std::uint16_t>();
+            m_stack.push_back(Cell(row, cursor.Read<std::uint16_t>(), base == 0x2C));
+            return true;
+        }
+        case 0x25:
+        case 0x2D:
+        {
+            const auto firstRow = cursor.Read<std::uint16_t>(), lastRow = cursor.Read<std::uint16_t>();
+            const auto firstColumn = cursor.Read<std::uint16_t>(), lastColumn = cursor.Read<std::uint16_t>();
+            m_stack.push_back(Cell(firstRow, firstColumn, base == 0x2D) + ":" +
+                              Cell(lastRow, lastColumn, base == 0x2D));
+            return true;
+        }
+        case 0x26:
+        case 0x27:
+            cursor.Skip(6);
+            return true;
+        case 0x28:
+        case 0x29:
+            cursor.Skip(2);
+            return true;
+        case 0x2A:
+            cursor.Skip(4);
+            m_stack.push_back("#REF!");
+            return true;
+        case 0x2B:
+            cursor.Skip(8);
+            m_stack.push_back("#REF!");
+            return true;
+        case 0x39:
+            cursor.Skip(6);
+            m_stack.push_back("#NAME?");
+            return true;
+        case 0x3A:
+        {
+            const std::size_t sheet = cursor.Read<std::uint16_t>();
+            const auto row = cursor.Read<std::uint16_t>();
+            m_stack.push_back(SheetPrefix(m_context, sheet) + Cell(row, cursor.Read<std::uint16_t>(), false));
+            return true;
+        }
+        case 0x3B:
+        {
+            const std::size_t sheet = cursor.Read<std::uint16_t>();
+            const auto firstRow = cursor.Read<std::uint16_t>(), lastRow = cursor.Read<std::uint16_t>();
+            const auto firstColumn = cursor.Read<std::uint16_t>(), lastColumn = cursor.Read<std::uint16_t>();
+            m_stack.push_back(SheetPrefix(m_context, sheet) + Cell(firstRow, firstColumn, false) + ":" +
+                              Cell(lastRow, lastColumn, false));
+            return true;
+        }
+        case 0x3C:
+            cursor.Skip(6);
+            m_stack.push_back("#REF!");
+            return true;
+        case 0x3D:
+            cursor.Skip(10);
+            m_stack.push_back("#REF!");
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool Attribute(CCursor& cursor)
+    {
+        const auto flags = cursor.Read<std::uint8_t>();
+        const auto data = cursor.Read<std::uint16_t>();
+        if ((flags & 0x04) != 0)
+            cursor.Skip((static_cast<std::size_t>(data) + 1) * 2);
+        if ((flags & 0x10) != 0)
+            m_stack.push_back("SUM(" + Pop() + ")");
+        return true;
+    }
+
+    const CFormulaContext& m_context;
+    int m_nRow, m_nColumn;
+    std::vector<std::string> m_stack;
+};
+
+struct CSheetEntry
+{
+    std::uint32_t offset;
+    CString name;
+    std::uint8_t kind;
+};
+
+class CBiffReader
+{
+public:
+    CBiffReader(CBook& book, CByteArray stream)
+        : m_book(book), m_stream(std::move(stream)), m_nScanBudget(kScansPerStream * m_stream.size())
+    {
+    }
+
+    void Read()
+    {
+        ReadGlobals();
+        for (const CSheetEntry& entry : m_listSheets)
+        {
+            CSheet* sheet = m_book.AddSheet(entry.name, false);
+            if (entry.kind == 0)
+                ReadSheet(*sheet, entry.offset);
+        }
+    }
+
+private:
+    static void CheckBof(const CRecord& record, std::uint16_t substream)
+    {
+        CCursor cursor(record);
+        if (record.type != BiffRecord::Bof || cursor.Read<std::uint16_t>() != kBiff8Version)
+            throw CUnreadable();
+        (void)substream;
+    }
+
+    void ReadGlobals()
+    {
+        CRecordReader reader(m_stream, m_nScanBudget);
+        CRecord record;
+        if (!reader.Next(record))
+            throw CUnreadable();
+        CheckBof(record, kGlobalsSubstream);
+        std::vector<std::uint32_t> supBookKinds;
+        while (reader.Next(record) && record.type != BiffRecord::EndOfFile)
+        {
+            CCursor cursor(record);
+            switch (record.type)
+            {
+            case BiffRecord::FilePass:
+                throw CUnreadable();
+            case BiffRecord::BoundSheet:
+            {
+                const auto offset = cursor.Read<std::uint32_t>();
+                cursor.Skip(1);
+                const auto kind = cursor.Read<std::uint8_t>();
+                if (m_listSheets.size() >= ReadLimits::MaxSheets)
+                    throw CUnreadable();
+                m_listSheets.push_back({offset, cursor.UnicodeString(false), kind});
+                m_context.sheetNames.push_back(m_listSheets.back().name);
+                break;
+            }
+            case BiffRecord::Format:
+            {
+                const int id = cursor.Read<std::uint16_t>();
+                m_book.SetCustomNumberFormat(id, cursor.UnicodeString(true));
+                break;
+            }
+            case BiffRecord::Xf:
+            {
+                cursor.Skip(2);
+                const int numberFormat = cursor.Read<std::uint16_t>();
+                if (m_book.GetFormats().size() >= 65536)
+                    throw CUnreadable();
+                m_book.GetFormat(m_book.AddFormat()).numberFormat = numberFormat;
+                break;
+            }
+            case BiffRecord::Sst:
+                ReadSharedStrings(record);
+                break;
+            case BiffRecord::SupBook:
+                // The book's own sheets are named by the record whose second field is 0x0401.
+                supBookKinds.push_back(record.data.size() >= 4 ? ReadLittleEndian<std::uint16_t>(record.data, 2) : 0);
+                break;
+            case BiffRecord::ExternSheet:
+            {
+                const std::size_t count = cursor.Read<std::uint16_t>();
+                for (std::size_t index = 0; index < count; ++index)
+                {
+                    const std::size_t supBook = cursor.Read<std::uint16_t>();
+                    const int first = static_cast<std::int16_t>(cursor.Read<std::uint16_t>());
+                    const int last = static_cast<std::int16_t>(cursor.Read<std::uint16_t>());
+                    const bool isOwn = supBook < supBookKinds.size() && supBookKinds[supBook] == 0x0401;
+                    m_context.externSheets.emplace_back(isOwn ? first : -1, isOwn ? last : -1);
+                }
+                break;
+            }
+            case BiffRecord::Name:
+                m_context.names.push_back(ReadName(cursor));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    static CString ReadName(CCursor& cursor)
+    {
+        const auto flags = cursor.Read<std::uint16_t>();
+        cursor.Skip(1);
+        const std::size_t length = cursor.Read<std::uint8_t>();
+        cursor.Skip(10);
+        const bool isWide = (cursor.Read<std::uint8_t>() & 1) != 0;
+        CString name = cursor.Text(length, isWide);
+        // Built-in names are stored as a code.
+        if ((flags & 0x20) != 0 && !name.empty())
+        {
+            static const char16_t* const kBuiltIn[] = {
+                u"Consolidate_Area", u"Auto_Open",       u"Auto_Close",   u"Extract",        u"Database",
+                u"Criteria",         u"Print_Area",      u"Print_Titles", u"Recorder",       u"Data_Form",
+                u"Auto_Activate",    u"Auto_Deactivate", u"Sheet_Title",  u"_FilterDatabase"};
+            const std::size_t code = name.front();
+            name = code < std::size(kBuiltIn) ? CString(kBuiltIn[code]) : CString(u"#NAME?");
+        }
+        return name;
+    }
+
+    void ReadSharedStrings(const CRecord& record)
+    {
+        CCursor cursor(record);
+        cursor.Skip(4);
+        const std::size_t count = cursor.Read<std::uint32_t>();
+        // A count that the record cannot hold is not believed: every string takes at least three bytes.
+        for (std::size_t index = 0; index < count && cursor.Left() >= 3; ++index)
+            m_listStrings.push_back(m_book.AddString(cursor.UnicodeString(true)));
+    }
+
+    int FormatOf(std::uint16_t xf) const { return xf < m_book.GetFormats().size() ? xf : -1; }
+
+    void CountCell()
+    {
+        if (++m_nCells > ReadLimits::MaxCells)
+            throw CUnreadable();
+    }
+
+    void ReadSheet(CSheet& sheet, std::uint32_t offset)
+    {
+        CRecordReader reader(m_stream, m_nScanBudget, offset);
+        CRecord record;
+        if (!reader.Next(record))
+            throw CUnreadable();
+        CheckBof(record, kWorksheetSubstream);
+        struct CFormulaCell
+        {
+            int row, column;
+            CByteArray tokens;
+        };
+        std::vector<CFormulaCell> formulas;
+        std::map<std::pair<int, int>, CByteArray> sharedFormulas;
+        std::optional<std::pair<int, int>> pendingString;
+        int depth = 0;
+        while (reader.Next(record))
+        {
+            if (record.type == BiffRecord::Bof)
+            {
+                ++depth; // an embedded chart
+                continue;
+            }
+            if (record.type == BiffRecord::EndOfFile)
+            {
+                if (depth-- == 0)
+                    break;
+                continue;
+            }
+            if (depth > 0)
+                continue;
+            CCursor cursor(record);
+            switch (record.type)
+            {
+            case BiffRecord::LabelSst:
+            {
+                const auto [row, column, format] = CellHeader(cursor);
+                const std::size_t index = cursor.Read<std::uint32_t>();
+                CSheet::CCell& cell = sheet.Cell(row, column);
+                CountCell();
+                if (index < m_listStrings.size())
+                {
+                    cell.type = CellType::String;
+                    cell.string = m_listStrings[index];
+                }
+                cell.format = format;
+                break;
+            }
+            case BiffRecord::Label:
+            case BiffRecord::RString:
+            {
+                const auto [row, column, format] = CellHeader(cursor);
+                CountCell();
+                sheet.WriteString(row, column, cursor.UnicodeString(true), format);
+                break;
+            }
+            case BiffRecord::Number:
+            {
+                const auto [row, column, format] = CellHeader(cursor);
+                CountCell();
+                sheet.WriteNumber(row, column, cursor.Double(), format);
+                break;
+            }
+            case BiffRecord::Rk:
+            {
+                const auto [row, column, format] = CellHeader(cursor);
+                CountCell();
+                sheet.WriteNumber(row, column, DecodeRk(cursor.Read<std::uint32_t>()), format);
+                break;
+            }
+            case BiffRecord::MulRk:
+            {
+                const int row = cursor.Read<std::uint16_t>();
+                int column = cursor.Read<std::uint16_t>();
+                while (cursor.Left() >= 2 + 6)
+                {
+                    const int format = FormatOf(cursor.Read<std::uint16_t>());
+                    CountCell();
+                    sheet.WriteNumber(row, column++, DecodeRk(cursor.Read<std::uint32_t>()), format);
+                }
+                break;
+            }
+            case BiffRecord::BoolErr:
+            {
+                const auto [row, column, format] = CellHeader(cursor);
+                const auto value = cursor.Read<std::uint8_t>();
+                CountCell();
+                if (cursor.Read<std::uint8_t>() != 0)
+                    sheet.WriteError(row, column, value, format);
+                else
+                    sheet.WriteBoolean(row, column, value != 0, format);
+                break;
+            }
+            case BiffRecord::Blank:
+            {
+                const auto [row, column, format] = CellHeader(cursor);
+                CountCell();
+                sheet.WriteBlank(row, column, format);
+                break;
+            }
+            case BiffRecord::MulBlank:
+            {
+                const int row = cursor.Read<std::uint16_t>();
+                int column = cursor.Read<std::uint16_t>();
+                while (cursor.Left() >= 2 + 2)
+                {
+                    CountCell();
+                    sheet.WriteBlank(row, column++, FormatOf(cursor.Read<std::uint16_t>()));
+                }
+                break;
+            }
+            case BiffRecord::Formula:
+            {
+                if (record.data.size() < 22)
+                    throw CUnreadable();
+                const auto [row, column, format] = CellHeader(cursor);
+                CountCell();
+                const CByteArray result(record.data.begin() + 6, record.data.begin() + 14);
+                cursor.Skip(8 + 2 + 4);
+                const std::size_t length = cursor.Read<std::uint16_t>();
+                CByteArray tokens(record.data.begin() + static_cast<std::ptrdiff_t>(cursor.Offset()),
+                                  record.data.begin() +
+                                      static_cast<std::ptrdiff_t>(cursor.Offset() + std::min(length, cursor.Left())));
+                WriteFormulaResult(sheet, row, column, format, result, pendingString);
+                formulas.push_back({row, column, std::move(tokens)});
+                break;
+            }
+            case BiffRecord::String:
+                if (pendingString)
+                {
+                    sheet.WriteString(pendingString->first, pendingString->second, cursor.UnicodeString(true),
+                                      sheet.GetCellFormat(pendingString->first, pendingString->second));
+                    pendingString.reset();
+                }
+                break;
+            case BiffRecord::ShrFmla:
+            case BiffRecord::Array:
+            {
+                const int firstRow = cursor.Read<std::uint16_t>();
+                cursor.Skip(2);
+                const int firstColumn = cursor.Read<std::uint8_t>();
+                cursor.Skip(1);
+                cursor.Skip(record.type == BiffRecord::ShrFmla ? 2 : 6);
+                const std::size_t length = cursor.Read<std::uint16_t>();
+                sharedFormulas[{firstRow, firstColumn}] =
+                    CByteArray(record.data.begin() + static_cast<std::ptrdiff_t>(cursor.Offset()),
+                               record.data.begin() +
+                                   static_cast<std::ptrdiff_t>(cursor.Offset() + std::min(length, cursor.Left())));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        for (const CFormulaCell& formula : formulas)
+            SetFormulaText(sheet, formula.row, formula.column, formula.tokens, sharedFormulas);
+    }
+
+    std::tuple<int, int, int> CellHeader(CCursor& cursor) const
+    {
+        const int row = cursor.Read<std::uint16_t>();
+        const int column = cursor.Read<std::uint16_t>();
+        if (column >= m_book.GetLimits().columns)
+            throw CUnreadable();
+        return {row, column, FormatOf(cursor.Read<std::uint16_t>())};
+    }
+
+    static void WriteFormulaResult(CSheet& sheet, int row, int column, int format, const CByteArray& result,
+                                   std::optional<std::pair<int, int>>& pendingString)
+    {
+        if (result[6] != 0xFF || result[7] != 0xFF)
+        {
+            double value = 0;
+            std::memcpy(&value, result.data(), sizeof value);
+            sheet.WriteNumber(row, column, value, format);
+            return;
+        }
+        switch (result[0])
+        {
+        case 0:
+            sheet.WriteString(row, column, u"", format);
+            pendingString = std::pair(row, column);
+            break;
+        case 1:
+            sheet.WriteBoolean(row, column, result[2] != 0, format);
+            break;
+        case 2:
+            sheet.WriteError(row, column, result[2], format);
+            break;
+        default:
+            sheet.WriteString(row, column, u"", format);
+            break;
+        }
+    }
+
+    void SetFormulaText(CSheet& sheet, int row, int column, const CByteArray& tokens,
+                        const std::map<std::pair<int, int>, CByteArray>& sharedFormulas) const
+    {
+        CByteView own = tokens;
+        // A cell of a shared or array formula points at the formula's first cell.
+        if (own.size() == 5 && own[0] == 0x01)
+        {
+            const auto found =
+                sharedFormulas.find({ReadLittleEndian<std::uint16_t>(own, 1), ReadLittleEndian<std::uint16_t>(own, 3)});
+            if (found == sharedFormulas.end())
+                return;
+            own = found->second;
+        }
+        try
+        {
+            if (const std::optional<std::string> text = CFormulaText(m_context, row, column).Render(own))
+                sheet.SetFormula(row, column, FromUtf8(*text));
+        }
+        catch (const CUnreadable&)
+        {
+            // The formula's value stays; only its text is unknown.
+        }
+    }
+
+    CBook& m_book;
+    CByteArray m_stream;
+    std::vector<CSheetEntry> m_listSheets;
+    std::vector<std::uint32_t> m_listStrings;
+    CFormulaContext m_context;
+    std::size_t m_nCells = 0;
+
+    /// Sheets may share records with one another, but not endlessly.
+    static constexpr std::size_t kScansPerStream = 4;
+    std::size_t m_nScanBudget;
+};
+
+/// The workbook stream of a compound file; none for a file that has none in BIFF8's name.
+std::optional<CByteArray> ReadWorkbookStream(CStringView path)
+{
+    InitCompoundFiles();
+    const std::string native = ToNativePath(path);
+    GsfInput* input = gsf_input_stdio_new(native.c_str(), nullptr);
+    if (!input)
+        return std::nullopt;
+    GsfInfile* compound = gsf_infile_msole_new(input, nullptr);
+    g_object_unref(input);
+    if (!compound)
+        return std::nullopt;
+    // Names in compound files are compared without regard to letter case.
+    GsfInput* stream = nullptr;
+    for (int index = 0; !stream && index < gsf_infile_num_children(compound); ++index)
+    {
+        const char* name = gsf_infile_name_by_index(compound, index);
+        if (name && g_ascii_strcasecmp(name, "Workbook") == 0)
+            stream = gsf_infile_child_by_index(compound, index);
+    }
+    std::optional<CByteArray> bytes;
+    if (stream)
+    {
+        const gsf_off_t size = gsf_input_size(stream);
+        if (size > 0 && static_cast<std::uint64_t>(size) <= ReadLimits::MaxPartBytes)
+        {
+            bytes.emplace(static_cast<std::size_t>(size));
+            if (!gsf_input_read(stream, static_cast<std::size_t>(size), bytes->data()))
+                bytes.reset();
+        }
+        g_object_unref(stream);
+    }
+    g_object_unref(compound);
+    return bytes;
+}
+} // namespace
+
+bool ReadBiffBook(CBook& book, CStringView path)
+{
+    std::optional<CByteArray> stream = ReadWorkbookStream(path);
+    if (!stream)
+        return false;
+    try
+    {
+        CBiffReader(book, std::move(*stream)).Read();
+        return true;
+    }
+    catch (const CUnreadable&)
+    {
+        return false;
+    }
+}

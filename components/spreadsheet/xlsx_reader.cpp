@@ -1,0 +1,532 @@
+// SpreadsheetML as other programs write it. The package comes from strangers: every part is read with a bound on
+// its size, the whole book with a bound on its cells, and any place beyond the sheet's limits gives the book up.
+#include "components/spreadsheet/book_codecs.h"
+#include "components/spreadsheet/cell_names.h"
+#include "components/spreadsheet/formula_text.h"
+#include "components/spreadsheet/xml_pull.h"
+#include "platform/encoding.h"
+#include "platform/paths.h"
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <pugixml.hpp>
+#include <zip.h>
+
+namespace
+{
+/// Raised for a package that is damaged or asks too much; the book is then given up.
+struct CUnreadable
+{
+};
+
+class CPackage
+{
+public:
+    explicit CPackage(CStringView path)
+    {
+        int error = 0;
+        m_pZip = zip_open(ToNativePath(path).c_str(), ZIP_RDONLY, &error);
+        if (!m_pZip)
+            throw CUnreadable();
+    }
+    CPackage(const CPackage&) = delete;
+    CPackage& operator=(const CPackage&) = delete;
+    ~CPackage() { zip_discard(m_pZip); }
+
+    bool Has(const std::string& name) const { return zip_name_locate(m_pZip, name.c_str(), 0) >= 0; }
+
+    /// The part's bytes; none when it is missing. However large the part claims to be, no more than the bound is read.
+    std::optional<std::string> Read(const std::string& name)
+    {
+        const zip_int64_t index = zip_name_locate(m_pZip, name.c_str(), 0);
+        if (index < 0)
+            return std::nullopt;
+        zip_file_t* file = zip_fopen_index(m_pZip, static_cast<zip_uint64_t>(index), 0);
+        if (!file)
+            throw CUnreadable();
+        std::string bytes;
+        char buffer[65536];
+        for (;;)
+        {
+            const zip_int64_t read = zip_fread(file, buffer, sizeof buffer);
+            if (read < 0)
+            {
+                zip_fclose(file);
+                throw CUnreadable();
+            }
+            if (read == 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(read));
+            m_nTotal += static_cast<std::uint64_t>(read);
+            if (bytes.size() > ReadLimits::MaxPartBytes || m_nTotal > ReadLimits::MaxBookBytes)
+            {
+                zip_fclose(file);
+                throw CUnreadable();
+            }
+        }
+        zip_fclose(file);
+        return bytes;
+    }
+
+private:
+    zip_t* m_pZip = nullptr;
+    std::uint64_t m_nTotal = 0;
+};
+
+pugi::xml_document Parse(const std::string& bytes)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata))
+        throw CUnreadable();
+    return document;
+}
+
+/// Element names without their prefix: files name the same namespace in different ways.
+std::string_view LocalName(const pugi::xml_node& node)
+{
+    const std::string_view name = node.name();
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node Child(const pugi::xml_node& parent, std::string_view name)
+{
+    for (pugi::xml_node child : parent.children())
+    {
+        if (LocalName(child) == name)
+            return child;
+    }
+    return {};
+}
+
+template <class Visit>
+void ForEach(const pugi::xml_node& parent, std::string_view name, Visit&& visit)
+{
+    for (pugi::xml_node child : parent.children())
+    {
+        if (LocalName(child) == name)
+            visit(child);
+    }
+}
+
+std::string_view AttributeByLocalName(const pugi::xml_node& node, std::string_view name)
+{
+    for (pugi::xml_attribute attribute : node.attributes())
+    {
+        std::string_view attributeName = attribute.name();
+        if (const std::size_t colon = attributeName.find(':'); colon != std::string_view::npos)
+            attributeName.remove_prefix(colon + 1);
+        if (attributeName == name)
+            return attribute.value();
+    }
+    return {};
+}
+
+/// Texts hold characters that XML cannot as "_x000D_".
+CString Unescape(std::string_view utf8)
+{
+    CString text = FromUtf8(utf8);
+    CString result;
+    for (std::size_t at = 0; at < text.size();)
+    {
+        if (text[at] == u'_' && at + 6 < text.size() && text[at + 1] == u'x' && text[at + 6] == u'_')
+        {
+            char16_t value = 0;
+            bool isHex = true;
+            for (std::size_t digit = at + 2; digit < at + 6; ++digit)
+            {
+                const char16_t character = text[digit];
+                const int nibble = character >= u'0' && character <= u'9'   ? character - u'0'
+                                   : character >= u'a' && character <= u'f' ? character - u'a' + 10
+                                   : character >= u'A' && character <= u'F' ? character - u'A' + 10
+                                                                            : -1;
+                isHex = isHex && nibble >= 0;
+                value = static_cast<char16_t>(value << 4 | (nibble & 0xF));
+            }
+            if (isHex)
+            {
+                result.push_back(value);
+                at += 7;
+                continue;
+            }
+        }
+        result.push_back(text[at++]);
+    }
+    return result;
+}
+
+/// An ISO 8601 date, with a time or without, as the serial number of its day and the fraction of its time.
+std::optional<double> DateSerial(std::string_view text)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    double second = 0;
+    char separator = 0;
+    const int fields = std::sscanf(std::string(text).c_str(), "%4d-%2d-%2d%c%2d:%2d:%lf", &year, &month, &day,
+                                   &separator, &hour, &minute, &second);
+    if (fields < 3 || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    // Days from 1899-12-30, the day before the first day that spreadsheets count from.
+    const int shifted = month <= 2 ? year - 1 : year;
+    const int era = (shifted >= 0 ? shifted : shifted - 399) / 400;
+    const int yearOfEra = shifted - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const double days = era * 146097.0 + dayOfEra - 693899.0;
+    return days + (fields >= 7 ? (hour * 3600 + minute * 60 + second) / 86400.0 : 0.0);
+}
+
+int ToInt(std::string_view text, int fallback = 0)
+{
+    int value = fallback;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : fallback;
+}
+
+/// A target relative to the part that names it, or from the package's root.
+std::string ResolveTarget(std::string_view folder, std::string_view target)
+{
+    if (target.starts_with('/'))
+        return std::string(target.substr(1));
+    std::vector<std::string> parts;
+    const std::string joined = std::string(folder) + std::string(target);
+    std::size_t start = 0;
+    while (start <= joined.size())
+    {
+        const std::size_t end = std::min(joined.find('/', start), joined.size());
+        const std::string part = joined.substr(start, end - start);
+        if (part == "..")
+        {
+            if (!parts.empty())
+                parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    std::string path;
+    for (const std::string& part : parts)
+        path += (path.empty() ? "" : "/") + part;
+    return path;
+}
+
+struct CRelationship
+{
+    std::string type, target;
+};
+
+/// By id. A target is resolved against the folder of the part that names it.
+using CRelationships = std::map<std::string, CRelationship>;
+
+CRelationships ReadRelationships(CPackage& package, const std::string& part)
+{
+    const std::size_t slash = part.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+    const std::string name = folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
+    CRelationships relationships;
+    if (const std::optional<std::string> bytes = package.Read(name))
+    {
+        const pugi::xml_document document = Parse(*bytes);
+        ForEach(Child(document, "Relationships"), "Relationship",
+                [&](const pugi::xml_node& relationship)
+                {
+                    relationships[relationship.attribute("Id").value()] = {
+                        relationship.attribute("Type").value(),
+                        ResolveTarget(folder, relationship.attribute("Target").value())};
+                });
+    }
+    return relationships;
+}
+
+/// The target of the first relationship of that kind ("styles"), whichever schema names the kind.
+std::optional<std::string> FindTarget(const CRelationships& relationships, std::string_view kind)
+{
+    for (const auto& [id, relationship] : relationships)
+    {
+        if (relationship.type.ends_with("/" + std::string(kind)))
+            return relationship.target;
+    }
+    return std::nullopt;
+}
+
+class CXlsxReader
+{
+public:
+    CXlsxReader(CBook& book, CStringView path) : m_book(book), m_package(path) {}
+
+    void Read()
+    {
+        const std::string workbookPart =
+            FindTarget(ReadRelationships(m_package, ""), "officeDocument").value_or("xl/workbook.xml");
+        const std::optional<std::string> workbookBytes = m_package.Read(workbookPart);
+        if (!workbookBytes)
+            throw CUnreadable();
+        const pugi::xml_document workbook = Parse(*workbookBytes);
+        const auto relationships = ReadRelationships(m_package, workbookPart);
+        const std::string folder = workbookPart.substr(0, workbookPart.rfind('/') + 1);
+        ReadSharedStrings(relationships, folder);
+        ReadStyles(relationships, folder);
+
+        std::size_t count = 0;
+        ForEach(Child(Child(workbook, "workbook"), "sheets"), "sheet",
+                [&](const pugi::xml_node& sheet)
+                {
+                    if (++count > ReadLimits::MaxSheets)
+                        throw CUnreadable();
+                    CSheet* added = m_book.AddSheet(FromUtf8(sheet.attribute("name").value()), false);
+                    if (!added)
+                        throw CUnreadable();
+                    const auto target = relationships.find(std::string(AttributeByLocalName(sheet, "id")));
+                    if (target != relationships.end() && m_package.Has(target->second.target))
+                        ReadSheet(*added, target->second.target);
+                });
+    }
+
+private:
+    void ReadSharedStrings(const CRelationships& relationships, const std::string& folder)
+    {
+        const std::optional<std::string> bytes =
+            m_package.Read(FindTarget(relationships, "sharedStrings").value_or(folder + "sharedStrings.xml"));
+        if (!bytes)
+            return;
+        // A string item is plain text or the runs of rich text; phonetic runs are no part of it.
+        CXmlPull xml(*bytes);
+        std::string text;
+        int phonetic = 0;
+        bool inText = false;
+        for (CXmlPull::Event event; (event = xml.Next()) != CXmlPull::Event::Done;)
+        {
+            if (event == CXmlPull::Event::Text)
+            {
+                if (inText && phonetic == 0)
+                    text += xml.Text();
+                continue;
+            }
+            const bool isStart = event == CXmlPull::Event::Start;
+            const std::string_view name = xml.Name();
+            if (name == "si" && isStart)
+                text.clear();
+            else if (name == "si")
+                m_listStrings.push_back(m_book.AddString(Unescape(text)));
+            else if (name == "rPh")
+                phonetic += isStart ? 1 : -1;
+            else if (name == "t")
+                inText = isStart;
+        }
+    }
+
+    void ReadStyles(const CRelationships& relationships, const std::string& folder)
+    {
+        const std::optional<std::string> bytes =
+            m_package.Read(FindTarget(relationships, "styles").value_or(folder + "styles.xml"));
+        if (!bytes)
+            return;
+        const pugi::xml_document document = Parse(*bytes);
+        const pugi::xml_node styleSheet = Child(document, "styleSheet");
+        ForEach(Child(styleSheet, "numFmts"), "numFmt",
+                [&](const pugi::xml_node& format)
+                {
+                    m_book.SetCustomNumberFormat(format.attribute("numFmtId").as_int(),
+                                                 FromUtf8(format.attribute("formatCode").value()));
+                });
+        ForEach(Child(styleSheet, "cellXfs"), "xf",
+                [&](const pugi::xml_node& xf)
+                {
+                    if (m_book.GetFormats().size() >= m_book.GetLimits().cellFormats * 4)
+                        throw CUnreadable();
+                    m_book.GetFormat(m_book.AddFormat()).numberFormat = xf.attribute("numFmtId").as_int();
+                });
+    }
+
+    /// What a cell element holds, gathered while its tags go by.
+    struct CCellData
+    {
+        int row = 0, column = 0, style = -1;
+        std::string type, value, formula, formulaType, sharedId, inlineText;
+        bool hasValue = false, hasFormula = false;
+    };
+
+    struct CSharedFormula
+    {
+        std::string formula;
+        int row, column;
+    };
+
+    void ReadSheet(CSheet& sheet, const std::string& part)
+    {
+        const std::optional<std::string> bytes = m_package.Read(part);
+        if (!bytes)
+            return;
+        const CBookLimits& limits = m_book.GetLimits();
+        std::map<std::string, CSharedFormula> sharedFormulas;
+        CXmlPull xml(*bytes);
+        CCellData cell;
+        std::string* capture = nullptr;
+        bool inSheetData = false, inInline = false;
+        int row = -1, column = -1, phonetic = 0;
+        for (CXmlPull::Event event; (event = xml.Next()) != CXmlPull::Event::Done;)
+        {
+            if (event == CXmlPull::Event::Text)
+            {
+                if (capture && phonetic == 0)
+                    *capture += xml.Text();
+                continue;
+            }
+            const std::string_view name = xml.Name();
+            if (event == CXmlPull::Event::End)
+            {
+                if (name == "sheetData")
+                    inSheetData = false;
+                else if (name == "c" && inSheetData)
+                    ReadCell(sheet, cell, sharedFormulas);
+                else if (name == "is")
+                    inInline = false;
+                else if (name == "rPh")
+                    --phonetic;
+                capture = nullptr;
+                continue;
+            }
+            if (name == "sheetData")
+                inSheetData = true;
+            else if (!inSheetData)
+                continue;
+            else if (name == "row")
+            {
+                const std::optional<std::string> number = xml.Attribute("r");
+                row = number ? ToInt(*number) - 1 : row + 1;
+                column = -1;
+                if (row < 0 || row >= limits.rows)
+                    throw CUnreadable();
+            }
+            else if (name == "c")
+            {
+                if (const std::optional<std::string> place = xml.Attribute("r"); place && !place->empty())
+                {
+                    const std::optional<CCellAddress> address = ParseCellName(*place, limits.rows, limits.columns);
+                    if (!address)
+                        throw CUnreadable();
+                    row = address->row;
+                    column = address->column;
+                }
+                else if (++column >= limits.columns || row < 0)
+                    throw CUnreadable();
+                const std::optional<std::string> style = xml.Attribute("s");
+                cell = {.row = row,
+                        .column = column,
+                        .style = style ? ToInt(*style, -1) : -1,
+                        .type = xml.Attribute("t").value_or("")};
+            }
+            else if (name == "v")
+            {
+                cell.hasValue = true;
+                capture = &cell.value;
+            }
+            else if (name == "f")
+            {
+                cell.hasFormula = true;
+                cell.formulaType = xml.Attribute("t").value_or("");
+                cell.sharedId = xml.Attribute("si").value_or("");
+                capture = &cell.formula;
+            }
+            else if (name == "is")
+                inInline = true;
+            else if (name == "t" && inInline)
+                capture = &cell.inlineText;
+            else if (name == "rPh")
+                ++phonetic;
+        }
+    }
+
+    void ReadCell(CSheet& sheet, const CCellData& data, std::map<std::string, CSharedFormula>& sharedFormulas)
+    {
+        if (m_book.CellCount() >= ReadLimits::MaxCells)
+            throw CUnreadable();
+        const int row = data.row, column = data.column;
+        const int style =
+            data.style >= 0 && static_cast<std::size_t>(data.style) < m_book.GetFormats().size() ? data.style : -1;
+        const std::string& type = data.type;
+        const std::string& text = data.value;
+        if (type == "s")
+        {
+            const int index = ToInt(text, -1);
+            if (index < 0 || static_cast<std::size_t>(index) >= m_listStrings.size())
+                sheet.WriteBlank(row, column, style);
+            else
+            {
+                CSheet::CCell& cell = sheet.Cell(row, column);
+                cell.type = CellType::String;
+                cell.string = m_listStrings[static_cast<std::size_t>(index)];
+                cell.format = style;
+            }
+        }
+        else if (type == "inlineStr")
+            sheet.WriteString(row, column, Unescape(data.inlineText), style);
+        else if (type == "str")
+            sheet.WriteString(row, column, Unescape(text), style);
+        else if (type == "b")
+            sheet.WriteBoolean(row, column, text == "1" || text == "true", style);
+        else if (type == "e")
+            sheet.WriteError(row, column, 0, style);
+        else if (type == "d")
+        {
+            if (const std::optional<double> serial = DateSerial(text))
+                sheet.WriteNumber(row, column, *serial, style);
+            else
+                sheet.WriteString(row, column, Unescape(text), style);
+        }
+        else if (data.hasValue && !text.empty())
+        {
+            double number = 0;
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (result.ec != std::errc())
+                sheet.WriteError(row, column, 0, style);
+            else
+                sheet.WriteNumber(row, column, number, style);
+        }
+        else if (data.hasFormula || style >= 0)
+            sheet.WriteBlank(row, column, style);
+        else
+            return;
+
+        if (data.hasFormula)
+            ReadFormula(sheet, data, sharedFormulas);
+    }
+
+    void ReadFormula(CSheet& sheet, const CCellData& data, std::map<std::string, CSharedFormula>& sharedFormulas)
+    {
+        std::string text = data.formula;
+        if (data.formulaType == "shared")
+        {
+            if (!text.empty())
+                sharedFormulas[data.sharedId] = {text, data.row, data.column};
+            else if (const auto anchor = sharedFormulas.find(data.sharedId); anchor != sharedFormulas.end())
+                text = MoveFormula(anchor->second.formula, data.row - anchor->second.row,
+                                   data.column - anchor->second.column, m_book.GetLimits().rows,
+                                   m_book.GetLimits().columns);
+        }
+        if (!text.empty())
+            sheet.SetFormula(data.row, data.column, FromUtf8(text));
+    }
+
+    CBook& m_book;
+    CPackage m_package;
+    std::vector<std::uint32_t> m_listStrings;
+};
+} // namespace
+
+bool ReadXlsxBook(CBook& book, CStringView path)
+{
+    try
+    {
+        CXlsxReader(book, path).Read();
+        return true;
+    }
+    catch (const CUnreadable&)
+    {
+        return false;
+    }
+    catch (const CMalformedXml&)
+    {
+        return false;
+    }
+}

@@ -1,0 +1,308 @@
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+/// What openpyxl or xlrd sees in the first sheet: "cell=repr(value)" for every cell that holds something.
+constexpr const char* kReadCells = R"(
+import sys
+name = sys.argv[1]
+if name.endswith('.xlsx'):
+    import openpyxl
+    ws = openpyxl.load_workbook(name).worksheets[0]
+    cells = [(c.coordinate, c.value) for row in ws.iter_rows() for c in row if c.value is not None]
+else:
+    import xlrd
+    s = xlrd.open_workbook(name).sheet_by_index(0)
+    cells = [(xlrd.cellname(r, c), s.cell_value(r, c)) for r in range(s.nrows) for c in range(s.ncols)
+             if s.cell(r, c).ctype not in (0, 6)]
+print(' '.join('%s=%r' % cell for cell in cells))
+)";
+
+/// A table cell whose paragraph says what kind of value it shows, as the engine does.
+std::string ValueCell(const std::string& text, const CBox& box, int valueType, const std::string& xls = {})
+{
+    const std::string paragraph = R"("Paragraph": {"Text": )" + Quoted(text) +
+                                  R"(, "Font": "default", "Alignment": 2, "RVType": )" + std::to_string(valueType) +
+                                  (xls.empty() ? "" : R"(, "XLS": )" + xls) + R"(, "Rect.SCM": )" + RectJson(box) + "}";
+    return ObjectJson(ObjectType::Text, box, paragraph, R"("Visible": true, "Width": 3000)");
+}
+
+constexpr int kTextValue = 0x10000000, kNumberValue = 0x8000000;
+
+std::string LineJson(int lineType, const std::vector<std::string>& cells, double top)
+{
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : ",") + cell;
+    return R"({"InternalType": {"LineType": )" + std::to_string(lineType) + R"(}, "Rect.SCM": )" +
+           RectJson({20, top, 80, top + 6}) + R"(, "Cell": [)" + joined + "]}";
+}
+
+/// An invoice's table: an article number that looks like a number, and an amount that is one.
+std::string InvoiceTable()
+{
+    const std::string header = LineJson(
+        LineType::Header,
+        {ValueCell("Item", {20, 40, 50, 46}, kTextValue), ValueCell("Amount", {50, 40, 80, 46}, kTextValue)}, 40);
+    const std::string body = LineJson(
+        LineType::Body,
+        {ValueCell("00731", {20, 46, 50, 52}, kTextValue),
+         ValueCell("12.345,67", {50, 46, 80, 52}, kNumberValue, R"({"Format": "#,##0.00", "OrgValue": "12345.67"})")},
+        46);
+    return ObjectJson(ObjectType::Table, {20, 40, 80, 52}, R"("Line": [)" + header + "," + body + "]");
+}
+
+class XLSExport : public CExportTest
+{
+protected:
+    XLSExport() : CExportTest("XLS") { std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png")); }
+
+    std::string Cells(const std::string& file) const { return Python(kReadCells, {Path("out/" + file)}); }
+};
+
+TEST_F(XLSExport, KeepsTextsAndNumbersForOtherProgramsInEveryForm)
+{
+    const std::string report = ReportJson({PageJson({TextJson("Invoice", {20, 20, 80, 30}), InvoiceTable()})});
+    struct Case
+    {
+        std::string file;
+        Options options;
+        std::string cells;
+    };
+    const Case cases[] = {
+        {"r.xlsx", {}, "B2='Invoice' B4='Item' C4='Amount' B5='00731' C5=12345.67\n"},
+        {"r.xls", {}, "B2='Invoice' B4='Item' C4='Amount' B5='00731' C5=12345.67\n"},
+        {"d.xlsx", {{"Export.OnlyTableData", "1"}}, "A1='00731' B1=12345.67\n"},
+        {"d.xls",
+         {{"Export.OnlyTableData", "1"}, {"XLS.IgnoreHeaderFooterLines", "0"}},
+         "A1='Item' B1='Amount' A2='00731' B2=12345.67\n"},
+    };
+    for (const Case& test : cases)
+    {
+        ASSERT_THAT(Export(report, test.file, test.options), Succeeds());
+        EXPECT_EQ(Cells(test.file), test.cells) << test.file;
+    }
+}
+
+TEST_F(XLSExport, TurnsTextsIntoNumbersOnlyWhenTheyAreOnesWhole)
+{
+    struct Case
+    {
+        const char* conversion;
+        std::string text, xls;
+        int valueType;
+        std::string cell;
+    };
+    const Case cases[] = {
+        {"1", "1,234.5", R"({"Format": "0.00"})", kNumberValue, "B2=1234.5"},
+        {"1", "2024-05-01", R"({"Format": "0.00"})", kNumberValue, "B2='2024-05-01'"},
+        {"1", "1,23,456", R"({"Format": "0.00"})", kNumberValue, "B2='1,23,456'"},
+        {"3", "abc", R"({"Format": "#,##0", "OrgValue": "abc"})", kNumberValue, "B2='abc'"},
+        {"3", "2024-05-01", R"({"Format": "#,##0", "OrgValue": "2024-05-01"})", kNumberValue, "B2='2024-05-01'"},
+        {"3", "7", R"({"Format": "#,##0", "OrgValue": "7"})", kNumberValue, "B2=7"},
+        {"3", "00731", R"({"OrgValue": "00731"})", kTextValue, "B2='00731'"},
+        {"2", "E5", "", kNumberValue, "B2=5"},
+        {"0", "12", R"({"Format": "0.00"})", kNumberValue, "B2='12'"},
+    };
+    for (const Case& test : cases)
+    {
+        const std::string report =
+            ReportJson({PageJson({ValueCell(test.text, {20, 20, 50, 30}, test.valueType, test.xls)})});
+        ASSERT_THAT(Export(report, "r.xlsx", {{"XLS.ConvertNumeric", test.conversion}}), Succeeds());
+        EXPECT_EQ(Cells("r.xlsx"), test.cell + "\n") << test.conversion << " " << test.text;
+    }
+}
+
+TEST_F(XLSExport, FailsAndSaysWhyWhenTheFormatCannotHoldTheContent)
+{
+    std::vector<std::string> cells;
+    for (int column = 0; column < 257; ++column)
+        cells.push_back(ValueCell("x", {20, 40, 50, 46}, kTextValue));
+    const std::string table =
+        ObjectJson(ObjectType::Table, {20, 40, 80, 46}, R"("Line": [)" + LineJson(LineType::Body, cells, 40) + "]");
+    const CExportOutcome outcome = Export(ReportJson({PageJson({table})}), "r.xls", {{"Export.OnlyTableData", "1"}});
+    EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("only 256 columns"));
+    EXPECT_FALSE(std::filesystem::exists(Path("out/r.xls")));
+    EXPECT_THAT(Export(ReportJson({PageJson({table})}), "r.xlsx", {{"Export.OnlyTableData", "1"}}), Succeeds());
+}
+
+TEST_F(XLSExport, GivesEachPageASheetOfALegalAndUniqueName)
+{
+    const struct
+    {
+        std::string pattern;
+        std::string sheets;
+    } cases[] = {
+        {"Page %d", "['Page 1', 'Page 2', 'Page 3']\n"},
+        {"Q1/Q2: [draft]", "['Q1_Q2_ _draft_', 'Q1_Q2_ _draft_ (2)', 'Q1_Q2_ _draft_ (3)']\n"},
+    };
+    for (const auto& test : cases)
+    {
+        ASSERT_THAT(Export(NumberedPagesReport(3), "r.xlsx",
+                           {{"XLS.AllPagesOneSheet", "0"}, {"XLS.WorksheetName", test.pattern}}),
+                    Succeeds());
+        EXPECT_EQ(
+            Python("import openpyxl, sys; print(openpyxl.load_workbook(sys.argv[1]).sheetnames)", {Path("out/r.xlsx")}),
+            test.sheets);
+    }
+}
+
+TEST_F(XLSExport, PutsPagesBelowOneAnotherWithABreakBetweenAndStartsAfreshEachTime)
+{
+    constexpr const char* kBreaks = R"(
+import openpyxl, sys
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(ws.title, [b.id for b in ws.row_breaks.brk], [c.coordinate for row in ws.iter_rows() for c in row if c.value])
+)";
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_THAT(Export(NumberedPagesReport(3), "r.xlsx"), Succeeds());
+        EXPECT_EQ(Python(kBreaks, {Path("out/r.xlsx")}), "Page 1 [2, 4, 6] ['B2', 'B4', 'B6']\n");
+    }
+    ASSERT_THAT(Export(NumberedPagesReport(3), "r.xlsx", {{"XLS.SuppressPageBreaks", "1"}}), Succeeds());
+    EXPECT_EQ(Python(kBreaks, {Path("out/r.xlsx")}), "Page 1 [] ['B2', 'B4', 'B6']\n");
+}
+
+TEST_F(XLSExport, NeverMergesRangesThatOverlap)
+{
+    // The second text lies inside the first, the third crosses it, the fourth stands apart.
+    const std::string report = ReportJson({PageJson({
+        TextJson("outer", {20, 20, 100, 60}),
+        TextJson("inner", {40, 30, 60, 40}),
+        TextJson("across", {10, 50, 60, 80}),
+        TextJson("apart", {110, 70, 160, 90}),
+    })});
+    for (const char* file : {"r.xlsx", "r.xls"})
+    {
+        ASSERT_THAT(Export(report, file), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys, openpyxl, xlrd
+if sys.argv[1].endswith('x'):
+    ranges = [r.bounds for r in openpyxl.load_workbook(sys.argv[1]).active.merged_cells.ranges]
+else:
+    ranges = [(c0 + 1, r0 + 1, c1, r1) for r0, r1, c0, c1 in xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0).merged_cells]
+cells = [(r, c) for c0, r0, c1, r1 in ranges for r in range(r0, r1 + 1) for c in range(c0, c1 + 1)]
+print(len(ranges), len(cells) == len(set(cells)))
+)",
+                         {Path(std::string("out/") + file)}),
+                  "2 True\n")
+            << file;
+    }
+}
+
+TEST_F(XLSExport, FillsStripedLinesAndPlacesPictures)
+{
+    const std::string striped =
+        R"({"InternalType": {"LineType": 1}, "Striped": true, "StripeColor": 15132390, "Rect.SCM": )" +
+        RectJson({20, 40, 50, 46}) + R"(, "Cell": [)" + ValueCell("x", {20, 40, 50, 46}, kTextValue) + "]}";
+    const std::string picture = R"("Engine": {"Picture": "logo.png"})";
+    // A picture that is to be placed by a picture rectangle without a width.
+    const std::string flat = ObjectJson(
+        ObjectType::Rectangle, {60, 60, 90, 80},
+        R"("Picture": {"Rect.SCM": [60000, 60000, 60000, 80000], "OrgSizeSCM": [0, 0, 30000, 20000]})", picture);
+    const std::string report = ReportJson({PageJson({
+        ObjectJson(ObjectType::Table, {20, 40, 50, 46}, R"("Line": [)" + striped + "]"),
+        ObjectJson(ObjectType::Drawing, {20, 60, 50, 80}, "", picture),
+        flat,
+    })});
+    ASSERT_THAT(Export(report, "r.xlsx", {{"Verbosity.Rectangle", "2"}}), Succeeds());
+    EXPECT_EQ(Python(R"(
+import openpyxl, sys
+ws = openpyxl.load_workbook(sys.argv[1]).active
+cell = [c for row in ws.iter_rows() for c in row if c.value == 'x'][0]
+print(cell.fill.fgColor.rgb, len(ws._images))
+)",
+                     {Path("out/r.xlsx")}),
+              "FFE6E6E6 2\n");
+    EXPECT_THAT(NamesOf(Export(report, "r.xls")), ElementsAre("r.xls"));
+}
+
+TEST_F(XLSExport, WritesNoWorkbookForATemporaryTarget)
+{
+    for (const char* file : {"r.tmp", "r.xtmp"})
+    {
+        EXPECT_THAT(Export(NumberedPagesReport(1), file), Succeeds());
+        EXPECT_FALSE(std::filesystem::exists(Path(std::string("out/") + file))) << file;
+    }
+}
+
+TEST_F(XLSExport, AsksForObjectsAsTheOptionsSay)
+{
+    struct CCase
+    {
+        Options options;
+        int request;
+        LPCWSTR subtype;
+        int answer;
+    };
+    const CCase cases[] = {
+        {{}, ObjectType::Text, u"", 0x200},
+        {{}, ObjectType::Rectangle, u"", 0x100},
+        {{}, ObjectType::Drawing, u"", 3},
+        {{}, ObjectType::Extension, u"RVGauge", 0x2009},
+        {{}, ObjectType::Extension, u"RVCrosstab", 0x100},
+        {{}, ObjectType::Page, u"", 0},
+        {{{"Feature.JPEG.Encode", "False"}}, ObjectType::Barcode, u"", 2},
+        {{{"Verbosity.Text", "2"}}, ObjectType::Text, u"", 3},
+        {{{"Verbosity.Table.Cell", "0"}}, Request::InCell | ObjectType::Text, u"", 0},
+        {{{"Verbosity.Table.Cell", "2"}}, Request::InCell | ObjectType::Text, u"", 3},
+    };
+    for (const CCase& test : cases)
+    {
+        UseFormat("XLS");
+        ASSERT_THAT(Export(ReportJson({}), "r.xlsx", test.options), Succeeds());
+        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << test.request;
+    }
+}
+
+TEST_F(XLSExport, LoadsEveryVersionOfItsSavedOptions)
+{
+    EXPECT_EQ(LoadOptions({"***vornik XLS-Export-Options V1.0***", "150", "1", "50", "70", "80", "1", "2", "0"}), S_OK);
+    EXPECT_EQ(Get("Resolution") + Get("XLS.IgnoreHeaderFooterLines") + Get("XLS.AllPagesOneSheet"), "15021");
+    Set({{"XLS.FileFormat", "2"}, {"XLS.GridScalingPercentageWidth", "90"}});
+    const Strings saved = SaveOptions();
+    ASSERT_EQ(saved.size(), 13U);
+    EXPECT_EQ(saved[0], "***vornik XLS-Export-Options V3.0***");
+    UseFormat("XLS");
+    EXPECT_EQ(LoadOptions(saved), S_OK);
+    EXPECT_EQ(Get("XLS.FileFormat") + Get("XLS.GridScalingPercentageWidth") + Get("Picture.JPEGQuality"), "29050");
+}
+TEST_F(XLSExport, OptionsDialogEditsTheOptions)
+{
+    Set({{"XLS.IgnoreHeaderFooterLines", "0"}, {"Export.OnlyTableData", "0"}});
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(2663).value, 2);
+            EXPECT_FALSE(dialog.Item(2663).enabled);
+            EXPECT_EQ(dialog.Item(2707).items.size(), 3U);
+            for (const CDialogMessage& message : {CDialogMessage{119, 1}, {2663, 1}, {2707, 2}, {120, 0}, {IDOK}})
+                EXPECT_TRUE(dialog.Dispatch(message)) << message.id;
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("Export.OnlyTableData") + Get("XLS.IgnoreHeaderFooterLines") + Get("XLS.FileFormat") +
+                  Get("XLS.AllPagesOneSheet"),
+              "1220");
+
+    m_user.Expect([](CDialog& dialog) { dialog.Dispatch({2663, 0}); });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), E_FAIL);
+    EXPECT_EQ(Get("XLS.IgnoreHeaderFooterLines"), "2");
+}
+TEST_F(XLSExport, StopsWritingTheOneSheetWhenAsked)
+{
+    ASSERT_THAT(Export(NumberedPagesReport(2), "r.xlsx"), Succeeds());
+    EXPECT_EQ(m_listProgress.front(), "open 30");
+    EXPECT_THAT(m_listProgress, testing::Contains("step 80"));
+
+    m_nProgressAnswer = E_FAIL;
+    EXPECT_THAT(Export(NumberedPagesReport(2), "stopped.xlsx"), FailsWith(ExportError::StepFailed));
+    EXPECT_FALSE(std::filesystem::exists(Path("out/stopped.xlsx")));
+    // With a sheet per page a stop ends only that page's writing.
+    EXPECT_THAT(Export(NumberedPagesReport(2), "pages.xlsx", {{"XLS.AllPagesOneSheet", "0"}}), Succeeds());
+}
+} // namespace
