@@ -1,5 +1,6 @@
 #include "data_exports/spreadsheet/xls_objects.h"
 
+#include "frame/hyperlink_text.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -391,7 +392,8 @@ void CXLSRvTextParagraph::SetFont(TextItem& item) const
 
 void CXLSRvTextParagraph::WriteItems()
 {
-    CString text = GetString(RvSection::Object, u"Text");
+    // A cell cannot hold a link inside its text: it shows the link's text.
+    CString text = RemoveHyperlinkMarkup(GetString(RvSection::Object, u"Text"));
     const int wrap = GetInt(RvSection::Object, u"Wrap", 1);
     const int alignment = GetInt(RvSection::Object, u"Alignment");
     const int type = GetInt(RvSection::Object, u"RVType", ValueType::Text);

@@ -88,6 +88,14 @@ TEST_F(XLSExport, KeepsTextsAndNumbersForOtherProgramsInEveryForm)
     }
 }
 
+TEST_F(XLSExport, ShowsTheTextOfALinkInItsCell)
+{
+    const std::string text = "See <!--begin:hyperlink=\"https://example.org\"-->our terms<!--END:hyperlink--> "
+                             "and <!--begin:hyperlink=\"x\"-->this";
+    ASSERT_THAT(Export(ReportJson({PageJson({TextJson(text, {20, 20, 80, 30})})}), "r.xlsx"), Succeeds());
+    EXPECT_EQ(Cells("r.xlsx"), "B2='See our terms and <!--begin:hyperlink=\"x\"-->this'\n");
+}
+
 TEST_F(XLSExport, TurnsTextsIntoNumbersOnlyWhenTheyAreOnesWhole)
 {
     struct Case
