@@ -129,8 +129,9 @@ TEST_F(DocumentedOptions, ListEveryFormatOnOfferInTheModulesOrder)
 
 TEST_F(DocumentedOptions, AreTheDefaultsOfANewExporter)
 {
-    int checked = 0;
-    for (const std::string& format : OfferedFormats())
+    const Strings offered = OfferedFormats();
+    std::size_t checked = 0;
+    for (const std::string& format : offered)
     {
         UseFormat(format);
         for (const CDocumentedDefault& entry : m_page.defaults)
@@ -146,7 +147,7 @@ TEST_F(DocumentedOptions, AreTheDefaultsOfANewExporter)
                 EXPECT_EQ(found, E_INVALIDARG) << format << " keeps " << entry.key;
         }
     }
-    // Every format has its row of the table, most have a section of their own.
-    EXPECT_GT(checked, 100);
+    // Each format's row of the table of formats alone holds five defaults.
+    EXPECT_GE(checked, 5 * offered.size());
 }
 } // namespace
