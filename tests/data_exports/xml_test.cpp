@@ -270,13 +270,11 @@ TEST_F(XMLExport, FailsWithAFileThatCannotBeWrittenAndLeavesNoEnd)
 
 TEST_F(XMLExport, OpensTheFirstPagesFile)
 {
-    InstallProgram("xdg-open", "echo \"$1\" > \"" + Path("opened") + "\"");
+    InstallViewer();
     ASSERT_THAT(
         Export(NumberedPagesReport(2), "page%d.xml", {{"Export.AllInOneFile", "0"}, {"Export.ShowResult", "1"}}),
         Succeeds());
-    for (int wait = 0; wait < 100 && !std::filesystem::exists(Path("opened")); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(Read("opened"), Path("out/page1.xml") + "\n");
+    EXPECT_EQ(WaitForOpened(), Path("out/page1.xml") + "\n");
 }
 
 TEST_F(XMLExport, KeepsItsSixOptionsInTheStreamAndResetsOnAnEmptyKey)

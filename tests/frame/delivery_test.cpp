@@ -29,17 +29,12 @@ protected:
     }
 
     /// What the viewer was asked to open, once it has been.
-    std::string Opened() const
-    {
-        for (int attempt = 0; attempt < 100 && !std::filesystem::exists(Path("opened.txt")); ++attempt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return Read("opened.txt");
-    }
+    std::string Opened() const { return WaitForOpened(); }
 };
 
 TEST_F(Delivery, PacksEveryResultOnceAndOpensTheArchive)
 {
-    InstallProgram("xdg-open", "echo \"$1\" > " + Path("opened.txt"));
+    InstallViewer();
     Write("out/extra.txt", "extra");
     const CExportOutcome outcome =
         Export(ReportJson({}), "r.txt",
@@ -72,11 +67,10 @@ TEST_F(Delivery, LeavesEveryResultWhenPackingFails)
 
 TEST_F(Delivery, OpensTheFirstPageOfAPerPageName)
 {
-    InstallProgram("xdg-open", "echo \"$1\" > " + Path("opened.txt"));
+    InstallViewer();
     ASSERT_THAT(Export(ReportJson({}), "page%d.txt", {{"Export.ShowResult", "1"}}), Succeeds());
     EXPECT_EQ(Opened(), Path("out/page%d.txt") + "\n") << "the export wrote that very name";
 
-    std::filesystem::remove(Path("opened.txt"));
     ASSERT_THAT(Export(ReportJson({}), "r.txt", {{"Export.ShowResult", "1"}, {"Probe.Output", Kept("page%d.txt")}}),
                 Succeeds());
     EXPECT_EQ(Opened(), Path("out/page1.txt") + "\n");

@@ -1,5 +1,7 @@
 #include "tests/support/sandbox.h"
 
+#include <thread>
+
 #include "platform/library.h"
 #include "platform/paths.h"
 
@@ -51,6 +53,22 @@ void CSandboxTest::InstallProgram(const std::string& name, const std::string& sc
 {
     fs::permissions(Write("programs/" + name, "#!/bin/sh\n" + script + "\n"), fs::perms::owner_all);
     SetEnvironment("PATH", Path("programs") + ":" + std::getenv("PATH"));
+}
+
+void CSandboxTest::InstallViewer()
+{
+    // Renamed into place whole, so that a reader never sees half of it.
+    InstallProgram("xdg-open", "echo \"$1\" > '" + Path("opened.tmp") + "' && mv '" + Path("opened.tmp") + "' '" +
+                                   Path("opened.txt") + "'");
+}
+
+std::string CSandboxTest::WaitForOpened() const
+{
+    for (int attempt = 0; attempt < 200 && !fs::exists(Path("opened.txt")); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string opened = Read("opened.txt");
+    fs::remove(Path("opened.txt"));
+    return opened;
 }
 
 std::string CSandboxTest::Write(const std::string& name, std::string_view content) const

@@ -50,6 +50,10 @@ protected:
     /// Puts a shell script of that name first in PATH.
     void InstallProgram(const std::string& name, const std::string& script);
 
+    /// A viewer that notes what it was asked to open, and what it noted; nobody waits for a viewer, so this does.
+    void InstallViewer();
+    std::string WaitForOpened() const;
+
 private:
     std::filesystem::path m_folder;
     std::map<std::string, std::optional<std::string>> m_mapSavedEnvironment;
