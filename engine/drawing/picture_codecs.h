@@ -1,0 +1,18 @@
+// Pictures in the file formats that the engine reads and delivers.
+#pragma once
+
+#include "components/metafile/metafile_backend.h"
+
+/// Decodes a PNG or JPEG picture. Throws CException for anything else, and for a damaged or oversized picture.
+CMetaImage DecodePicture(CByteView bytes);
+
+/// The pixels over white.
+CMetaImage Flatten(const CMetaImage& image);
+
+/// Each carries its resolution in pixels per inch.
+CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransparency);
+CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality);
+
+/// A packed device-independent bitmap: info header, colour table, bits. 1, 4, 8, 24 or 32 bits per pixel; any
+/// other depth counts as 24. Fewer than 24 bits map the colours onto a fixed palette.
+CByteArray EncodeDib(const CMetaImage& image, double resolution, int bitsPerPixel);
