@@ -1,6 +1,7 @@
 #include "module/exporter_table.h"
 
 #include "data_exports/xml/xml_exporter.h"
+#include "page_exports/picture/picture_exporter.h"
 
 namespace
 {
@@ -12,7 +13,13 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
-    Create<CExportTypeXML>, // 4
+    Create<CExportTypeXML>,                   // 4
+    Create<CExportTypePIC, PictureKind::BMP>, // 5
+    Create<CExportTypePIC, PictureKind::JPEG>,
+    Create<CExportTypePIC, PictureKind::EMF>,
+    Create<CExportTypePIC, PictureKind::TIFF>,
+    Create<CExportTypePIC, PictureKind::MultiTIFF>, // 9
+    Create<CExportTypePIC, PictureKind::PNG>,       // 15
 };
 } // namespace
 

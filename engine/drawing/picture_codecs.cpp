@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <optional>
 #include <png.h>
 #include <zlib.h>
 
@@ -25,7 +26,7 @@ CRgb Channels(std::uint32_t pixel)
     return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
 }
 
-/// Undoes the premultiplication, for formats that store plain colours.
+/// Red, green, blue and alpha without the premultiplication, for formats that store plain colours.
 std::array<std::uint8_t, 4> Unpremultiply(std::uint32_t pixel)
 {
     const std::uint32_t alpha = pixel >> 24;
@@ -34,7 +35,7 @@ std::array<std::uint8_t, 4> Unpremultiply(std::uint32_t pixel)
         return static_cast<std::uint8_t>(
             alpha == 0 ? 0 : std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
     };
-    return {plain(pixel & 0xFF), plain(pixel >> 8 & 0xFF), plain(pixel >> 16 & 0xFF), static_cast<std::uint8_t>(alpha)};
+    return {plain(pixel >> 16 & 0xFF), plain(pixel >> 8 & 0xFF), plain(pixel & 0xFF), static_cast<std::uint8_t>(alpha)};
 }
 
 CMetaImage DecodePng(CByteView bytes)
@@ -357,4 +358,50 @@ CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
         dib.insert(dib.end(), row.begin(), row.end());
     }
     return dib;
+}
+
+CIndexedImage Quantise(const CMetaImage& source, int bits)
+{
+    const CMetaImage image = Flatten(source);
+    CIndexedImage result{image.width, image.height, {}, {}};
+    result.indices.resize(image.pixels.size());
+    if (bits == 1)
+    {
+        result.palette = {kBlack, kWhite};
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        {
+            const CRgb color = Channels(image.pixels[i]);
+            result.indices[i] = color.red * 3 + color.green * 6 + color.blue >= 1280 ? 1 : 0;
+        }
+        return result;
+    }
+    CPalette palette(bits == 4 ? 4 : 8);
+    for (const CRgb& color : palette.GetColors())
+        result.palette.push_back(RGB(color.red, color.green, color.blue));
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        result.indices[i] = palette.Nearest(Channels(image.pixels[i]));
+    return result;
+}
+
+CDecodedPicture DecodeAnyPicture(CByteView bytes)
+{
+    constexpr std::size_t kFileHeader = 14, kInfoHeader = 40;
+    const bool isFile = bytes.size() >= kFileHeader && bytes[0] == 'B' && bytes[1] == 'M';
+    const CByteView dib = isFile ? bytes.subspan(kFileHeader) : bytes;
+    if (dib.size() < kInfoHeader || ReadLittleEndian<std::uint32_t>(dib, 0) < kInfoHeader ||
+        ReadLittleEndian<std::uint32_t>(dib, 0) > dib.size())
+        return {DecodePicture(bytes), 24};
+
+    const std::uint32_t headerSize = ReadLittleEndian<std::uint32_t>(dib, 0);
+    const int bits = ReadLittleEndian<std::uint16_t>(dib, 14);
+    const std::uint32_t compression = ReadLittleEndian<std::uint32_t>(dib, 16);
+    const std::uint32_t used = ReadLittleEndian<std::uint32_t>(dib, 32);
+    const std::size_t colors = used ? used : bits <= 8 ? std::size_t(1) << bits : 0;
+    const std::size_t infoSize = headerSize + (compression == 3 && headerSize == kInfoHeader ? 12 : 0) + 4 * colors;
+    if (infoSize > dib.size())
+        throw CException(u"The bitmap is damaged.");
+    std::optional<CMetaImage> image = DecodeDib(dib.first(infoSize), dib.subspan(infoSize), bits == 32);
+    if (!image)
+        throw CException(u"The bitmap is compressed in a way that cannot be read.");
+    return {std::move(*image), bits};
 }

@@ -6,15 +6,20 @@
 #include "engine/drawing/picture_codecs.h"
 #include "platform/errors.h"
 
-namespace
+CMetaImage RasteriseMetafile(CByteView emf, int resolution, bool transparent)
 {
-CMetaImage Rasterise(CByteView emf, const CPictureForm& form)
-{
-    CCairoBackend backend(std::clamp(form.resolution, 1, 9600), form.transparent);
+    CCairoBackend backend(std::clamp(resolution, 1, 9600), transparent);
     CMetafilePlayer(backend).Play(emf);
     backend.EndPage();
     CRaster raster = backend.TakeRaster();
     return {raster.width, raster.height, std::move(raster.pixels)};
+}
+
+namespace
+{
+CMetaImage Rasterise(CByteView emf, const CPictureForm& form)
+{
+    return RasteriseMetafile(emf, form.resolution, form.transparent);
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 // A metafile in the forms in which the engine delivers pictures.
 #pragma once
 
-#include "platform/types.h"
+#include "components/metafile/metafile_backend.h"
 
 struct CPictureForm
 {
@@ -14,6 +14,9 @@ struct CPictureForm
 
 /// Throws CException for a damaged metafile, a picture too large to make, or a code that is no picture.
 CByteArray ConvertMetafile(CByteView emf, const CPictureForm& form);
+
+/// The metafile in pixels. Throws CException as ConvertMetafile does.
+CMetaImage RasteriseMetafile(CByteView emf, int resolution, bool transparent);
 
 /// The MIME type of a picture code.
 CStringView GetPictureMimeType(int pictureCode);

@@ -118,6 +118,11 @@ PangoLayout* CTextLayout::Prepare(const CFontSpec& font, CStringView text)
     return m_pState->layout;
 }
 
+int CTextLayout::CountUnknownGlyphs(const CFontSpec& font, CStringView text)
+{
+    return pango_layout_get_unknown_glyphs_count(Prepare(font, text));
+}
+
 double CTextLayout::GetBaseline()
 {
     return pango_layout_get_baseline(m_pState->layout) / double(PANGO_SCALE) / kLayoutScale;

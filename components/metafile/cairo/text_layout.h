@@ -25,6 +25,9 @@ public:
     /// The text broken into lines no wider than `width`, at word ends where it can be and anywhere where it must.
     std::vector<CString> BreakLines(const CFontSpec& font, CStringView text, double width);
 
+    /// How many characters no installed font has, and which are drawn as boxes.
+    int CountUnknownGlyphs(const CFontSpec& font, CStringView text);
+
     /// The layout holding the text, at kLayoutScale units to the millimetre, for drawing.
     PangoLayout* Prepare(const CFontSpec& font, CStringView text);
 
