@@ -2,6 +2,7 @@
 
 #include "data_exports/xml/xml_exporter.h"
 #include "page_exports/picture/picture_exporter.h"
+#include "page_exports/svg/svg_exporter.h"
 
 namespace
 {
@@ -20,6 +21,7 @@ constexpr ExporterFactory kExporters[] = {
     Create<CExportTypePIC, PictureKind::TIFF>,
     Create<CExportTypePIC, PictureKind::MultiTIFF>, // 9
     Create<CExportTypePIC, PictureKind::PNG>,       // 15
+    Create<CExportTypeSVG>,                         // 19
 };
 } // namespace
 
