@@ -30,8 +30,10 @@ void AppendNumber(std::string& out, double value)
 
 std::string Color(COLORREF color)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const int channel : {GetRValue(color), GetGValue(color), GetBValue(color)})
+        text += {kDigits[channel >> 4], kDigits[channel & 0xF]};
     return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace
 {
@@ -144,15 +145,24 @@ void CPainter::CState::PaintParagraphs(CCanvas& canvas, const CPropertyEntry& pr
                 unit = job.lineBreak;
         }
         ReplaceAll(source, u"\r", u"");
+        // Most texts fit on one line: their advances tell so without breaking them.
+        std::vector<std::vector<std::int32_t>> advances;
         for (const CStringView piece : Split(source, job.lineBreak))
         {
-            if (paragraph.wrap && !piece.empty())
+            std::vector<std::int32_t> measured = ToScm(text.GetAdvances(spec, piece));
+            if (paragraph.wrap && !piece.empty() && std::accumulate(measured.begin(), measured.end(), 0.0) > usable)
             {
                 for (CString& line : text.BreakLines(spec, piece, usable / 1000))
+                {
+                    advances.push_back(ToScm(text.GetAdvances(spec, line)));
                     lines.push_back(std::move(line));
+                }
             }
             else
+            {
                 lines.emplace_back(piece);
+                advances.push_back(std::move(measured));
+            }
         }
 
         const double blockHeight = lineHeight * lines.size();
@@ -161,21 +171,24 @@ void CPainter::CState::PaintParagraphs(CCanvas& canvas, const CPropertyEntry& pr
                                                             : 0;
         if (previousRect && *previousRect == paragraph.rect)
             top = std::max(top, previousBottom);
-        for (CString& line : lines)
+        for (std::size_t index = 0; index < lines.size(); ++index)
         {
+            CString& line = lines[index];
+            std::vector<std::int32_t>& lineAdvances = advances[index];
+            // Blanks at a line's end take no room.
             while (!line.empty() && IsSpace(line.back()))
+            {
                 line.pop_back();
+                lineAdvances.pop_back();
+            }
             if (!line.empty())
             {
-                const std::vector<std::int32_t> advances = ToScm(text.GetAdvances(spec, line));
-                std::int64_t width = 0;
-                for (const std::int32_t advance : advances)
-                    width += advance;
+                const std::int64_t width = std::accumulate(lineAdvances.begin(), lineAdvances.end(), std::int64_t(0));
                 const double left = paragraph.alignment == kAlignRight || paragraph.alignment == kAlignRightToo
                                         ? frame.width - double(padding) - double(width)
                                     : paragraph.alignment == kAlignCentre ? (frame.width - double(width)) / 2
                                                                           : double(padding);
-                canvas.Text(frame.At(left, top + ascent), logFont, paragraph.font.color, line, advances);
+                canvas.Text(frame.At(left, top + ascent), logFont, paragraph.font.color, line, lineAdvances);
             }
             top += lineHeight;
         }

@@ -127,36 +127,35 @@ void CPainter::CState::PaintTable(CCanvas& canvas, const CPropertyEntry& propert
                            [&](const CPropertyEntry& line) {
                                line.ForEachList(u"Cell", [&](const CPropertyEntry& cell) { PaintCell(canvas, cell); });
                            });
-    properties.ForEachList(
-        u"Line",
-        [&](const CPropertyEntry& line)
-        {
-            line.ForEachList(u"Cell",
-                             [&](const CPropertyEntry& cell)
-                             {
-                                 const CRect rect = cell.GetRect(u"Standard Properties/Rect.SCM").value_or(CRect());
-                                 const auto side = [&](CStringView name, CRect edge)
-                                 {
-                                     const CString path = CString(u"Standard Properties/Frame/") + CString(name) + u"/";
-                                     const int width = cell.GetInt(path + u"Width.SCM", -1);
-                                     if (width <= 0)
-                                         return;
-                                     const COLORREF color = static_cast<COLORREF>(cell.GetInt(path + u"Color", 0));
-                                     // The line lies on the cell's edge, half on each side.
-                                     const bool isHorizontal = edge.top == edge.bottom;
-                                     const std::int64_t half = width / 2;
-                                     canvas.FillRect(isHorizontal ? CRect{edge.left - half, edge.top - half,
-                                                                          edge.right + half, edge.top + width - half}
-                                                                  : CRect{edge.left - half, edge.top - half,
-                                                                          edge.left + width - half, edge.bottom + half},
-                                                     color);
-                                 };
-                                 side(u"Top", {rect.left, rect.top, rect.right, rect.top});
-                                 side(u"Bottom", {rect.left, rect.bottom, rect.right, rect.bottom});
-                                 side(u"Left", {rect.left, rect.top, rect.left, rect.bottom});
-                                 side(u"Right", {rect.right, rect.top, rect.right, rect.bottom});
-                             });
-        });
+    properties.ForEachList(u"Line",
+                           [&](const CPropertyEntry& line) {
+                               line.ForEachList(u"Cell", [&](const CPropertyEntry& cell) { PaintFrame(canvas, cell); });
+                           });
+}
+
+void CPainter::CState::PaintFrame(CCanvas& canvas, const CPropertyEntry& cell)
+{
+    const CPropertyEntry* standard = cell.Find(kStandardProperties);
+    const CPropertyEntry* frame = standard ? standard->Find(u"Frame") : nullptr;
+    if (!frame)
+        return;
+    const CRect rect = standard->GetRect(u"Rect.SCM").value_or(CRect());
+    const auto side = [&](CStringView name, bool isHorizontal, CPoint from, CPoint to)
+    {
+        const CPropertyEntry* line = frame->Find(name);
+        const std::int64_t width = line ? line->GetInt(u"Width.SCM", -1) : -1;
+        if (width <= 0)
+            return;
+        // The line lies on the cell's edge, half on each side.
+        const std::int64_t before = width / 2, after = width - before;
+        const CRect band = isHorizontal ? CRect{from.x - before, from.y - before, to.x + after, from.y + after}
+                                        : CRect{from.x - before, from.y - before, from.x + after, to.y + after};
+        canvas.FillRect(band, static_cast<COLORREF>(line->GetInt(u"Color", 0)));
+    };
+    side(u"Top", true, {rect.left, rect.top}, {rect.right, rect.top});
+    side(u"Bottom", true, {rect.left, rect.bottom}, {rect.right, rect.bottom});
+    side(u"Left", false, {rect.left, rect.top}, {rect.left, rect.bottom});
+    side(u"Right", false, {rect.right, rect.top}, {rect.right, rect.bottom});
 }
 
 void CPainter::CState::PaintCell(CCanvas& canvas, const CPropertyEntry& cell)

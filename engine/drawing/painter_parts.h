@@ -14,6 +14,7 @@ struct CPainter::CState
     void PaintObject(CCanvas& canvas, const CPropertyEntry& object);
     void PaintTable(CCanvas& canvas, const CPropertyEntry& properties);
     void PaintCell(CCanvas& canvas, const CPropertyEntry& cell);
+    void PaintFrame(CCanvas& canvas, const CPropertyEntry& cell);
     void PaintPicture(CCanvas& canvas, const CPropertyEntry& object, const CRect& box);
 
     /// The paragraphs under `properties`, each in its own rectangle or else in `box`.

@@ -19,7 +19,7 @@ public:
     CTextMetrics Measure(const CFontSpec& font, CStringView text);
 
     /// The distance from each UTF-16 unit to the next; the second unit of a pair and the later units of a
-    /// cluster get 0.
+    /// cluster get 0. Latin texts are measured character by character, without kerning.
     std::vector<double> GetAdvances(const CFontSpec& font, CStringView text);
 
     /// The text broken into lines no wider than `width`, at word ends where it can be and anywhere where it must.
@@ -37,6 +37,8 @@ public:
     static constexpr double kLayoutScale = 100;
 
 private:
+    std::vector<double> GetShapedAdvances(const CFontSpec& font, CStringView text);
+
     struct CState;
     std::unique_ptr<CState> m_pState;
 };
