@@ -13,6 +13,9 @@ namespace
 /// A font's cell height is about this much larger than its em.
 constexpr double kCellToEm = 0.87;
 
+/// Letters larger than this, in millimetres, come only from damaged records.
+constexpr double kLargestText = 500;
+
 /// The part of the image that the source rectangle covers; none when they do not meet.
 std::optional<CMetaImage> Crop(const CMetaImage& image, std::int64_t x, std::int64_t y, std::int64_t width,
                                std::int64_t height)
@@ -171,6 +174,8 @@ bool CPlayback::PlayText(const CEmfRecord& record)
     const double height = font.lfHeight == 0 ? 12 * 25.4 / 96 / yScale : std::abs(double(font.lfHeight));
     run.font.family = font.lfFaceName.empty() ? u"Arial" : font.lfFaceName;
     run.font.size = height * yScale * (font.lfHeight > 0 ? kCellToEm : 1);
+    if (!std::isfinite(run.font.size) || run.font.size > kLargestText)
+        return true;
     run.font.weight = font.lfWeight == 0 ? FW_NORMAL : font.lfWeight;
     run.font.italic = font.lfItalic != 0;
     run.font.underline = font.lfUnderline != 0;
