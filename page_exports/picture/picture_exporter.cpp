@@ -55,7 +55,7 @@ const CDeliveryPlan kDelivery{{DeliveryStep::ZIP, DeliveryStep::Notice, Delivery
 int CompressionFromOption(const CRvExportOptions& options)
 {
     const CString name = options.GetOption(Key::TIFFCompressionType);
-    if (const std::optional<int> code = FindTIFFCompression(name))
+    if (const std::optional<int> code = TiffCompression::FromName(name))
         return *code;
     UtilWarning(Format(u"WRN: Illegal TIFF Compression Type %s, defaulting to 'None'", name).c_str());
     return TiffCompression::None;
