@@ -2,6 +2,8 @@
 
 #include "api/report_objects.h"
 #include "engine/drawing/picture_codecs.h"
+#include "platform/errors.h"
+#include "platform/format.h"
 
 namespace
 {
@@ -15,6 +17,20 @@ std::optional<CPenSpec> ReadFrame(const CPropertyEntry& object, const CPropertyE
     return CPenSpec{properties.GetInt(u"Width.SCM", 0),
                     static_cast<COLORREF>(object.GetInt(u"Standard Properties/ColorFG", 0)),
                     properties.GetInt(u"LineType", 0)};
+}
+
+/// A damaged picture is an error that names its file.
+CMetaImage ReadPicture(const CPaintJob& job, CStringView name)
+{
+    const CByteArray file = job.readFile(name);
+    try
+    {
+        return DecodePicture(file);
+    }
+    catch (const CException& failure)
+    {
+        throw CException(Format(u"The picture \"%s\" cannot be read: %s", name, GetErrorMessage(failure)));
+    }
 }
 
 bool IsTrue(const CPropertyEntry& properties, CStringView key)
@@ -116,7 +132,7 @@ void CPainter::CState::PaintPicture(CCanvas& canvas, const CPropertyEntry& objec
     const CString name(object.GetText(u"Engine/Picture"));
     auto known = pictures.find(name);
     if (known == pictures.end())
-        known = pictures.emplace(name, EncodeDib(DecodePicture(job.readFile(name)), 96, 24)).first;
+        known = pictures.emplace(name, EncodeDib(ReadPicture(job, name), 96, 24)).first;
     canvas.Picture(box, known->second);
 }
 

@@ -3,6 +3,7 @@
 #include "api/report_objects.h"
 #include "engine/drawing/picture_forms.h"
 #include "engine/host/picture_forms.h"
+#include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -56,17 +57,33 @@ CByteArray CPictureProvider::MakePicture(const COffer& offer) const
     const bool isPage = subject.name == u"Page";
     const CStringView metafile = isPage ? subject.GetText(u"Engine/Metafile") : CStringView();
     const CByteArray emf = !metafile.empty() ? ReadWholeFile(m_report.ResolveFile(metafile))
-                           : isPage          ? m_pPainter->PaintPage(subject)
-                                             : m_pPainter->PaintObject(subject);
+                           : isPage          ? PaintOrFail([&] { return m_pPainter->PaintPage(subject); })
+                                             : PaintOrFail([&] { return m_pPainter->PaintObject(subject); });
     const CPictureFormat& format = offer.format;
     // A Windows metafile holds the object's bitmap.
     const bool asWindowsMetafile = pictureCode == Delivery::WindowsMetafile;
-    CByteArray picture = ConvertMetafile(emf, {.pictureCode = asWindowsMetafile ? Delivery::PNG : pictureCode,
-                                               .resolution = format.resolution,
-                                               .bitsPerPixel = format.bitsPerPixel,
-                                               .quality = format.quality,
-                                               .transparent = (format.delivery & Delivery::Transparent) != 0});
+    const CPictureForm form{.pictureCode = asWindowsMetafile ? Delivery::PNG : pictureCode,
+                            .resolution = format.resolution,
+                            .bitsPerPixel = format.bitsPerPixel,
+                            .quality = format.quality,
+                            .transparent = (format.delivery & Delivery::Transparent) != 0};
+    CByteArray picture = PaintOrFail([&] { return ConvertMetafile(emf, form); }, metafile);
     return asWindowsMetafile ? MakeWindowsMetafile(picture) : picture;
+}
+
+template <class Paint>
+CByteArray CPictureProvider::PaintOrFail(Paint paint, CStringView metafile) const
+{
+    try
+    {
+        return paint();
+    }
+    catch (const CException& failure)
+    {
+        // What is wrong with the report names the report, the page and the file.
+        m_report.Fail(metafile.empty() ? GetErrorMessage(failure)
+                                       : Format(u"The file \"%s\": %s", metafile, GetErrorMessage(failure)));
+    }
 }
 
 template <class Serve>

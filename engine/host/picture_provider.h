@@ -46,6 +46,9 @@ private:
     template <class Serve>
     HRESULT ServeOffer(BSTR token, Serve serve);
     CByteArray MakePicture(const COffer& offer) const;
+    /// Turns a failure to paint or convert into a failure of the report.
+    template <class Paint>
+    CByteArray PaintOrFail(Paint paint, CStringView metafile = {}) const;
 
     const CReportFile& m_report;
     int m_nPageNumber;
