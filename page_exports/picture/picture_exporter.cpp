@@ -170,17 +170,15 @@ HRESULT CExportTypePIC::OnOptionsDialog(HWND parent)
 int CExportTypePIC::OnBeginExporting()
 {
     DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
-    const bool isMultiPage = m_nPictureKind == PictureKind::MultiTIFF;
-    const CDestinationRules destination{.firstNoteText = kFirstNoteText,
-                                        .secondNoteText = isMultiPage ? 0 : kSecondNoteText};
+    // A picture that goes into a ZIP archive is named with the kind's extension, without its dot.
+    const CString extension = GetDefaultExtension();
+    const CDestinationRules rules{.firstNoteText = kFirstNoteText,
+                                  .secondNoteText = m_nPictureKind == PictureKind::MultiTIFF ? 0 : kSecondNoteText,
+                                  .extension = CStringView(extension).substr(extension.starts_with(u'.') ? 1 : 0),
+                                  .offersSigning = true};
     return RunBeginStep(
         [&]
         {
-            // A ZIP archive needs a name for the pictures in it.
-            const CString extension = GetDefaultExtension();
-            CDestinationRules rules = destination;
-            const CString bare = extension.starts_with(u'.') ? extension.substr(1) : extension;
-            rules.extension = bare;
             if (!ChooseDestination(rules))
                 return kStepFailed;
             ReadPictureType();
