@@ -205,7 +205,7 @@ TEST_F(PictureExport, CropsTheBlankMarginDownToTheFrame)
 {
     const std::string report = ReportJson(
         {PageJson({ObjectJson(ObjectType::Rectangle, {50, 60, 100, 80}, R"("bFill": true, "ColorBG": 255)")})});
-    for (const char* format : {"PICTURE_PNG", "PICTURE_JPEG"})
+    for (const char* format : {"PICTURE_PNG", "PICTURE_JPEG", "PICTURE_TIFF"})
     {
         UseFormat(format);
         ASSERT_THAT(Export(report, "p.x", {{"Picture.CropFile", "1"}, {"Picture.CropFrameWidth", "4"}}), Succeeds());
