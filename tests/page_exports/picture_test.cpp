@@ -199,6 +199,7 @@ TEST_F(PictureExport, CompressesTiffPagesAsAsked)
             << type;
         EXPECT_EQ(Describe({"p.tif"}).substr(0, 4), "TIFF") << type;
     }
+    EXPECT_THAT(m_sTrace, HasSubstr("WRN: Illegal TIFF Compression Type lzw, defaulting to 'None'"));
 }
 
 TEST_F(PictureExport, CropsTheBlankMarginDownToTheFrame)
@@ -212,6 +213,15 @@ TEST_F(PictureExport, CropsTheBlankMarginDownToTheFrame)
         // The pixels that 50 × 20 mm touch at 96 dpi, and four more on each side.
         EXPECT_THAT(Describe({"p.x"}), HasSubstr(" 198x85 96 ")) << format;
     }
+    UseFormat("PICTURE_EMF");
+    ASSERT_THAT(Export(report, "p.emf", {{"Picture.CropFile", "1"}, {"Picture.CropFrameWidth", "4"}}), Succeeds());
+    const std::string frame = Python(R"(
+import struct, sys
+left, top, right, bottom = struct.unpack_from('<4i', open(sys.argv[1], 'rb').read(), 24)
+print(round((right - left + 1) / 10), round((bottom - top + 1) / 10))
+)",
+                                     {Path("out/p.emf")});
+    EXPECT_EQ(frame, "524 225\n") << "a metafile keeps its drawing and moves its frame in, in 1/10 mm";
 }
 
 TEST_F(PictureExport, FailsWithoutLeavingAnIncompleteResult)
