@@ -169,4 +169,37 @@ TEST(GdiRecords, AreDrawnAsGdiDrawsThem)
             EXPECT_EQ(At(raster, x, y), kWhite) << test.what << " at " << x << ", " << y;
     }
 }
+/// Whether anything but white lies in a box, in millimetres.
+bool HasInk(const CRaster& raster, double left, double top, double right, double bottom)
+{
+    for (int y = static_cast<int>(top * 10); y < bottom * 10; ++y)
+    {
+        for (int x = static_cast<int>(left * 10); x < right * 10; ++x)
+        {
+            if ((raster.pixels[static_cast<std::size_t>(y) * raster.width + x] & 0xFFFFFF) != 0xFFFFFF)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(GdiRecords, ShowTheShortTextRecord)
+{
+    CByteArray font = Record(Emr::ExtCreateFontIndirectW, {1, -800, 0, 0, 0, 400, 0, 0});
+    for (const char16_t letter : CStringView(u"Arial"))
+        AppendLittleEndian<std::uint16_t>(font, letter);
+    font.resize(8 + 4 + 92, 0);
+    WriteLittleEndian<std::uint32_t>(font, 4, static_cast<std::uint32_t>(font.size()));
+    // At (10 mm, 10 mm), no rectangle, eight-bit characters.
+    CByteArray text = Record(Emr::SmallTextOut, {1000, 1000, 4, 0x300, 1, 0, 0});
+    text.insert(text.end(), {'H', 'H', 'H', 'H'});
+    WriteLittleEndian<std::uint32_t>(text, 4, static_cast<std::uint32_t>(text.size()));
+
+    CCairoBackend backend(254);
+    CMetafilePlayer(backend).Play(Metafile({font, Record(Emr::SelectObject, {1}), text}));
+    backend.EndPage();
+    const CRaster raster = backend.TakeRaster();
+    EXPECT_TRUE(HasInk(raster, 10, 10, 40, 18)) << "below the reference point, as the alignment to the top says";
+    EXPECT_FALSE(HasInk(raster, 0, 0, 50, 9.5));
+}
 } // namespace
