@@ -91,6 +91,8 @@ void CPainter::CState::PaintObject(CCanvas& canvas, const CPropertyEntry& object
     {
     case ObjectType::Text:
         PaintParagraphs(canvas, properties, box, 0, properties.GetInt(u"Rotation.Degrees", 0), 0);
+        if (const CPropertyEntry* frame = properties.Find(u"Frame"))
+            PaintFrameSides(canvas, *frame, box);
         break;
     case ObjectType::Rectangle:
     case ObjectType::Ellipse:
@@ -153,12 +155,15 @@ void CPainter::CState::PaintFrame(CCanvas& canvas, const CPropertyEntry& cell)
 {
     const CPropertyEntry* standard = cell.Find(kStandardProperties);
     const CPropertyEntry* frame = standard ? standard->Find(u"Frame") : nullptr;
-    if (!frame)
-        return;
-    const CRect rect = standard->GetRect(u"Rect.SCM").value_or(CRect());
+    if (frame)
+        PaintFrameSides(canvas, *frame, standard->GetRect(u"Rect.SCM").value_or(CRect()));
+}
+
+void PaintFrameSides(CCanvas& canvas, const CPropertyEntry& frame, const CRect& rect)
+{
     const auto side = [&](CStringView name, bool isHorizontal, CPoint from, CPoint to)
     {
-        const CPropertyEntry* line = frame->Find(name);
+        const CPropertyEntry* line = frame.Find(name);
         const std::int64_t width = line ? line->GetInt(u"Width.SCM", -1) : -1;
         if (width <= 0)
             return;

@@ -27,5 +27,8 @@ struct CPainter::CState
     std::unordered_map<CString, CByteArray> pictures; ///< as bitmaps, by file name
 };
 
+/// The sides of a "Frame" list that have a width, each centred on its edge of `rect`.
+void PaintFrameSides(CCanvas& canvas, const CPropertyEntry& frame, const CRect& rect);
+
 /// The rectangle that an object paints into: its paint rectangle, else its own.
 CRect GetPaintRect(const CPropertyEntry& object);

@@ -80,6 +80,27 @@ TEST_F(ObjectPicture, ComesInEveryFormWithItsResolution)
             << test.delivery << " " << test.bits;
 }
 
+TEST_F(ObjectPicture, ShowsTheFrameOfAText)
+{
+    // Blue at the left and bottom, none at the top: 1 mm is six pixels at 150 dpi, half of them inside the box.
+    const std::string side = R"({"Width": 100, "Width.SCM": 1000, "Color": 16711680})";
+    const CBox box{10, 10, 50, 30};
+    const std::string text =
+        ObjectJson(ObjectType::Text, box,
+                   R"("Paragraph": {"Text": "framed", "Font": "default"}, "Frame": {"Left": )" + side +
+                       R"(, "Bottom": )" + side + R"(, "Top": {"Width": -1, "Width.SCM": 0, "Color": 255}})");
+    WriteWholeFile(FromUtf8(Path("text.png")), {Fetch(text, Delivery::PNG)});
+    EXPECT_EQ(Python(R"(
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert('RGB')
+w, h = image.size
+print(image.getpixel((1, h // 2)), image.getpixel((w // 2, h - 2)), image.getpixel((w // 2, 1)), end='')
+)",
+                     {Path("text.png")}),
+              "(0, 0, 255) (0, 0, 255) (255, 255, 255)");
+}
+
 TEST_F(ObjectPicture, ComesAsAMetafileOfItsOwnSize)
 {
     const CByteArray emf = Fetch(m_sEllipse, Delivery::EnhancedMetafile);
