@@ -7,6 +7,8 @@
 #include "office_exports/docx/docx_exporter.h"
 #include "office_exports/pptx/pptx_exporter.h"
 #include "office_exports/rtf/rtf_exporter.h"
+#include "page_exports/picture/picture_exporter.h"
+#include "page_exports/svg/svg_exporter.h"
 #include "xhtml_exports/html5/html5_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
@@ -21,17 +23,24 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the numbers are binding.
 constexpr CExporterKind kExporters[] = {
-    {0, Create<CExportTypeRTF>},                      // RTF
-    {1, Create<CExportTypeHTML>},                     // HTML
-    {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},  // MHTML
-    {4, Create<CExportTypeXML>},                      // XML
-    {10, Create<CExportTypeTXT, 0>},                  // TXT
-    {11, Create<CExportTypeXLS>},                     // XLS
-    {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>}, // XHTML
-    {17, Create<CExportTypeJQM>},                     // JQM
-    {18, Create<CExpOpenXml>},                        // DOCX
-    {20, Create<CExportTypePowerPoint>},              // PPTX
-    {21, Create<CExportTypeHTML5>},                   // HTML5
+    {0, Create<CExportTypeRTF>},                         // RTF
+    {1, Create<CExportTypeHTML>},                        // HTML
+    {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},     // MHTML
+    {4, Create<CExportTypeXML>},                         // XML
+    {5, Create<CExportTypePIC, PictureKind::BMP>},       // PICTURE_BMP
+    {6, Create<CExportTypePIC, PictureKind::JPEG>},      // PICTURE_JPEG
+    {7, Create<CExportTypePIC, PictureKind::EMF>},       // PICTURE_EMF
+    {8, Create<CExportTypePIC, PictureKind::TIFF>},      // PICTURE_TIFF
+    {9, Create<CExportTypePIC, PictureKind::MultiTIFF>}, // PICTURE_MULTITIFF
+    {10, Create<CExportTypeTXT, 0>},                     // TXT
+    {11, Create<CExportTypeXLS>},                        // XLS
+    {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>},    // XHTML
+    {15, Create<CExportTypePIC, PictureKind::PNG>},      // PICTURE_PNG
+    {17, Create<CExportTypeJQM>},                        // JQM
+    {18, Create<CExpOpenXml>},                           // DOCX
+    {19, Create<CExportTypeSVG>},                        // SVG
+    {20, Create<CExportTypePowerPoint>},                 // PPTX
+    {21, Create<CExportTypeHTML5>},                      // HTML5
 };
 } // namespace
 

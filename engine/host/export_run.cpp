@@ -34,9 +34,12 @@ void Abort(IRvXExport& exporter)
 HRESULT DeliverPages(IRvXExport& exporter, CReportFile& report)
 {
     CPageDelivery delivery(exporter);
+    CPaintJob job = DescribePaintJob(*report.GetJob().GetRoot().firstChild);
+    job.readFile = [&report](CStringView name) { return ReadWholeFile(report.ResolveFile(name)); };
+    CPainter painter(std::move(job));
     for (int number = 1; const CComPtr<CPropertyTree> page = report.ReadPage(); ++number)
     {
-        const auto pictures = MakeCom<CPictureProvider>(report, number);
+        const auto pictures = MakeCom<CPictureProvider>(report, number, &painter);
         delivery.Prepare(*page, *pictures);
         const HRESULT status = exporter.ExportExecute(number, page.Get(), pictures.Get());
         pictures->RethrowFailure();

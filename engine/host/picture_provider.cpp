@@ -1,7 +1,9 @@
 #include "engine/host/picture_provider.h"
 
 #include "api/report_objects.h"
+#include "engine/drawing/picture_forms.h"
 #include "engine/host/picture_forms.h"
+#include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -16,7 +18,7 @@ CString ToText(const CRect& rect)
 void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const CPictureFormat& format)
 {
     const CStringView file = subject.GetText(u"Engine/Picture");
-    if (file.empty())
+    if (file.empty() && !m_pPainter)
         return;
     const std::size_t index = m_mapOffers.size();
     const CString token = Format(u"%d:%d", m_nPageNumber, index);
@@ -27,8 +29,11 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
     CPropertyEntry& picture = page.ProvideList(page.ProvideList(subject, kTypeDependentProperties), u"Picture");
     page.SetValue(picture, u"Stream.Token", token);
     page.SetValue(picture, u"Stream.Index", Format(u"%d", index));
+    const bool asItStands = !m_pPainter;
     page.SetValue(picture, u"Stream.Type",
-                  EqualsNoCase(GetFileExtension(file), u".png") ? u"image/png" : u"image/jpeg");
+                  !asItStands ? GetPictureMimeType(Delivery::PictureOf(format.delivery))
+                  : EqualsNoCase(GetFileExtension(file), u".png") ? u"image/png"
+                                                                  : u"image/jpeg");
     page.SetValue(picture, u"Resolution", Format(u"%d", format.resolution));
     page.SetValue(picture, u"BitsPerPixel", Format(u"%d", format.bitsPerPixel));
     page.SetValue(picture, u"Rect.Pixel", ToText({0, 0, toPixels(box.Width()), toPixels(box.Height())}));
@@ -38,15 +43,46 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
 
 CByteArray CPictureProvider::MakePicture(const COffer& offer) const
 {
-    CByteArray file = ReadWholeFile(m_report.ResolveFile(offer.subject->GetText(u"Engine/Picture")));
-    switch (Delivery::PictureOf(offer.format.delivery))
+    const CPropertyEntry& subject = *offer.subject;
+    const int pictureCode = Delivery::PictureOf(offer.format.delivery);
+    if (!m_pPainter)
     {
-    case Delivery::Bitmap:
-        return MakePackedBitmap(file);
-    case Delivery::WindowsMetafile:
-        return MakeWindowsMetafile(file);
-    default:
-        return file;
+        CByteArray file = ReadWholeFile(m_report.ResolveFile(subject.GetText(u"Engine/Picture")));
+        return pictureCode == Delivery::Bitmap            ? MakePackedBitmap(file)
+               : pictureCode == Delivery::WindowsMetafile ? MakeWindowsMetafile(file)
+                                                          : file;
+    }
+
+    // The page's picture is the metafile that the report gives, or else its objects painted.
+    const bool isPage = subject.name == u"Page";
+    const CStringView metafile = isPage ? subject.GetText(u"Engine/Metafile") : CStringView();
+    const CByteArray emf = !metafile.empty() ? ReadWholeFile(m_report.ResolveFile(metafile))
+                           : isPage          ? PaintOrFail([&] { return m_pPainter->PaintPage(subject); })
+                                             : PaintOrFail([&] { return m_pPainter->PaintObject(subject); });
+    const CPictureFormat& format = offer.format;
+    // A Windows metafile holds the object's bitmap.
+    const bool asWindowsMetafile = pictureCode == Delivery::WindowsMetafile;
+    const CPictureForm form{.pictureCode = asWindowsMetafile ? Delivery::PNG : pictureCode,
+                            .resolution = format.resolution,
+                            .bitsPerPixel = format.bitsPerPixel,
+                            .quality = format.quality,
+                            .transparent = (format.delivery & Delivery::Transparent) != 0};
+    CByteArray picture = PaintOrFail([&] { return ConvertMetafile(emf, form); }, metafile);
+    return asWindowsMetafile ? MakeWindowsMetafile(picture) : picture;
+}
+
+template <class Paint>
+CByteArray CPictureProvider::PaintOrFail(Paint paint, CStringView metafile) const
+{
+    try
+    {
+        return paint();
+    }
+    catch (const CException& failure)
+    {
+        // What is wrong with the report names the report, the page and the file.
+        m_report.Fail(metafile.empty() ? GetErrorMessage(failure)
+                                       : Format(u"The file \"%s\": %s", metafile, GetErrorMessage(failure)));
     }
 }
 

@@ -2,11 +2,10 @@
 
 using enum ControlKind;
 
+// The picture format list borrows the picture exporters' names for JPEG and PNG, 2403 and 2407.
 // clang-format off
 static const CResourceSet kRTF({
     .texts = {
-        {2403, u"JPEG"},
-        {2407, u"PNG"},
         {2802, u"Rich Text Format (RTF)"},
         {2803, u"RTF document|*.rtf||"},
         {2804, u"RTF document|*.rtf|ZIP archive|*.zip||"},

@@ -71,7 +71,7 @@ private:
     std::map<CString, CString> m_mapOptions;
 };
 
-/// The smallest enhanced metafile: its header, and the end record.
+/// The smallest enhanced metafile: its header, made on an A4 device at 100 dpi, and the end record.
 std::string MetafileBytes()
 {
     std::string bytes(108 + 20, '\0');
@@ -86,6 +86,10 @@ std::string MetafileBytes()
     put(44, 0x10000);
     put(48, static_cast<std::uint32_t>(bytes.size()));
     put(52, 2);
+    put(72, 827);
+    put(76, 1169);
+    put(80, 210);
+    put(84, 297);
     put(108, 14);
     put(112, 20);
     return bytes;
@@ -103,10 +107,10 @@ protected:
         m_pExporter->SetOption(RVXEXPORT_OPTION_HLIBRARY, reinterpret_cast<std::intptr_t>(GetEngineResources()));
     }
 
-    static std::string Report(int pages, bool withPicture = true)
+    static std::string Report(int pages)
     {
-        const std::string page =
-            R"({"Page": {"Engine": {)" + std::string(withPicture ? R"("Picture": "page.emf")" : "") + "}}}\n";
+        const std::string page = R"({"Page": {"Engine": {"Metafile": "page.emf"}}})"
+                                 "\n";
         std::string report = ReportJson({});
         for (int number = 0; number < pages; ++number)
             report += page;
@@ -145,9 +149,6 @@ TEST_F(TXTLayoutExport, KeepsAFileForEachPageOrFailsThePage)
     MakeExporter(2);
     EXPECT_THAT(Export(Report(3), "r.txt", {{"Export.SendAsMail", "1"}}), FailsWith(ExportError::StepFailed));
     EXPECT_EQ(m_listCalls.back(), "close");
-
-    MakeExporter();
-    EXPECT_THAT(Export(Report(1, false), "r.txt"), FailsWith(ExportError::StepFailed));
 }
 
 TEST_F(TXTLayoutExport, TellsTheDeviceTheCharacterSet)

@@ -113,18 +113,20 @@ TEST_F(XMLExport, WritesEmbedsOrLeavesOutPictures)
     EXPECT_EQ(XPath("count(//Image)"), "0");
 }
 
-TEST_F(XMLExport, WritesWhatCameAsAPictureAndLeavesOutWhatCameWithout)
+TEST_F(XMLExport, WritesWhatCameAsAPictureWithItsPictureAndObjectsWithout)
 {
     const std::string page = PageJson({
         TextJson("as a picture", {}, R"("Engine": {"Picture": "logo.png"})"),
-        ObjectJson(ObjectType::Drawing),
         ObjectJson(ObjectType::Rectangle, {}, R"("bFrame": true)"),
     });
+    const auto objects = "concat(count(//Object), ' ', //Object[1]/@Type, ' ', //Object[1]/Image/Filename, ' ', "
+                         "//Object[2]/@Type, ' ', count(//Object[2]/Image), ' ', //Object[2]/Image/Filename)";
     ASSERT_THAT(Export(ReportJson({page}), "r.xml", {{"Verbosity.Text", "2"}, {"Verbosity.Rectangle", "2"}}),
                 Succeeds());
-    EXPECT_EQ(XPath("concat(count(//Object), ' ', //Object[1]/@Type, ' ', //Object[1]/Image/Filename, ' ', "
-                    "//Object[2]/@Type, ' ', count(//Object[2]/Image))"),
-              "2 Drawing 00000001.jpg Rectangle 0");
+    EXPECT_EQ(XPath(objects), "2 Drawing 00000001.jpg Rectangle 1 00000002.jpg");
+    ASSERT_THAT(Export(ReportJson({page}), "r.xml", {{"Verbosity.Text", "2"}, {"Verbosity.Rectangle", "1"}}),
+                Succeeds());
+    EXPECT_EQ(XPath(objects), "2 Drawing 00000001.jpg Rectangle 0 ");
 }
 
 TEST_F(XMLExport, WritesOnlyObjectsThatShowAndNumbersTheirPictures)

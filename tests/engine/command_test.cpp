@@ -55,6 +55,7 @@ TEST_F(Command, NamesTheFileAndThePlaceOfAMalformedReport)
     for (int level = 0; level < 5000; ++level)
         deep += R"({"Page":)";
     Write("outside.png", "x");
+    Write("in/damaged.png", "\x89PNG and no more");
     Write("in/r.json", "");
     std::filesystem::create_symlink(Path("outside.png"), Path("in/link.png"));
 
@@ -73,6 +74,7 @@ TEST_F(Command, NamesTheFileAndThePlaceOfAMalformedReport)
         {withPicture("gone.png"), "page 1: The file \"gone.png\" is missing"},
         {withPicture("../outside.png"), "outside the report's folder"},
         {withPicture("link.png"), "outside the report's folder"},
+        {withPicture("damaged.png"), "page 1: The picture \"damaged.png\" cannot be read"},
     };
     for (const auto& [report, complaint] : cases)
     {
@@ -81,6 +83,16 @@ TEST_F(Command, NamesTheFileAndThePlaceOfAMalformedReport)
         ExpectOneComplaint(result, complaint);
         EXPECT_THAT(result.err, HasSubstr("in/r.json"));
     }
+}
+
+TEST_F(Command, NamesAPageMetafileThatCannotBePlayed)
+{
+    Write("page.emf", std::string(200, 'x'));
+    const std::string report = Write("r.json", ReportJson({}) + R"({"Page": {"Engine": {"Metafile": "page.emf"}}})");
+    const CCommandResult result = RunCommand(
+        {BinaryPath("rvexport"), "export", report, "--format", "PICTURE_PNG", "--output", Path("out/p.png")});
+    ExpectOneComplaint(result, "r.json: page 1: The file \"page.emf\": ");
+    EXPECT_THAT(List("out"), ElementsAre());
 }
 
 TEST_F(Command, FailsWhenTheOutputCannotBeWritten)

@@ -125,12 +125,12 @@ TEST_F(Pictures, AnswersFailureForAFileThatCannotBeWritten)
 
 TEST_F(Pictures, PutsABitmapFileHeaderOnlyBeforeABitmap)
 {
-    Write("empty.png", "");
-    ASSERT_THAT(Export(ReportJson({PageJson({Drawing("png"), Drawing("empty", "empty.png")})}), "r.txt",
-                       {{"Probe.DrawingCode", "265"}}),
-                Succeeds());
-    EXPECT_EQ(Read("out/png.stream"), Read("logo.png")) << "a PNG stays a PNG";
-    EXPECT_EQ(Read("out/empty.stream"), "") << "an empty stream is copied as such";
+    ASSERT_THAT(Export(ReportJson({PageJson({Drawing("png")})}), "r.txt", {{"Probe.DrawingCode", "265"}}), Succeeds());
+    EXPECT_EQ(
+        Python("import sys; from PIL import Image; p = Image.open(sys.argv[1]); p.load(); print(p.format, end='')",
+               {Path("out/png.stream")}),
+        "PNG")
+        << "a PNG stays a PNG, whole";
 
     // The engine hands out a bitmap packed, without its file header; the file gets one.
     ASSERT_THAT(Export(ReportJson({PageJson({Drawing("dib")})}), "r.txt", {{"Probe.DrawingCode", "258"}}), Succeeds());

@@ -241,8 +241,9 @@ TEST_F(HTMLExport, TurnsIdentifiersWithFormPrefixesIntoFormControls)
         {text("@SUBMIT:go", {"Send"}, {40, 1, 50, 3}), "<input type=\"submit\" name=\"go\" value=\"Send\">"},
         {RectangleJson({40, 4, 50, 6}, R"("bFrame": true)", R"("Identifier": "@RADIOBUTTON:size,b,c")"),
          "<input type=\"radio\"  name=\"size\" value=\"b,c\">"},
+        // The radio button's picture, which it does not show, took the first name.
         {PictureJson(ObjectType::Drawing, R"(, "Identifier": "@IMAGE:send")"),
-         "<input type=\"image\" name=\"send\" img src=\"00000001.jpg\" width=\"1001\" height=\"101\" "
+         "<input type=\"image\" name=\"send\" img src=\"00000002.jpg\" width=\"1001\" height=\"101\" "
          "alt=\"@IMAGE:send\">"},
     };
     std::vector<std::string> objects;

@@ -149,7 +149,7 @@ TEST_F(HTMLObjects, TextsCarryTheirFontsFramesAndLinks)
                                     "bordercolor=\"#000000\">\r\n<tr><td align=\"center\">"));
 }
 
-TEST_F(HTMLObjects, DrawsAFramedRectanglesLineInsideIt)
+TEST_F(HTMLObjects, PlacesAFramedRectangleInsideItsLine)
 {
     const std::string rectangle =
         ObjectJson(ObjectType::Rectangle, {20, 20, 50, 30}, R"("bFrame": true, "Width.SCM": 500)");
@@ -159,8 +159,11 @@ TEST_F(HTMLObjects, DrawsAFramedRectanglesLineInsideIt)
     const std::string html = Read("out/r.htm");
     // A tenth of a millimetre is the job's unit: the sides move in by two of them.
     EXPECT_THAT(html, HasSubstr("<td width=\"112\"></td>"));
-    EXPECT_THAT(html, HasSubstr("<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" height=\"36\" "
-                                "bordercolor=\"#000000\"><tr><td>&nbsp;</td></tr></table>"));
+    // It came as a picture, which takes the place of its own frame and fill.
+    EXPECT_THAT(html,
+                HasSubstr("<td height=\"36\"></td><td></td><td valign=\"top\"><table border=\"0\" cellpadding=\"0\" "
+                          "cellspacing=\"0\"><tr><td><img src=\"00000001.jpg\""));
+    EXPECT_THAT(html, Not(HasSubstr("border=\"1\"")));
     // The filled frameless one only colours its cells, which the framed one's edges split in two.
     EXPECT_EQ(CountOccurrences(FromUtf8(html), u"bgcolor=\"#ff0000\"><table"), 2);
 }

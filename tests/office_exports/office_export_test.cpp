@@ -50,7 +50,7 @@ TEST_F(OfficeExport, WritesADocumentWithAPageForEachReportPage)
     const std::string text = PackageText(Path("out/r.docx"), "word/document.xml");
     EXPECT_THAT(text, HasSubstr("Tags <b> & \"quotes\"  \xF0\x9F\x98\x80 end\n"));
     EXPECT_THAT(text, HasSubstr("Plain bold € 中 😀\n"));
-    EXPECT_THAT(PackageParts(Path("out/r.docx")), HasSubstr("word/media/image1.png"));
+    EXPECT_THAT(PackageParts(Path("out/r.docx")), HasSubstr("word/media/image1.jpeg"));
     EXPECT_EQ(Python(R"(
 import sys, docx
 print([(s.page_width > s.page_height) for s in docx.Document(sys.argv[1]).sections])
@@ -75,8 +75,8 @@ TEST_F(OfficeExport, WritesAPresentationWithASlideForEachReportPage)
 
     const std::string text = PackageText(Path("out/r.pptx"), "ppt/slides/");
     EXPECT_EQ(text, "Tags <b> & \"quotes\"  \xF0\x9F\x98\x80 end\nItem\nPrice\nTea\n4.50\nSecond page\nThird page\n");
-    EXPECT_THAT(PackageParts(Path("out/r.pptx")),
-                AllOf(HasSubstr("ppt/media/image1.png"), HasSubstr("ppt/slides/slide3.xml"), Not(HasSubstr("slide4"))));
+    EXPECT_THAT(PackageParts(Path("out/r.pptx")), AllOf(HasSubstr("ppt/media/image1.jpeg"),
+                                                        HasSubstr("ppt/slides/slide3.xml"), Not(HasSubstr("slide4"))));
     EXPECT_THAT(List("out"), ElementsAre("r.pptx"));
 
     const CRendering rendering = RenderWithLibreOffice(Path("out/r.pptx"));

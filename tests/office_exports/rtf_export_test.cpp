@@ -35,15 +35,6 @@ int Count(std::string_view text, std::string_view part)
     return count;
 }
 
-std::string Hex(std::string_view bytes)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const unsigned char byte : bytes)
-        hex += {kDigits[byte >> 4], kDigits[byte & 15]};
-    return hex;
-}
-
 /// A cell of a table line; `standard` and `own` are further members of its two property lists.
 std::string CellJson(double left, double right, const std::string& text, const std::string& standard = {},
                      const std::string& own = {}, const std::string& root = R"("Type": 1)")
@@ -362,28 +353,48 @@ TEST_F(RTFExport, MergesRTFTextsIntoTheDocumentsNumbering)
 
 TEST_F(RTFExport, WritesPicturesInTheFormThatTheOptionsAsk)
 {
-    const std::string logo = Read("logo.png");
+    // The picture of a 24 mm square drawing, as the engine serves it in each form.
     struct CCase
     {
+        std::string label;
         Options options;
         std::string start;
+        std::string picture;
     };
     const CCase cases[] = {
-        {{}, "{\\*\\shppict{\\pict\\picscaled\\jpegblip\n" + Hex(logo) + "}}"},
-        {{{"Picture.Format", "png"}}, "{\\*\\shppict{\\pict\\picscaled\\pngblip\n" + Hex(logo) + "}}"},
-        {{{"Picture.Format", "WMF"}},
-         "{\\pict\\wmetafile8\\picw2400\\pich2400\\picwgoal1361\\pichgoal1361\\picbmp"
-         "\\picbpp24 0100090000"},
-        {{{"Picture.Format", "gif"}, {"Resolution", "192"}},
-         "{\\pict\\dibitmap0\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes720\\picw181\\pich181\\picwgoal2722"
-         "\\pichgoal2722\\picscalex50\\picscaley50 28000000F0000000F0000000"},
+        {"default", {}, "{\\*\\shppict{\\pict\\picscaled\\jpegblip\n", "JPEG 91x91"},
+        {"png", {{"Picture.Format", "png"}}, "{\\*\\shppict{\\pict\\picscaled\\pngblip\n", "PNG 91x91"},
+        {"wmf",
+         {{"Picture.Format", "WMF"}},
+         "{\\pict\\wmetafile8\\picw2400\\pich2400\\picwgoal1361\\pichgoal1361\\picbmp\\picbpp24 0100090000",
+         ""},
+        {"gif at 192 dpi",
+         {{"Picture.Format", "gif"}, {"Resolution", "192"}},
+         "{\\pict\\dibitmap0\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes548\\picw181\\pich181\\picwgoal2722"
+         "\\pichgoal2722\\picscalex50\\picscaley50 28000000B6000000B6000000",
+         ""},
     };
-    for (const auto& [options, start] : cases)
+    for (const auto& [label, options, start, picture] : cases)
     {
         const std::string body =
             ExportBody({PictureJson(ObjectType::Drawing, R"("Link.TOC.Destination": 4)")}, options);
-        EXPECT_THAT(body, HasSubstr(start)) << options.front().second;
-        EXPECT_THAT(body, HasSubstr("}{\\*\\bkmkstart bid4}{\\*\\bkmkend bid4}\\par}}}}"));
+        const std::size_t at = body.find(start);
+        ASSERT_NE(at, std::string::npos) << label << ": " << body;
+        EXPECT_THAT(body, HasSubstr("}{\\*\\bkmkstart bid4}{\\*\\bkmkend bid4}\\par}}}}")) << label;
+        if (picture.empty())
+            continue;
+        // The hex digits up to the group's end are the picture's bytes, unchanged.
+        const std::size_t digits = at + start.size();
+        Write("picture.hex", body.substr(digits, body.find('}', digits) - digits));
+        EXPECT_EQ(Python(R"(
+import io, sys
+from PIL import Image
+picture = Image.open(io.BytesIO(bytes.fromhex(open(sys.argv[1]).read())))
+print(picture.format, "%dx%d" % picture.size, end="")
+)",
+                         {Path("picture.hex")}),
+                  picture)
+            << label;
     }
     EXPECT_THAT(List("out"), ElementsAre("r.rtf")) << "pictures are copied only while tracing";
 }
@@ -433,7 +444,7 @@ TEST_F(RTFExport, OptionsDialogOffersPNGOnlyInFullColour)
         [](CDialog& dialog)
         {
             EXPECT_EQ(dialog.Item(105).text, u"300 dpi (print)");
-            EXPECT_EQ(dialog.Item(116).text, u"JPEG");
+            EXPECT_EQ(dialog.Item(116).text, u"Picture (JPEG)");
             EXPECT_EQ(dialog.Item(103).text, u"256 colours (8 bits)");
             EXPECT_EQ(dialog.Item(103).items.size(), 4U);
             EXPECT_TRUE(dialog.Dispatch({116, 1}));
