@@ -24,6 +24,13 @@ static const CResourceSet kCommon({
         {1032, u"Send the result by mail"},
         {1033, u"Sign the result"},
         {1034, u"Options..."},
+        // The list of what becomes of header and footer lines, which text and spreadsheet exports share.
+        {2664, u"Leave them out"},
+        {2665, u"Only the first of each"},
+        {2666, u"Write them all"},
+        {2667, u"---"},
+        // The spreadsheet's destination note and the word-processing export's dialog caption.
+        {2705, u"Where the export is saved"},
         {2970, u"Ravora export"},
         {2972, u"The signed file %s already exists. Do you want to replace it?"},
         {2974, u"The result could not be sent by mail (error %d)."},

@@ -16,7 +16,6 @@ static const CResourceSet kOffice({
         {2693, u"PowerPoint presentation|*.pptx|ZIP archive|*.zip||"},
         {2694, u"export.pptx"},
         {2695, u"Each page of the report becomes a slide."},
-        {2705, u"Each page of the report becomes a page of the document."},
         {2981, u"No transition"},
         {2982, u"Fade"},
         {2983, u"Push"},

@@ -5,10 +5,6 @@ using enum ControlKind;
 // clang-format off
 static const CResourceSet kTXT({
     .texts = {
-        {2664, u"Leave out"},
-        {2665, u"Only the first of each"},
-        {2666, u"Write all"},
-        {2667, u"---"},
         {2901, u"Text export"},
         {2902, u"Text (table data, CSV)"},
         {2903, u"Text file|*.txt;*.csv||"},
