@@ -1,0 +1,198 @@
+#include "components/metafile/cairo/text_layout.h"
+
+#include "platform/encoding.h"
+#include "platform/text.h"
+
+#include <pango/pangocairo.h>
+
+#include <unordered_map>
+
+namespace
+{
+/// Enough measurements for a long report's distinct texts; beyond it the cache starts afresh.
+constexpr std::size_t kMostCachedTexts = 200'000;
+
+CString FontKey(const CFontSpec& font)
+{
+    CString key = font.family;
+    for (const double number :
+         {font.size, double(font.weight), double(font.italic), double(font.underline), double(font.strikeOut)})
+    {
+        key += u'\x1F';
+        for (const char digit : std::to_string(number))
+            key += char16_t(digit);
+    }
+    return key;
+}
+
+/// Pango counts in bytes of UTF-8; these map them back to UTF-16 units.
+std::vector<int> Utf16Offsets(CStringView text, std::string& utf8)
+{
+    std::vector<int> unitAtByte;
+    std::size_t position = 0;
+    while (position < text.size())
+    {
+        const std::size_t unit = position;
+        CString one;
+        AppendCodePoint(one, NextCodePoint(text, position));
+        const std::string bytes = ToUtf8(one);
+        utf8 += bytes;
+        unitAtByte.insert(unitAtByte.end(), bytes.size(), static_cast<int>(unit));
+    }
+    unitAtByte.push_back(static_cast<int>(text.size()));
+    return unitAtByte;
+}
+} // namespace
+
+struct CTextLayout::CState
+{
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+    PangoLayout* layout = nullptr;
+    std::unordered_map<CString, PangoFontDescription*> fonts;
+    std::unordered_map<CString, CTextMetrics> measured;
+    CString currentFont;
+
+    ~CState()
+    {
+        for (auto& [key, description] : fonts)
+            pango_font_description_free(description);
+        if (layout)
+            g_object_unref(layout);
+        if (context)
+            g_object_unref(context);
+        if (fontMap)
+            g_object_unref(fontMap);
+    }
+
+    void SetFont(const CFontSpec& font)
+    {
+        CString key = FontKey(font);
+        if (key == currentFont)
+            return;
+        PangoFontDescription*& description = fonts[key];
+        if (!description)
+        {
+            description = pango_font_description_new();
+            pango_font_description_set_family(description, ToUtf8(font.family).c_str());
+            pango_font_description_set_absolute_size(description, font.size * kLayoutScale * PANGO_SCALE);
+            pango_font_description_set_weight(description,
+                                              static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
+            pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        }
+        pango_layout_set_font_description(layout, description);
+        PangoAttrList* attributes = pango_attr_list_new();
+        if (font.underline)
+            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (font.strikeOut)
+            pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+        currentFont = std::move(key);
+    }
+};
+
+CTextLayout::CTextLayout() : m_pState(std::make_unique<CState>())
+{
+    CState& state = *m_pState;
+    // A font map of our own: the default one belongs to the thread that made it first.
+    state.fontMap = pango_cairo_font_map_new();
+    state.context = pango_font_map_create_context(state.fontMap);
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Unhinted metrics scale exactly, so a text is as wide at every resolution.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(state.context, options);
+    cairo_font_options_destroy(options);
+    state.layout = pango_layout_new(state.context);
+}
+
+CTextLayout::~CTextLayout() = default;
+
+PangoLayout* CTextLayout::Prepare(const CFontSpec& font, CStringView text)
+{
+    m_pState->SetFont(font);
+    const std::string utf8 = ToUtf8(text);
+    pango_layout_set_width(m_pState->layout, -1);
+    pango_layout_set_text(m_pState->layout, utf8.data(), static_cast<int>(utf8.size()));
+    return m_pState->layout;
+}
+
+double CTextLayout::GetBaseline()
+{
+    return pango_layout_get_baseline(m_pState->layout) / double(PANGO_SCALE) / kLayoutScale;
+}
+
+CTextMetrics CTextLayout::Measure(const CFontSpec& font, CStringView text)
+{
+    CString key = FontKey(font);
+    key += u'\x1E';
+    key += text;
+    if (const auto known = m_pState->measured.find(key); known != m_pState->measured.end())
+        return known->second;
+    PangoLayout* layout = Prepare(font, text);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double scale = PANGO_SCALE * kLayoutScale;
+    const double baseline = pango_layout_get_baseline(layout);
+    const CTextMetrics metrics{logical.width / scale, baseline / scale, (logical.height - baseline) / scale};
+    if (m_pState->measured.size() >= kMostCachedTexts)
+        m_pState->measured.clear();
+    m_pState->measured.emplace(std::move(key), metrics);
+    return metrics;
+}
+
+std::vector<double> CTextLayout::GetAdvances(const CFontSpec& font, CStringView text)
+{
+    std::string utf8;
+    const std::vector<int> unitAtByte = Utf16Offsets(text, utf8);
+    PangoLayout* layout = Prepare(font, text);
+    std::vector<double> starts(text.size() + 1, -1);
+    PangoLayoutIter* iterator = pango_layout_get_iter(layout);
+    do
+    {
+        PangoRectangle extents;
+        pango_layout_iter_get_cluster_extents(iterator, nullptr, &extents);
+        const int byte = pango_layout_iter_get_index(iterator);
+        if (byte >= 0 && static_cast<std::size_t>(byte) < utf8.size())
+            starts[unitAtByte[byte]] = extents.x / (PANGO_SCALE * kLayoutScale);
+    } while (pango_layout_iter_next_cluster(iterator));
+    pango_layout_iter_free(iterator);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    starts[text.size()] = logical.width / (PANGO_SCALE * kLayoutScale);
+
+    // Units inside a cluster start where it starts and take no room of their own.
+    std::vector<double> advances(text.size(), 0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (starts[i] < 0)
+            continue;
+        std::size_t next = i + 1;
+        while (starts[next] < 0)
+            ++next;
+        advances[i] = starts[next] - starts[i];
+    }
+    return advances;
+}
+
+std::vector<CString> CTextLayout::BreakLines(const CFontSpec& font, CStringView text, double width)
+{
+    std::string utf8;
+    const std::vector<int> unitAtByte = Utf16Offsets(text, utf8);
+    PangoLayout* layout = Prepare(font, text);
+    pango_layout_set_width(layout, static_cast<int>(std::max(width, 0.0) * kLayoutScale * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    std::vector<CString> lines;
+    PangoLayoutIter* iterator = pango_layout_get_iter(layout);
+    do
+    {
+        const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iterator);
+        const std::size_t start = unitAtByte[line->start_index];
+        const std::size_t end = unitAtByte[std::min<std::size_t>(line->start_index + line->length, utf8.size())];
+        lines.emplace_back(text.substr(start, end - start));
+    } while (pango_layout_iter_next_line(iterator));
+    pango_layout_iter_free(iterator);
+    pango_layout_set_width(layout, -1);
+    return lines;
+}

@@ -1,0 +1,39 @@
+// Text measured and laid out with Pango, in millimetres. One object keeps its fonts and its layout for as long as
+// it lives, since making them afresh for every text costs more than drawing it.
+#pragma once
+
+#include "components/metafile/metafile_backend.h"
+
+#include <memory>
+
+typedef struct _PangoLayout PangoLayout;
+
+class CTextLayout
+{
+public:
+    CTextLayout();
+    ~CTextLayout();
+    CTextLayout(const CTextLayout&) = delete;
+    CTextLayout& operator=(const CTextLayout&) = delete;
+
+    CTextMetrics Measure(const CFontSpec& font, CStringView text);
+
+    /// The distance from each UTF-16 unit to the next; the second unit of a pair and the later units of a
+    /// cluster get 0.
+    std::vector<double> GetAdvances(const CFontSpec& font, CStringView text);
+
+    /// The text broken into lines no wider than `width`, at word ends where it can be and anywhere where it must.
+    std::vector<CString> BreakLines(const CFontSpec& font, CStringView text, double width);
+
+    /// The layout holding the text, at kLayoutScale units to the millimetre, for drawing.
+    PangoLayout* Prepare(const CFontSpec& font, CStringView text);
+
+    /// The distance from the layout's top to its first baseline, in millimetres.
+    double GetBaseline();
+
+    static constexpr double kLayoutScale = 100;
+
+private:
+    struct CState;
+    std::unique_ptr<CState> m_pState;
+};

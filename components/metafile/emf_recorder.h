@@ -1,0 +1,76 @@
+// Records drawing calls as an enhanced metafile.
+//
+// The recorder's device is a sheet whose pixels are 1/100 mm, so logical coordinates in the default mapping are
+// hundredths of a millimetre from the picture's top left corner. Call the drawing operations, then Finish, which
+// answers the complete file; the recorder is used up after that.
+#pragma once
+
+#include "platform/types.h"
+
+class CEmfRecorder
+{
+public:
+    /// The picture's size in 1/100 mm; at least one unit each way.
+    CEmfRecorder(std::int32_t width, std::int32_t height);
+
+    // State.
+    void SetMapMode(int mode) { AddValueRecord(kSetMapMode, mode); }
+    void SetBkMode(int mode) { AddValueRecord(kSetBkMode, mode); }
+    void SetTextAlign(std::uint32_t align) { AddValueRecord(kSetTextAlign, align); }
+    void SetTextColor(COLORREF color) { AddValueRecord(kSetTextColor, color); }
+    void SetBkColor(COLORREF color) { AddValueRecord(kSetBkColor, color); }
+    void SetPolyFillMode(int mode) { AddValueRecord(kSetPolyFillMode, mode); }
+    void SaveDC();
+    /// Back to the state of the last SaveDC.
+    void RestoreDC();
+    void IntersectClipRect(const RECT& rect);
+
+    // Objects. The handles are the metafile's object-table indices.
+    std::uint32_t CreatePen(std::uint32_t style, std::int32_t width, COLORREF color);
+    std::uint32_t CreateBrush(std::uint32_t style, COLORREF color, std::uint32_t hatch = 0);
+    std::uint32_t CreateFont(const LOGFONT& font);
+    /// A handle from the Create operations, or a stock object with its flag.
+    void SelectObject(std::uint32_t handle);
+    void DeleteObject(std::uint32_t handle);
+
+    // Drawing, in logical coordinates.
+    void MoveTo(POINT point);
+    void LineTo(POINT point);
+    void Rectangle(const RECT& box);
+    void RoundRect(const RECT& box, std::int32_t cornerWidth, std::int32_t cornerHeight);
+    void Ellipse(const RECT& box);
+    void Polygon(std::span<const POINT> points);
+    void Polyline(std::span<const POINT> points);
+    void PolyBezier(std::span<const POINT> points);
+
+    /// `advances` are the distances from each character to the next, one per UTF-16 unit, or none.
+    void ExtTextOut(POINT reference, std::uint32_t options, const RECT& rect, CStringView text,
+                    std::span<const std::int32_t> advances);
+
+    /// `dib` is a packed device-independent bitmap: info header, colour table, bits.
+    void StretchDIBits(const RECT& target, CByteView dib, std::uint32_t rasterOp);
+
+    void GdiComment(CByteView data);
+
+    /// Writes the end record and completes the header.
+    CByteArray Finish();
+
+private:
+    static constexpr std::uint32_t kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22,
+                                   kSetTextColor = 24, kSetBkColor = 25;
+
+    void AddValueRecord(std::uint32_t type, std::uint32_t value);
+    void AddPolyRecord(std::uint32_t type, std::span<const POINT> points);
+    void AddBoxRecord(std::uint32_t type, const RECT& box);
+    std::size_t BeginRecord(std::uint32_t type);
+    void EndRecord(std::size_t start);
+    std::uint32_t TakeHandle();
+    void Include(const RECT& box);
+    void AppendRect(const RECT& rect);
+
+    CByteArray m_bytes;
+    std::uint32_t m_nRecords = 0;
+    std::vector<bool> m_handlesInUse; ///< index 0 is the metafile itself
+    RECT m_bounds{};
+    bool m_bHasBounds = false;
+};

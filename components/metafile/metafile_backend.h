@@ -1,0 +1,158 @@
+// What the metafile player draws on.
+//
+// The player resolves everything that the metafile's records leave to the device (mapping modes, world transforms,
+// the selected objects, text alignment, clipping) and hands a back end only finished shapes. All coordinates are
+// millimetres from the top left corner of the picture's frame, with y growing downwards. A page is drawn as:
+//
+//     BeginPage, then any number of SetClip, Fill, Stroke, DrawText and DrawImage, then EndPage.
+//
+// A back end may throw CException from any call; the player lets it through. To add a back end, implement the
+// pure operations; MeasureText should answer the metrics that DrawText will use, since the player aligns text by it.
+#pragma once
+
+#include "platform/types.h"
+
+#include <memory>
+#include <optional>
+
+struct CPointF
+{
+    double x = 0, y = 0;
+};
+
+/// x' = xx·x + xy·y + dx, y' = yx·x + yy·y + dy.
+struct CAffine
+{
+    double xx = 1, yx = 0, xy = 0, yy = 1, dx = 0, dy = 0;
+
+    CPointF Apply(CPointF point) const { return {xx * point.x + xy * point.y + dx, yx * point.x + yy * point.y + dy}; }
+    /// This transform after `first`.
+    CAffine After(const CAffine& first) const;
+    double Determinant() const { return xx * yy - xy * yx; }
+};
+
+/// Figures of straight and cubic Bézier segments.
+class CMetaPath
+{
+public:
+    enum class Op : std::uint8_t
+    {
+        Move,
+        Line,
+        Curve, ///< takes three points: two control points and the end
+        Close
+    };
+
+    void MoveTo(CPointF point);
+    void LineTo(CPointF point);
+    void CurveTo(CPointF control1, CPointF control2, CPointF end);
+    void Close();
+    void AddRectangle(CPointF topLeft, CPointF bottomRight);
+    void Append(const CMetaPath& other);
+    void Transform(const CAffine& transform);
+
+    bool IsEmpty() const { return m_ops.empty(); }
+    const std::vector<Op>& GetOps() const { return m_ops; }
+    const std::vector<CPointF>& GetPoints() const { return m_points; }
+
+    /// How overlapping figures fill: the even-odd rule, or the nonzero winding rule.
+    bool evenOdd = true;
+
+private:
+    std::vector<Op> m_ops;
+    std::vector<CPointF> m_points;
+};
+
+/// Pixels as 32-bit values 0xAARRGGBB with premultiplied alpha, rows from the top.
+struct CMetaImage
+{
+    std::int32_t width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+struct CFillStyle
+{
+    enum class Kind
+    {
+        Solid,
+        Hatch,  ///< lines of `hatch` (the metafile's hatch style 0-5) in `color` over `background`
+        Pattern ///< `pattern` tiled from the page's origin, one pixel being `patternPixel` millimetres
+    };
+
+    Kind kind = Kind::Solid;
+    COLORREF color = kBlack;
+    int hatch = 0;
+    std::optional<COLORREF> background = {}; ///< none: the hatch's gaps are transparent
+    std::shared_ptr<const CMetaImage> pattern = {};
+    double patternPixel = 0.25;
+    std::uint8_t alpha = 255;
+};
+
+struct CStrokeStyle
+{
+    enum class Cap
+    {
+        Round,
+        Square,
+        Flat
+    };
+    enum class Join
+    {
+        Round,
+        Bevel,
+        Miter
+    };
+
+    COLORREF color = kBlack;
+    double width = 0.1;
+    std::vector<double> dashes = {}; ///< lengths of dash and gap in turn; none for a solid line
+    Cap cap = Cap::Round;
+    Join join = Join::Round;
+    double miterLimit = 10;
+};
+
+struct CFontSpec
+{
+    CString family;
+    double size = 3.5; ///< the em height in millimetres
+    int weight = 400;
+    bool italic = false, underline = false, strikeOut = false;
+
+    bool operator==(const CFontSpec&) const = default;
+};
+
+struct CTextMetrics
+{
+    double width = 0, ascent = 0, descent = 0; ///< in millimetres
+};
+
+struct CTextRun
+{
+    CString text;
+    CFontSpec font;
+    COLORREF color = kBlack;
+    CPointF origin;    ///< on the baseline, where the first character starts
+    double angle = 0;  ///< of the baseline, in degrees counter-clockwise as seen on the page
+    double xScale = 1; ///< a font that the metafile made narrower or wider than usual
+    /// The start of each character along the baseline, measured from the origin; empty for the font's own
+    /// advances. `width` is where the last character ends.
+    std::vector<double> positions;
+    double width = 0;
+};
+
+class IMetafileBackend
+{
+public:
+    virtual ~IMetafileBackend() = default;
+
+    virtual void BeginPage(double width, double height) = 0;
+    /// Everything after this is drawn only inside all of the paths; none is no clipping at all.
+    virtual void SetClip(std::span<const CMetaPath> clip) = 0;
+    virtual void Fill(const CMetaPath& path, const CFillStyle& style) = 0;
+    virtual void Stroke(const CMetaPath& path, const CStrokeStyle& style) = 0;
+    virtual CTextMetrics MeasureText(const CFontSpec& font, CStringView text) = 0;
+    virtual void DrawText(const CTextRun& run) = 0;
+    /// `placement` maps the image's pixel grid (0..width, 0..height) onto the page.
+    virtual void DrawImage(const CMetaImage& image, const CAffine& placement) = 0;
+    virtual void EndPage() = 0;
+};

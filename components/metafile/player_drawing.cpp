@@ -1,0 +1,571 @@
+// Lines, shapes, paths and clipping.
+#include "components/metafile/emf_format.h"
+#include "components/metafile/playback.h"
+#include "platform/little_endian.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace
+{
+/// How far a Bézier's control points lie along the tangent for a quarter circle.
+constexpr double kQuarterArc = 0.5522847498;
+
+/// Larger than any page, for the outside of an excluded area.
+constexpr double kEverywhere = 1e6;
+
+CPointF Middle(const RECT& box)
+{
+    return {(double(box.left) + box.right) / 2, (double(box.top) + box.bottom) / 2};
+}
+} // namespace
+
+std::optional<CStrokeStyle> CPlayback::MakeStroke() const
+{
+    const auto* pen = m_state.pen ? std::get_if<CGdiPen>(m_state.pen.get()) : nullptr;
+    if (!pen || (pen->style & PenStyle::StyleMask) == PenStyle::Null)
+        return std::nullopt;
+    CStrokeStyle stroke;
+    stroke.color = pen->color;
+    const double pixel = m_header.deviceWidthMm / m_header.deviceWidth;
+    const bool isCosmetic = pen->width <= 0;
+    stroke.width = isCosmetic ? pixel : pen->width * LogicalToPageScale();
+    const double unit = isCosmetic ? pixel : stroke.width;
+    const auto dashes = [&](std::initializer_list<double> lengths)
+    {
+        for (const double length : lengths)
+            stroke.dashes.push_back(length * unit);
+    };
+    switch (pen->style & PenStyle::StyleMask)
+    {
+    case PenStyle::Dash:
+        isCosmetic ? dashes({18, 6}) : dashes({3, 1});
+        break;
+    case PenStyle::Dot:
+    case PenStyle::Alternate:
+        isCosmetic ? dashes({3, 3}) : dashes({1, 1});
+        break;
+    case PenStyle::DashDot:
+        isCosmetic ? dashes({9, 6, 3, 6}) : dashes({3, 1, 1, 1});
+        break;
+    case PenStyle::DashDotDot:
+        isCosmetic ? dashes({9, 3, 3, 3, 3, 3}) : dashes({3, 1, 1, 1, 1, 1});
+        break;
+    case PenStyle::UserStyle:
+        for (const double length : pen->userDashes)
+            stroke.dashes.push_back(length * (isCosmetic ? pixel : LogicalToPageScale()));
+        break;
+    }
+    if (std::all_of(stroke.dashes.begin(), stroke.dashes.end(), [](double length) { return length <= 0; }))
+        stroke.dashes.clear();
+    if (pen->style & PenStyle::Geometric)
+    {
+        const std::uint32_t cap = pen->style & PenStyle::EndCapMask, join = pen->style & PenStyle::JoinMask;
+        stroke.cap = cap == PenStyle::EndCapSquare ? CStrokeStyle::Cap::Square
+                     : cap == PenStyle::EndCapFlat ? CStrokeStyle::Cap::Flat
+                                                   : CStrokeStyle::Cap::Round;
+        stroke.join = join == PenStyle::JoinBevel   ? CStrokeStyle::Join::Bevel
+                      : join == PenStyle::JoinMiter ? CStrokeStyle::Join::Miter
+                                                    : CStrokeStyle::Join::Round;
+    }
+    stroke.miterLimit = m_state.miterLimit;
+    return stroke;
+}
+
+void CPlayback::ApplyClip()
+{
+    if (!m_bClipChanged)
+        return;
+    m_backend.SetClip(m_state.clip);
+    m_bClipChanged = false;
+}
+
+void CPlayback::FillRect(const CMetaPath& path, COLORREF color)
+{
+    ApplyClip();
+    m_backend.Fill(path, CFillStyle{.color = color});
+}
+
+void CPlayback::FillWith(const CMetaPath& path, const CGdiBrush& brush)
+{
+    CFillStyle fill;
+    fill.color = brush.color;
+    switch (brush.style)
+    {
+    case BrushStyle::Null:
+        return;
+    case BrushStyle::Hatched:
+        fill.kind = CFillStyle::Kind::Hatch;
+        fill.hatch = static_cast<int>(brush.hatch);
+        if (m_state.bkMode == kOpaqueBackground)
+            fill.background = m_state.bkColor;
+        break;
+    case BrushStyle::Pattern:
+    case BrushStyle::DIBPattern:
+    case BrushStyle::DIBPatternPt:
+        if (!brush.pattern)
+            return;
+        fill.kind = CFillStyle::Kind::Pattern;
+        fill.pattern = brush.pattern;
+        fill.patternPixel = m_header.deviceWidthMm / m_header.deviceWidth;
+        break;
+    }
+    ApplyClip();
+    m_backend.Fill(path, fill);
+}
+
+void CPlayback::FillAndStroke(CMetaPath path, bool fill, bool stroke)
+{
+    if (path.IsEmpty())
+        return;
+    path.evenOdd = m_state.polyFillMode != kWindingFill;
+    if (fill && m_state.brush)
+        FillWith(path, std::get<CGdiBrush>(*m_state.brush));
+    if (const std::optional<CStrokeStyle> style = stroke ? MakeStroke() : std::nullopt)
+    {
+        ApplyClip();
+        m_backend.Stroke(path, *style);
+    }
+}
+
+CMetaPath CPlayback::RectPath(const RECT& box) const
+{
+    CMetaPath path;
+    path.MoveTo(ToPage(POINT{box.left, box.top}));
+    path.LineTo(ToPage(POINT{box.right, box.top}));
+    path.LineTo(ToPage(POINT{box.right, box.bottom}));
+    path.LineTo(ToPage(POINT{box.left, box.bottom}));
+    path.Close();
+    return path;
+}
+
+void CPlayback::AddLogicalArc(CMetaPath& path, CPointF centre, double rx, double ry, double start, double sweep,
+                              bool lineToStart)
+{
+    // Angles grow counter-clockwise as seen on the page, where y grows downwards.
+    const auto at = [&](double angle) {
+        return CPointF{centre.x + rx * std::cos(angle), centre.y - ry * std::sin(angle)};
+    };
+    // More than a full turn draws nothing more.
+    sweep = std::isfinite(sweep) ? std::clamp(sweep, -2 * std::numbers::pi, 2 * std::numbers::pi) : 0;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+    const double step = sweep / pieces;
+    const double handle = 4.0 / 3 * std::tan(step / 4);
+    const CPointF first = at(start);
+    if (lineToStart || path.IsEmpty())
+        lineToStart && !path.IsEmpty() ? path.LineTo(ToPage(first)) : path.MoveTo(ToPage(first));
+    for (int i = 0; i < pieces; ++i)
+    {
+        const double a = start + i * step, b = a + step;
+        const CPointF p0 = at(a), p3 = at(b);
+        const CPointF p1{p0.x - handle * rx * std::sin(a), p0.y - handle * ry * std::cos(a)};
+        const CPointF p2{p3.x + handle * rx * std::sin(b), p3.y + handle * ry * std::cos(b)};
+        path.CurveTo(ToPage(p1), ToPage(p2), ToPage(p3));
+    }
+}
+
+void CPlayback::AddArc(CMetaPath& path, const RECT& given, POINT startPoint, POINT endPoint, bool lineToStart)
+{
+    const RECT box = Normalise(given);
+    const CPointF centre = Middle(box);
+    const double rx = (double(box.right) - box.left) / 2, ry = (double(box.bottom) - box.top) / 2;
+    if (rx <= 0 || ry <= 0)
+        return;
+    const auto angleOf = [&](POINT point) { return std::atan2(-(point.y - centre.y) / ry, (point.x - centre.x) / rx); };
+    const double start = angleOf(startPoint);
+    double sweep = angleOf(endPoint) - start;
+    // The direction is that of the device: a mapping that turns the y axis over turns it too.
+    const bool clockwise = (m_state.arcDirection == 2) != (m_transform.Determinant() < 0);
+    if (clockwise)
+        sweep = sweep >= 0 ? sweep - 2 * std::numbers::pi : sweep;
+    else
+        sweep = sweep <= 0 ? sweep + 2 * std::numbers::pi : sweep;
+    AddLogicalArc(path, centre, rx, ry, start, sweep, lineToStart);
+}
+
+CMetaPath CPlayback::EllipsePath(const RECT& given) const
+{
+    const RECT box = Normalise(given);
+    const CPointF c = Middle(box);
+    const double rx = (double(box.right) - box.left) / 2, ry = (double(box.bottom) - box.top) / 2;
+    const double kx = rx * kQuarterArc, ky = ry * kQuarterArc;
+    const auto p = [&](double x, double y) { return ToPage(CPointF{x, y}); };
+    CMetaPath path;
+    path.MoveTo(p(c.x + rx, c.y));
+    path.CurveTo(p(c.x + rx, c.y + ky), p(c.x + kx, c.y + ry), p(c.x, c.y + ry));
+    path.CurveTo(p(c.x - kx, c.y + ry), p(c.x - rx, c.y + ky), p(c.x - rx, c.y));
+    path.CurveTo(p(c.x - rx, c.y - ky), p(c.x - kx, c.y - ry), p(c.x, c.y - ry));
+    path.CurveTo(p(c.x + kx, c.y - ry), p(c.x + rx, c.y - ky), p(c.x + rx, c.y));
+    path.Close();
+    return path;
+}
+
+bool CPlayback::PlayShape(const CEmfRecord& record)
+{
+    const auto draw = [&](CMetaPath path, bool closed)
+    {
+        if (m_bInPath)
+            m_path.Append(path);
+        else
+            FillAndStroke(std::move(path), closed, true);
+    };
+    switch (record.GetType())
+    {
+    case Emr::Rectangle:
+        draw(RectPath(Normalise(record.Rect(8))), true);
+        return true;
+    case Emr::Ellipse:
+        draw(EllipsePath(record.Rect(8)), true);
+        return true;
+    case Emr::RoundRect:
+    {
+        const RECT box = Normalise(record.Rect(8));
+        const double rx = std::min<double>(std::abs(record.I32(24)) / 2.0, (double(box.right) - box.left) / 2);
+        const double ry = std::min<double>(std::abs(record.I32(28)) / 2.0, (double(box.bottom) - box.top) / 2);
+        CMetaPath path;
+        const double pi = std::numbers::pi;
+        AddLogicalArc(path, {box.right - rx, box.top + ry}, rx, ry, 0, pi / 2, false);
+        AddLogicalArc(path, {box.left + rx, box.top + ry}, rx, ry, pi / 2, pi / 2, true);
+        AddLogicalArc(path, {box.left + rx, box.bottom - ry}, rx, ry, pi, pi / 2, true);
+        AddLogicalArc(path, {box.right - rx, box.bottom - ry}, rx, ry, 3 * pi / 2, pi / 2, true);
+        path.Close();
+        draw(std::move(path), true);
+        return true;
+    }
+    case Emr::Arc:
+    case Emr::ArcTo:
+    case Emr::Chord:
+    case Emr::Pie:
+    {
+        const RECT box = record.Rect(8);
+        const bool isArcTo = record.GetType() == Emr::ArcTo;
+        CMetaPath path;
+        if (isArcTo && m_bInPath)
+        {
+            AddArc(m_path, box, record.Point(24), record.Point(32), true);
+            m_state.position = {double(record.I32(32)), double(record.I32(36))};
+            return true;
+        }
+        if (isArcTo)
+            path.MoveTo(ToPage(m_state.position));
+        AddArc(path, box, record.Point(24), record.Point(32), isArcTo);
+        if (record.GetType() == Emr::Pie)
+            path.LineTo(ToPage(Middle(Normalise(box))));
+        const bool closed = record.GetType() == Emr::Pie || record.GetType() == Emr::Chord;
+        if (closed)
+            path.Close();
+        if (isArcTo)
+            m_state.position = {double(record.I32(32)), double(record.I32(36))};
+        draw(std::move(path), closed);
+        return true;
+    }
+    case Emr::AngleArc:
+    {
+        const POINT centre = record.Point(8);
+        const double radius = record.U32(16);
+        const double start = record.F32(20) * std::numbers::pi / 180, sweep = record.F32(24) * std::numbers::pi / 180;
+        CMetaPath shapePath;
+        CMetaPath& path = m_bInPath ? m_path : shapePath;
+        if (path.IsEmpty())
+            path.MoveTo(ToPage(m_state.position));
+        AddLogicalArc(path, {double(centre.x), double(centre.y)}, radius, radius, start, sweep, true);
+        m_state.position = {centre.x + radius * std::cos(start + sweep), centre.y - radius * std::sin(start + sweep)};
+        if (!m_bInPath)
+            FillAndStroke(std::move(shapePath), false, true);
+        return true;
+    }
+    case Emr::LineTo:
+    {
+        const POINT to = record.Point(8);
+        if (m_bInPath)
+            m_path.LineTo(ToPage(to));
+        else
+        {
+            CMetaPath path;
+            path.MoveTo(ToPage(m_state.position));
+            path.LineTo(ToPage(to));
+            FillAndStroke(std::move(path), false, true);
+        }
+        m_state.position = {double(to.x), double(to.y)};
+        return true;
+    }
+    case Emr::SetPixelV:
+    {
+        const POINT at = record.Point(8);
+        FillRect(RectPath({at.x, at.y, at.x + 1, at.y + 1}), record.U32(16) & 0xFFFFFF);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CPlayback::PlayPoly(const CEmfRecord& record)
+{
+    enum class Shape
+    {
+        Bezier,
+        Polygon,
+        Polyline,
+        BezierTo,
+        PolylineTo,
+        PolyPolyline,
+        PolyPolygon,
+        PolyDraw
+    };
+    std::uint32_t type = record.GetType();
+    const bool isShort = type >= Emr::PolyBezier16 && type <= Emr::PolyDraw16;
+    if (isShort)
+        type = type == Emr::PolyDraw16 ? Emr::PolyDraw : type - (Emr::PolyBezier16 - Emr::PolyBezier);
+    Shape shape;
+    switch (type)
+    {
+    case Emr::PolyBezier:
+        shape = Shape::Bezier;
+        break;
+    case Emr::Polygon:
+        shape = Shape::Polygon;
+        break;
+    case Emr::Polyline:
+        shape = Shape::Polyline;
+        break;
+    case Emr::PolyBezierTo:
+        shape = Shape::BezierTo;
+        break;
+    case Emr::PolylineTo:
+        shape = Shape::PolylineTo;
+        break;
+    case Emr::PolyPolyline:
+        shape = Shape::PolyPolyline;
+        break;
+    case Emr::PolyPolygon:
+        shape = Shape::PolyPolygon;
+        break;
+    case Emr::PolyDraw:
+        shape = Shape::PolyDraw;
+        break;
+    default:
+        return false;
+    }
+
+    const bool isMulti = shape == Shape::PolyPolyline || shape == Shape::PolyPolygon;
+    const std::uint32_t figures = isMulti ? record.U32(24) : 1;
+    const std::uint32_t total = record.U32(isMulti ? 28 : 24);
+    const std::size_t countsAt = isMulti ? 32 : 28;
+    const CByteView counts = record.Span(countsAt, isMulti ? figures : 0, 4);
+    const std::size_t pointSize = isShort ? 4 : 8;
+    const CByteView points = record.Span(countsAt + counts.size(), total, pointSize);
+    const auto point = [&](std::size_t i)
+    {
+        const CByteView bytes = points.subspan(i * pointSize, pointSize);
+        return isShort ? CPointF{double(ReadLittleEndian<std::int16_t>(bytes, 0)),
+                                 double(ReadLittleEndian<std::int16_t>(bytes, 2))}
+                       : CPointF{double(ReadLittleEndian<std::int32_t>(bytes, 0)),
+                                 double(ReadLittleEndian<std::int32_t>(bytes, 4))};
+    };
+    if (total == 0)
+        return true;
+
+    // Inside a path the figure goes on from the path's end; elsewhere it is a shape of its own.
+    CMetaPath shapePath;
+    CMetaPath& path = m_bInPath ? m_path : shapePath;
+    const bool continues = shape == Shape::BezierTo || shape == Shape::PolylineTo || shape == Shape::PolyDraw;
+    if (continues && path.IsEmpty())
+        path.MoveTo(ToPage(m_state.position));
+
+    switch (shape)
+    {
+    case Shape::Bezier:
+    case Shape::BezierTo:
+    {
+        std::size_t i = 0;
+        if (shape == Shape::Bezier)
+            path.MoveTo(ToPage(point(i++)));
+        for (; i + 2 < total; i += 3)
+            path.CurveTo(ToPage(point(i)), ToPage(point(i + 1)), ToPage(point(i + 2)));
+        break;
+    }
+    case Shape::PolyDraw:
+    {
+        const CByteView kinds = record.Span(28 + points.size(), total);
+        for (std::size_t i = 0; i < total; ++i)
+        {
+            const std::uint8_t kind = kinds[i];
+            if ((kind & 6) == 6)
+                path.MoveTo(ToPage(point(i)));
+            else if ((kind & 6) == 4 && i + 2 < total)
+            {
+                path.CurveTo(ToPage(point(i)), ToPage(point(i + 1)), ToPage(point(i + 2)));
+                i += 2;
+            }
+            else
+                path.LineTo(ToPage(point(i)));
+            if (kinds[i] & 1)
+                path.Close();
+        }
+        break;
+    }
+    default:
+    {
+        std::size_t next = 0;
+        for (std::uint32_t figure = 0; figure < figures; ++figure)
+        {
+            const std::uint32_t count = isMulti ? ReadLittleEndian<std::uint32_t>(counts, 4 * figure) : total;
+            if (count > total - next)
+                record.Fail(u"more points in the figures than in the record");
+            for (std::uint32_t i = 0; i < count; ++i)
+            {
+                const CPointF at = ToPage(point(next + i));
+                i == 0 && !continues ? path.MoveTo(at) : path.LineTo(at);
+            }
+            if (shape == Shape::Polygon || shape == Shape::PolyPolygon)
+                path.Close();
+            next += count;
+        }
+    }
+    }
+    if (continues)
+        m_state.position = point(total - 1);
+
+    if (!m_bInPath)
+        FillAndStroke(std::move(shapePath), shape == Shape::Polygon || shape == Shape::PolyPolygon, true);
+    return true;
+}
+
+bool CPlayback::PlayPath(const CEmfRecord& record)
+{
+    switch (record.GetType())
+    {
+    case Emr::BeginPath:
+        m_path = {};
+        m_bInPath = true;
+        return true;
+    case Emr::EndPath:
+        m_bInPath = false;
+        return true;
+    case Emr::AbortPath:
+        m_path = {};
+        m_bInPath = false;
+        return true;
+    case Emr::CloseFigure:
+        m_path.Close();
+        return true;
+    case Emr::FillPath:
+    case Emr::StrokePath:
+    case Emr::StrokeAndFillPath:
+        m_bInPath = false;
+        FillAndStroke(std::exchange(m_path, {}), record.GetType() != Emr::StrokePath,
+                      record.GetType() != Emr::FillPath);
+        return true;
+    case Emr::FlattenPath:
+    case Emr::WidenPath:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CMetaPath CPlayback::RegionPath(const CEmfRecord& record, std::size_t offset, std::size_t size) const
+{
+    // A region header (its size, type, count, size of the rectangles, bounds), then its rectangles in device pixels.
+    const CByteView data = record.Span(offset, size);
+    if (data.size() < 32)
+        record.Fail(u"a region without its header");
+    const std::uint32_t count = ReadLittleEndian<std::uint32_t>(data, 8);
+    const CByteView rects = record.Span(offset + 32, count, 16);
+    const CAffine toPage = DeviceToPage();
+    CMetaPath path;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto side = [&](std::size_t at) { return double(ReadLittleEndian<std::int32_t>(rects, 16 * i + at)); };
+        path.AddRectangle(toPage.Apply({side(0), side(4)}), toPage.Apply({side(8), side(12)}));
+    }
+    return path;
+}
+
+void CPlayback::Clip(std::uint32_t mode, std::optional<CMetaPath> area)
+{
+    std::vector<CMetaPath>& clip = m_state.clip;
+    m_bClipChanged = true;
+    if (!area)
+    {
+        if (mode == RegionMode::Copy)
+            clip.clear();
+        return;
+    }
+    switch (mode)
+    {
+    case RegionMode::Copy:
+        clip = {std::move(*area)};
+        break;
+    case RegionMode::And:
+        clip.push_back(std::move(*area));
+        break;
+    case RegionMode::Diff:
+    {
+        CMetaPath outside;
+        outside.AddRectangle({-kEverywhere, -kEverywhere}, {kEverywhere, kEverywhere});
+        outside.Append(*area);
+        outside.evenOdd = true;
+        clip.push_back(std::move(outside));
+        break;
+    }
+    default:
+        // A union with everything is everything; with a single area it is both areas together.
+        if (clip.size() == 1)
+        {
+            clip[0].evenOdd = false;
+            clip[0].Append(*area);
+        }
+    }
+}
+
+bool CPlayback::PlayClip(const CEmfRecord& record)
+{
+    switch (record.GetType())
+    {
+    case Emr::IntersectClipRect:
+        Clip(RegionMode::And, RectPath(Normalise(record.Rect(8))));
+        return true;
+    case Emr::ExcludeClipRect:
+        Clip(RegionMode::Diff, RectPath(Normalise(record.Rect(8))));
+        return true;
+    case Emr::ExtSelectClipRgn:
+    {
+        const std::uint32_t size = record.U32(8);
+        Clip(record.U32(12), size == 0 ? std::nullopt : std::optional(RegionPath(record, 16, size)));
+        return true;
+    }
+    case Emr::SelectClipPath:
+        m_path.evenOdd = m_state.polyFillMode != kWindingFill;
+        Clip(record.U32(8), std::exchange(m_path, {}));
+        return true;
+    case Emr::OffsetClipRgn:
+    {
+        const CPointF origin = ToPage(CPointF{0, 0}),
+                      moved = ToPage(CPointF{double(record.I32(8)), double(record.I32(12))});
+        for (CMetaPath& path : m_state.clip)
+            path.Transform({1, 0, 0, 1, moved.x - origin.x, moved.y - origin.y});
+        m_bClipChanged = true;
+        return true;
+    }
+    case Emr::FillRgn:
+    case Emr::PaintRgn:
+    {
+        const bool isFill = record.GetType() == Emr::FillRgn;
+        CMetaPath area = RegionPath(record, isFill ? 32 : 28, record.U32(24));
+        if (!isFill)
+            FillAndStroke(std::move(area), true, false);
+        else if (const std::uint32_t index = record.U32(28); index < m_objects.size() || index & StockObject::Flag)
+        {
+            const auto brush = index & StockObject::Flag ? Stock(index & ~StockObject::Flag) : m_objects[index];
+            if (brush && std::holds_alternative<CGdiBrush>(*brush))
+                FillWith(area, std::get<CGdiBrush>(*brush));
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,261 @@
+// Text and bitmaps.
+#include "components/metafile/dib.h"
+#include "components/metafile/emf_format.h"
+#include "components/metafile/playback.h"
+#include "platform/encoding.h"
+#include "platform/little_endian.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+/// A font's cell height is about this much larger than its em.
+constexpr double kCellToEm = 0.87;
+
+/// The part of the image that the source rectangle covers; none when they do not meet.
+std::optional<CMetaImage> Crop(const CMetaImage& image, std::int64_t x, std::int64_t y, std::int64_t width,
+                               std::int64_t height)
+{
+    const std::int64_t left = std::clamp<std::int64_t>(x, 0, image.width);
+    const std::int64_t top = std::clamp<std::int64_t>(y, 0, image.height);
+    const std::int64_t right = std::clamp<std::int64_t>(x + width, 0, image.width);
+    const std::int64_t bottom = std::clamp<std::int64_t>(y + height, 0, image.height);
+    if (right <= left || bottom <= top)
+        return std::nullopt;
+    if (left == 0 && top == 0 && right == image.width && bottom == image.height)
+        return image;
+    CMetaImage part{static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top), {}};
+    part.pixels.reserve(static_cast<std::size_t>(part.width) * part.height);
+    for (std::int64_t row = top; row < bottom; ++row)
+    {
+        const auto start = image.pixels.begin() + row * image.width;
+        part.pixels.insert(part.pixels.end(), start + left, start + right);
+    }
+    return part;
+}
+
+void ScaleAlpha(CMetaImage& image, std::uint32_t alpha)
+{
+    for (std::uint32_t& pixel : image.pixels)
+    {
+        std::uint32_t scaled = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            scaled |= ((pixel >> shift & 0xFF) * alpha / 255) << shift;
+        pixel = scaled;
+    }
+}
+
+} // namespace
+
+bool CPlayback::PlayBitmap(const CEmfRecord& record)
+{
+    // BitBlt, StretchBlt and AlphaBlend share one layout; StretchDIBits and SetDIBitsToDevice have their own.
+    std::int64_t xDest, yDest, cxDest, cyDest, xSrc, ySrc, cxSrc, cySrc;
+    std::uint32_t rop = RasterOp::SrcCopy, infoAt, infoSize, bitsAt, bitsSize;
+    bool withAlpha = false;
+    std::uint32_t constantAlpha = 255;
+    switch (record.GetType())
+    {
+    case Emr::BitBlt:
+    case Emr::StretchBlt:
+    case Emr::AlphaBlend:
+        xDest = record.I32(24), yDest = record.I32(28), cxDest = record.I32(32), cyDest = record.I32(36);
+        xSrc = record.I32(44), ySrc = record.I32(48);
+        infoAt = record.U32(84), infoSize = record.U32(88), bitsAt = record.U32(92), bitsSize = record.U32(96);
+        cxSrc = cxDest, cySrc = cyDest;
+        if (record.GetType() != Emr::BitBlt)
+            cxSrc = record.I32(100), cySrc = record.I32(104);
+        if (record.GetType() == Emr::AlphaBlend)
+        {
+            constantAlpha = record.U8(42);
+            withAlpha = (record.U8(43) & 1) != 0;
+        }
+        else
+            rop = record.U32(40);
+        break;
+    case Emr::StretchDIBits:
+        xDest = record.I32(24), yDest = record.I32(28), xSrc = record.I32(32), ySrc = record.I32(36);
+        cxSrc = record.I32(40), cySrc = record.I32(44);
+        infoAt = record.U32(48), infoSize = record.U32(52), bitsAt = record.U32(56), bitsSize = record.U32(60);
+        rop = record.U32(68), cxDest = record.I32(72), cyDest = record.I32(76);
+        break;
+    case Emr::SetDIBitsToDevice:
+        xDest = record.I32(24), yDest = record.I32(28), xSrc = record.I32(32), ySrc = record.I32(36);
+        cxSrc = cxDest = record.I32(40), cySrc = cyDest = record.I32(44);
+        infoAt = record.U32(48), infoSize = record.U32(52), bitsAt = record.U32(56), bitsSize = record.U32(60);
+        break;
+    default:
+        return false;
+    }
+
+    const RECT dest{ClampToInt(xDest), ClampToInt(yDest), ClampToInt(xDest + cxDest), ClampToInt(yDest + cyDest)};
+    if (infoSize == 0 || bitsSize == 0)
+    {
+        // No source: the operation paints the brush, or black or white.
+        const CMetaPath area = RectPath(dest);
+        if (rop == RasterOp::PatCopy && m_state.brush)
+            FillWith(area, std::get<CGdiBrush>(*m_state.brush));
+        else if (rop == RasterOp::Blackness || rop == RasterOp::Whiteness)
+            FillRect(area, rop == RasterOp::Blackness ? kBlack : kWhite);
+        return true;
+    }
+    if (rop == RasterOp::DstCopy || cxSrc == 0 || cySrc == 0)
+        return true;
+
+    const CByteView info = record.Span(infoAt, infoSize);
+    std::optional<CMetaImage> image = DecodeDib(info, record.Span(bitsAt, bitsSize), withAlpha);
+    if (!image)
+        return true;
+    // Source rows of a bottom-up bitmap count from its last row.
+    const bool bottomUp =
+        info.size() >= 12 && ReadLittleEndian<std::int32_t>(info, 8) > 0 && record.GetType() == Emr::StretchDIBits;
+    const std::int64_t top = bottomUp ? image->height - ySrc - std::abs(cySrc) : ySrc;
+    std::optional<CMetaImage> part = Crop(*image, std::min(xSrc, xSrc + cxSrc), top, std::abs(cxSrc), std::abs(cySrc));
+    if (!part)
+        return true;
+    if (constantAlpha < 255)
+        ScaleAlpha(*part, constantAlpha);
+
+    // A negative source width or height mirrors the picture.
+    const double sx = double(cxDest) / part->width, sy = double(cyDest) / part->height;
+    const CAffine toLogical{cxSrc < 0 ? -sx : sx,
+                            0,
+                            0,
+                            cySrc < 0 ? -sy : sy,
+                            double(cxSrc < 0 ? xDest + cxDest : xDest),
+                            double(cySrc < 0 ? yDest + cyDest : yDest)};
+    ApplyClip();
+    m_backend.DrawImage(*part, m_transform.After(toLogical));
+    return true;
+}
+
+bool CPlayback::PlayText(const CEmfRecord& record)
+{
+    const bool isWide = record.GetType() == Emr::ExtTextOutW;
+    if (!isWide && record.GetType() != Emr::ExtTextOutA)
+        return false;
+
+    const POINT reference = record.Point(36);
+    const std::uint32_t count = record.U32(44), stringAt = record.U32(48), options = record.U32(52);
+    const bool hasRect = (options & TextOption::NoRect) == 0;
+    const RECT rect = hasRect ? Normalise(record.Rect(56)) : RECT{};
+    const std::uint32_t advancesAt = record.U32(hasRect ? 72 : 56);
+
+    const CPointF pageOrigin = ToPage(CPointF{0, 0});
+    const auto rectPath = [&] { return RectPath(rect); };
+    if ((options & TextOption::Opaque) && hasRect && rect.right > rect.left && rect.bottom > rect.top)
+        FillRect(rectPath(), m_state.bkColor);
+    if (count == 0 || (options & TextOption::GlyphIndex))
+        return true;
+
+    CTextRun run;
+    const CByteView characters = record.Span(stringAt, count, isWide ? 2 : 1);
+    if (isWide)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            run.text += ReadLittleEndian<char16_t>(characters, 2 * i);
+    }
+    else
+        run.text = FromCodePage(AsChars(characters), CP_ACP);
+
+    // The font, measured on the page.
+    LOGFONT font;
+    if (m_state.font)
+        font = std::get<CGdiFont>(*m_state.font).font;
+    else
+        font = std::get<CGdiFont>(*Stock(13)).font;
+    const CPointF down = ToPage(CPointF{0, 1}), right = ToPage(CPointF{1, 0});
+    const double yScale = std::hypot(down.x - pageOrigin.x, down.y - pageOrigin.y);
+    const double xScale = std::hypot(right.x - pageOrigin.x, right.y - pageOrigin.y);
+    const double height = font.lfHeight == 0 ? 12 * 25.4 / 96 / yScale : std::abs(double(font.lfHeight));
+    run.font.family = font.lfFaceName.empty() ? u"Arial" : font.lfFaceName;
+    run.font.size = height * yScale * (font.lfHeight > 0 ? kCellToEm : 1);
+    run.font.weight = font.lfWeight == 0 ? FW_NORMAL : font.lfWeight;
+    run.font.italic = font.lfItalic != 0;
+    run.font.underline = font.lfUnderline != 0;
+    run.font.strikeOut = font.lfStrikeOut != 0;
+    run.color = m_state.textColor;
+    // The baseline turns with the escapement and with whatever turns the page's x axis.
+    run.angle =
+        font.lfEscapement / 10.0 - std::atan2(right.y - pageOrigin.y, right.x - pageOrigin.x) * 180 / std::numbers::pi;
+    if (m_transform.Determinant() < 0 && right.x - pageOrigin.x < 0)
+        run.angle += 180;
+
+    if (advancesAt != 0)
+    {
+        const std::size_t step = options & TextOption::PositionsY ? 8 : 4;
+        const CByteView advances = record.Span(advancesAt, count, step);
+        double at = 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            run.positions.push_back(at);
+            at += ReadLittleEndian<std::int32_t>(advances, step * i) * xScale;
+        }
+        run.width = at;
+    }
+    const CTextMetrics metrics = m_backend.MeasureText(run.font, run.text);
+    if (run.positions.empty())
+        run.width = metrics.width;
+
+    // The reference point is the current position when the alignment says so.
+    const bool usesPosition = (m_state.textAlign & TextAlign::UpdateCP) != 0;
+    const CPointF start = usesPosition ? m_state.position : CPointF{double(reference.x), double(reference.y)};
+    double along = 0, across = 0; // millimetres along the baseline and down from it
+    switch (m_state.textAlign & TextAlign::HorizontalMask)
+    {
+    case TextAlign::Right:
+        along = -run.width;
+        break;
+    case TextAlign::Center:
+        along = -run.width / 2;
+        break;
+    }
+    switch (m_state.textAlign & TextAlign::VerticalMask)
+    {
+    case TextAlign::Baseline:
+        break;
+    case TextAlign::Bottom:
+        across = -metrics.descent;
+        break;
+    default:
+        across = metrics.ascent;
+    }
+    const double radians = run.angle * std::numbers::pi / 180;
+    const CPointF anchor = ToPage(start);
+    run.origin = {anchor.x + along * std::cos(radians) + across * std::sin(radians),
+                  anchor.y - along * std::sin(radians) + across * std::cos(radians)};
+    if (usesPosition && (m_state.textAlign & TextAlign::HorizontalMask) == 0)
+        m_state.position.x += run.width / std::max(xScale, 1e-9);
+
+    if (m_state.bkMode == kOpaqueBackground && (options & TextOption::Opaque) == 0)
+    {
+        CMetaPath cell;
+        const auto at = [&](double a, double b)
+        {
+            return CPointF{run.origin.x + a * std::cos(radians) + b * std::sin(radians),
+                           run.origin.y - a * std::sin(radians) + b * std::cos(radians)};
+        };
+        cell.MoveTo(at(0, -metrics.ascent));
+        cell.LineTo(at(run.width, -metrics.ascent));
+        cell.LineTo(at(run.width, metrics.descent));
+        cell.LineTo(at(0, metrics.descent));
+        cell.Close();
+        FillRect(cell, m_state.bkColor);
+    }
+
+    const bool clips = (options & TextOption::Clipped) && hasRect;
+    if (clips)
+    {
+        m_state.clip.push_back(rectPath());
+        m_bClipChanged = true;
+    }
+    ApplyClip();
+    m_backend.DrawText(run);
+    if (clips)
+    {
+        m_state.clip.pop_back();
+        m_bClipChanged = true;
+    }
+    return true;
+}

@@ -1,0 +1,156 @@
+#include "components/metafile/cairo/cairo_backend.h"
+#include "components/metafile/emf_format.h"
+#include "components/metafile/emf_recorder.h"
+#include "components/metafile/metafile_player.h"
+#include "platform/little_endian.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+
+/// The picture at 254 dpi: ten pixels to the millimetre.
+CRaster Draw(CByteView emf)
+{
+    CCairoBackend backend(254);
+    CMetafilePlayer(backend).Play(emf);
+    backend.EndPage();
+    return backend.TakeRaster();
+}
+
+COLORREF At(const CRaster& raster, double xMm, double yMm)
+{
+    const std::uint32_t pixel =
+        raster.pixels.at(static_cast<std::size_t>(yMm * 10) * raster.width + static_cast<std::size_t>(xMm * 10));
+    return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+}
+
+/// The columns, in millimetres, that hold anything darker than light grey in a band of rows.
+std::pair<double, double> InkColumns(const CRaster& raster, double topMm, double bottomMm)
+{
+    int first = raster.width, last = -1;
+    for (int y = static_cast<int>(topMm * 10); y < static_cast<int>(bottomMm * 10); ++y)
+    {
+        for (int x = 0; x < raster.width; ++x)
+        {
+            if ((raster.pixels[static_cast<std::size_t>(y) * raster.width + x] & 0xFF) < 160)
+                first = std::min(first, x), last = std::max(last, x);
+        }
+    }
+    return {first / 10.0, (last + 1) / 10.0};
+}
+
+TEST(MetafilePlayer, DrawsRecordedShapesWhereTheyWereRecorded)
+{
+    CEmfRecorder recorder(5000, 3000); // 50 × 30 mm
+    const std::uint32_t brush = recorder.CreateBrush(BrushStyle::Solid, kRed);
+    recorder.SelectObject(brush);
+    recorder.SelectObject(StockObject::Flag | StockObject::NullPen);
+    recorder.Rectangle({1000, 1000, 2000, 2000});
+    recorder.SelectObject(recorder.CreateBrush(BrushStyle::Solid, kBlue));
+    recorder.Ellipse({3000, 500, 4000, 1500});
+    const CRaster raster = Draw(recorder.Finish());
+
+    ASSERT_EQ(raster.width, 500);
+    ASSERT_EQ(raster.height, 300);
+    EXPECT_EQ(At(raster, 15, 15), kRed);
+    EXPECT_EQ(At(raster, 9, 15), kWhite);
+    EXPECT_EQ(At(raster, 35, 10), kBlue);
+    EXPECT_EQ(At(raster, 30.5, 5.5), kWhite) << "the ellipse's corner stays empty";
+}
+
+TEST(MetafilePlayer, FollowsMappingModesAndSavedStates)
+{
+    CEmfRecorder recorder(5000, 3000);
+    recorder.SelectObject(StockObject::Flag | StockObject::NullPen);
+    recorder.SelectObject(StockObject::Flag | StockObject::BlackBrush);
+    recorder.SaveDC();
+    // Tenths of a millimetre with y growing upwards, from the page's bottom left corner.
+    recorder.SetMapMode(MapMode::LoMetric);
+    recorder.IntersectClipRect({0, 0, 100, -100});
+    recorder.Rectangle({0, -200, 200, 0}); // clipped to 10 × 10 mm
+    recorder.RestoreDC();
+    recorder.Rectangle({4000, 2000, 4500, 2500}); // in 1/100 mm again, unclipped
+    const CRaster raster = Draw(recorder.Finish());
+
+    EXPECT_EQ(At(raster, 5, 5), kBlack);
+    EXPECT_EQ(At(raster, 15, 5), kWhite) << "outside the clip";
+    EXPECT_EQ(At(raster, 42, 22), kBlack) << "after RestoreDC neither the mapping nor the clip is left";
+}
+
+TEST(MetafilePlayer, AlignsTextByItsReferencePointAndAdvances)
+{
+    CEmfRecorder recorder(8000, 3000);
+    LOGFONT font;
+    font.lfHeight = -500;
+    font.lfFaceName = u"Liberation Sans";
+    recorder.SelectObject(recorder.CreateFont(font));
+    recorder.SetBkMode(kTransparentBackground);
+    recorder.SetTextAlign(TextAlign::Right | TextAlign::Baseline);
+    const std::int32_t advances[] = {300, 300, 300, 300};
+    recorder.ExtTextOut({7000, 1200}, 0, {}, u"1234", advances);
+    recorder.SetTextAlign(0);
+    recorder.ExtTextOut({500, 1800}, 0, {}, u"日本語", {});
+    const CRaster raster = Draw(recorder.Finish());
+
+    const auto [left, right] = InkColumns(raster, 7, 12);
+    EXPECT_NEAR(right, 70, 0.6) << "right-aligned text ends at its reference point";
+    EXPECT_NEAR(left, 58, 0.8) << "and is as wide as its advances say";
+    const auto [cjkLeft, cjkRight] = InkColumns(raster, 18, 23);
+    EXPECT_GT(cjkRight - cjkLeft, 10) << "characters that Liberation Sans lacks come from another font";
+}
+
+/// Cuts into a sound metafile in the ways that damaged files do.
+CByteArray Damage(CByteArray emf, std::size_t offset, std::uint32_t value)
+{
+    WriteLittleEndian(emf, offset, value);
+    return emf;
+}
+
+TEST(MetafilePlayer, RefusesDamagedMetafilesWithoutCrashing)
+{
+    CEmfRecorder recorder(1000, 1000);
+    const POINT points[] = {{0, 0}, {500, 500}, {900, 100}};
+    recorder.Polygon(points);
+    const CByteArray sound = recorder.Finish();
+    constexpr std::size_t kFirstRecord = 108, kPolygonCount = kFirstRecord + 24;
+
+    struct CCase
+    {
+        const char* what;
+        CByteArray bytes;
+    };
+    const CCase cases[] = {
+        {"cut short", CByteArray(sound.begin(), sound.begin() + 60)},
+        {"no signature", Damage(sound, 40, 0)},
+        {"a record larger than the file", Damage(sound, kFirstRecord + 4, 0x7FFFFFF0)},
+        {"a record size that is no multiple of four", Damage(sound, kFirstRecord + 4, 30)},
+        {"more points than the record holds", Damage(sound, kPolygonCount, 0x40000000)},
+        {"no reference device", Damage(sound, 72, 0)},
+    };
+    for (const CCase& test : cases)
+        EXPECT_THROW(Draw(test.bytes), CMetafileError) << test.what;
+}
+
+TEST(MetafilePlayer, PassesOverUnknownRecordsAndComments)
+{
+    CEmfRecorder recorder(1000, 1000);
+    const std::uint8_t emfPlus[] = {0x45, 0x4D, 0x46, 0x2B, 1, 0x40, 0, 0};
+    recorder.GdiComment(emfPlus);
+    recorder.SelectObject(0x7FFF); // never created
+    recorder.SelectObject(StockObject::Flag | StockObject::BlackBrush);
+    recorder.Rectangle({0, 0, 1000, 1000});
+    CByteArray emf = recorder.Finish();
+    WriteLittleEndian<std::uint32_t>(emf, 108, 0x1234); // the comment becomes a record nobody knows
+    EXPECT_EQ(At(Draw(emf), 5, 5), kBlack);
+}
+
+TEST(MetafilePlayer, RefusesAPageTooLargeToAllocate)
+{
+    CEmfRecorder recorder(2'000'000, 2'000'000); // 20 m square
+    const CByteArray emf = recorder.Finish();
+    CCairoBackend backend(600);
+    EXPECT_THROW(CMetafilePlayer(backend).Play(emf), CException);
+}
+} // namespace
