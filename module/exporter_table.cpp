@@ -1,6 +1,7 @@
 #include "module/exporter_table.h"
 
 #include "data_exports/xml/xml_exporter.h"
+#include "page_exports/pdf/pdf_exporter.h"
 
 namespace
 {
@@ -12,6 +13,7 @@ CComPtr<IRvXExport> Create()
 
 // Engines address a kind by its position: the order is binding.
 constexpr ExporterFactory kExporters[] = {
+    Create<CExportTypePDF>, // 2
     Create<CExportTypeXML>, // 4
 };
 } // namespace

@@ -14,7 +14,10 @@ CString ToText(const CRect& rect)
 
 void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const CPictureFormat& format)
 {
-    const CStringView file = subject.GetText(u"Engine/Picture");
+    // A page stands as its metafile, where the report gives one.
+    CStringView file = subject.GetText(u"Engine/Picture");
+    if (file.empty())
+        file = subject.GetText(u"Engine/Metafile");
     if (file.empty())
         return;
     const std::size_t index = m_mapOffers.size();
@@ -26,8 +29,11 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
     CPropertyEntry& picture = page.ProvideList(page.ProvideList(subject, kTypeDependentProperties), u"Picture");
     page.SetValue(picture, u"Stream.Token", token);
     page.SetValue(picture, u"Stream.Index", Format(u"%d", index));
+    const CString extension = GetFileExtension(file);
     page.SetValue(picture, u"Stream.Type",
-                  EqualsNoCase(GetFileExtension(file), u".png") ? u"image/png" : u"image/jpeg");
+                  EqualsNoCase(extension, u".png")   ? u"image/png"
+                  : EqualsNoCase(extension, u".emf") ? u"image/x-emf"
+                                                     : u"image/jpeg");
     page.SetValue(picture, u"Resolution", Format(u"%d", format.resolution));
     page.SetValue(picture, u"BitsPerPixel", Format(u"%d", format.bitsPerPixel));
     page.SetValue(picture, u"Rect.Pixel", ToText({0, 0, toPixels(box.Width()), toPixels(box.Height())}));
@@ -37,7 +43,8 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
 
 CByteArray CPictureProvider::MakePicture(const COffer& offer) const
 {
-    return ReadWholeFile(m_report.ResolveFile(offer.subject->GetText(u"Engine/Picture")));
+    const CStringView picture = offer.subject->GetText(u"Engine/Picture");
+    return ReadWholeFile(m_report.ResolveFile(picture.empty() ? offer.subject->GetText(u"Engine/Metafile") : picture));
 }
 
 template <class Serve>

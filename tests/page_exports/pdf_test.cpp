@@ -1,0 +1,186 @@
+#include "tests/page_exports/page_pictures.h"
+#include "tests/support/export_test.h"
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+class PDFExport : public CExportTest
+{
+protected:
+    PDFExport() : CExportTest("PDF")
+    {
+        Write("p1.emf",
+              RecordPagePicture({.texts = {"Grüße aus Köln", "龙井茶 <500 g>", "See https://example.com/a."}}));
+        Write("p2.emf", RecordPagePicture({.texts = {"Second page"}}));
+        m_sReport = ReportJson({MetafilePageJson("p1.emf"), MetafilePageJson("p2.emf", true)});
+    }
+
+    CExportOutcome ExportReport(const Options& options = {}) { return Export(m_sReport, "r.pdf", options); }
+
+    std::string Info(const Strings& extra = {}) const
+    {
+        Strings words{"pdfinfo"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back("out/r.pdf");
+        return OutputOf(words);
+    }
+
+    /// The document with its objects uncompressed, for looking into.
+    std::string Objects(const std::string& password = {}) const
+    {
+        OutputOf({"qpdf", "--password=" + password, "--decrypt", "--qdf", "--object-streams=disable", "out/r.pdf",
+                  "qdf.pdf"});
+        return Read("qdf.pdf");
+    }
+
+    std::string m_sReport;
+};
+
+TEST_F(PDFExport, WritesVectorPagesWithSearchableTextInEmbeddedFonts)
+{
+    ASSERT_THAT(ExportReport({{"PDF.Author", "Ann Smith"}}), Succeeds());
+    EXPECT_EQ(RunCommand({"qpdf", "--check", "out/r.pdf"}).status, 0);
+    const std::string text = OutputOf({"pdftotext", "-layout", "out/r.pdf", "-"});
+    for (const char* expected : {"Grüße aus Köln", "龙井茶 <500 g>", "https://example.com/a", "Second page"})
+        EXPECT_THAT(text, HasSubstr(expected));
+
+    const std::string info = Info({"-f", "1", "-l", "2"});
+    EXPECT_THAT(info, HasSubstr("Pages:           2"));
+    EXPECT_THAT(info, HasSubstr("Page    1 size:  595.276 x 841.89 pts (A4)"));
+    EXPECT_THAT(info, HasSubstr("Page    2 size:  841.89 x 595.276 pts (A4)"));
+    EXPECT_THAT(info, HasSubstr("Title:           Ravora Report"));
+    EXPECT_THAT(info, HasSubstr("Author:          Ann Smith"));
+    EXPECT_THAT(info, HasSubstr("Producer:        Ravora PDF export"));
+
+    const std::string fonts = OutputOf({"pdffonts", "out/r.pdf"});
+    EXPECT_THAT(fonts, Not(HasSubstr(" no  "))) << fonts;
+    EXPECT_THAT(Objects(), HasSubstr("/URI (https://example.com/a)"));
+}
+
+TEST_F(PDFExport, MakesLinksOnlyWhenAsked)
+{
+    ASSERT_THAT(ExportReport({{"PDF.Options.CreateAutoLinks", "0"}, {"PDF.CompressStreamMethod", "0"}}), Succeeds());
+    const std::string objects = Read("out/r.pdf");
+    EXPECT_THAT(objects, Not(HasSubstr("/URI")));
+    // Uncompressed, the page's drawing stands in the file as it is.
+    EXPECT_THAT(objects, HasSubstr(" re"));
+}
+
+TEST_F(PDFExport, EncryptsWithBothPasswordsAndThePermissions)
+{
+    struct CCase
+    {
+        std::string level, method, printing;
+    };
+    for (const CCase& test : {CCase{"0", "R = 4", "print low resolution: not allowed"},
+                              CCase{"1", "R = 6", "print low resolution: not allowed"}})
+    {
+        ASSERT_THAT(ExportReport({{"PDF.Encryption.EncryptFile", "1"},
+                                  {"PDF.Encryption.Level", test.level},
+                                  {"PDF.UserPassword", "open sesame"},
+                                  {"PDF.OwnerPassword", "owner"},
+                                  {"PDF.Encryption.EnableCopying", "1"}}),
+                    Succeeds());
+        EXPECT_NE(RunCommand({"qpdf", "--check", "out/r.pdf"}).status, 0) << "opens without its password";
+        const std::string encryption = OutputOf({"qpdf", "--password=open sesame", "--show-encryption", "out/r.pdf"});
+        EXPECT_THAT(encryption, HasSubstr(test.method));
+        EXPECT_THAT(encryption, HasSubstr(test.printing));
+        EXPECT_THAT(encryption, HasSubstr("extract for any purpose: allowed"));
+        EXPECT_THAT(encryption, HasSubstr("modify other: not allowed"));
+        EXPECT_THAT(OutputOf({"pdftotext", "-upw", "open sesame", "out/r.pdf", "-"}), HasSubstr("Second page"));
+    }
+}
+
+TEST_F(PDFExport, WritesPDFAWithTheInvoiceAsAssociatedFile)
+{
+    const std::string invoice = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rsm:CrossIndustryInvoice xmlns:rsm="urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100"
+ xmlns:ram="urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100">
+<rsm:ExchangedDocumentContext><ram:GuidelineSpecifiedDocumentContextParameter><ram:ID>urn:cen.eu:en16931:2017</ram:ID>
+</ram:GuidelineSpecifiedDocumentContextParameter></rsm:ExchangedDocumentContext></rsm:CrossIndustryInvoice>
+)";
+    const std::string xml = Write("invoice.xml", invoice);
+    StartTracing();
+    ASSERT_THAT(ExportReport({{"PDF.ZUGFeRDXmlPath", xml}, {"PDF.Title", "Invoice 42 <A&B>"}}), Succeeds());
+    EXPECT_THAT(m_sTrace, HasSubstr("forcing PDF/A Mode"));
+    EXPECT_EQ(RunCommand({"qpdf", "--check", "out/r.pdf"}).status, 0);
+
+    std::filesystem::create_directory(Path("attached"));
+    OutputOf({"pdfdetach", "-saveall", "-o", Path("attached"), "out/r.pdf"});
+    EXPECT_EQ(Read("attached/factur-x.xml"), invoice);
+
+    const std::string objects = Objects();
+    for (const char* expected :
+         {"<pdfaid:part>3</pdfaid:part>", "<pdfaid:conformance>B</pdfaid:conformance>",
+          "<fx:ConformanceLevel>EN 16931</fx:ConformanceLevel>",
+          "<fx:DocumentFileName>factur-x.xml</fx:DocumentFileName>",
+          "<rdf:li xml:lang=\"x-default\">Invoice 42 &lt;A&amp;B&gt;</rdf:li>", "/Title (Invoice 42 <A&B>)",
+          "/S /GTS_PDFA1", "/AFRelationship /Alternative", "/Subtype /text#2fxml", "/F 4", "%PDF-1.7"})
+        EXPECT_THAT(objects, HasSubstr(expected));
+    // The XMP packet stays readable as it is.
+    EXPECT_THAT(Read("out/r.pdf"), HasSubstr("<pdfaid:part>3</pdfaid:part>"));
+}
+
+TEST_F(PDFExport, RefusesToEncryptPDFAAndWritesNothingInItsPlace)
+{
+    Write("out/r.pdf", "earlier");
+    EXPECT_THAT(ExportReport({{"PDF.PDFAMode", "1"}, {"PDF.Encryption.EncryptFile", "1"}}), FailsWith(-13));
+    EXPECT_EQ(Read("out/r.pdf"), "earlier");
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+}
+
+TEST_F(PDFExport, FailsWhenTheDiskIsFullAndLeavesNoFile)
+{
+    CExportOutcome outcome;
+    {
+        const CFileSizeLimit fullDisk(2000);
+        outcome = ExportReport();
+    }
+    EXPECT_THAT(outcome, FailsWith(-12));
+    EXPECT_THAT(outcome.files, testing::IsEmpty());
+    EXPECT_THAT(List("out"), testing::IsEmpty());
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+}
+
+TEST_F(PDFExport, OpensListsAndNamesTheSameFileForAPageNumberInTheName)
+{
+    const CExportOutcome outcome = Export(m_sReport, "r-%d.pdf");
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), testing::ElementsAre("r-1.pdf"));
+    EXPECT_THAT(List("out"), testing::ElementsAre("r-1.pdf"));
+}
+
+TEST_F(PDFExport, TracesTheOptionsThatTheEngineDoesNotActOn)
+{
+    StartTracing();
+    ASSERT_THAT(ExportReport({{"PDF.ExcludedFonts", "Arial"}, {"PDF.Encryption.Level", "7"}}), Succeeds());
+    for (const char* refused : {"PDF.FontMode", "PDF.ExcludedFonts", "PDF.TransitionEffect", "PDF.Encryption.Level"})
+        EXPECT_THAT(m_sTrace, HasSubstr(std::string("Unsupported Option: ") + refused));
+    for (const char* accepted : {"PDF.Title", "PDF.Options.CreateAutoLinks", "PDF.UserPassword"})
+        EXPECT_THAT(m_sTrace, Not(HasSubstr(std::string("Unsupported Option: ") + accepted)));
+}
+
+TEST_F(PDFExport, SavesPasswordsOnlyInProtectedForm)
+{
+    Set({{"PDF.UserPassword", "open sesame"}, {"PDF.OwnerPassword", "owner secret"}, {"PDF.Author", "Ann"}});
+    const Strings saved = SaveOptions();
+    ASSERT_EQ(saved.size(), 21u);
+    EXPECT_EQ(saved[0], "***vornik PDF-Export-Options V3.0***");
+    for (const std::string& value : saved)
+        EXPECT_THAT(value, Not(HasSubstr("sesame"))) << value;
+
+    UseFormat("PDF");
+    ASSERT_EQ(LoadOptions(saved), S_OK);
+    EXPECT_EQ(Get("PDF.UserPassword"), "open sesame");
+    EXPECT_EQ(Get("PDF.OwnerPassword"), "owner secret");
+    EXPECT_EQ(Get("PDF.Author"), "Ann");
+
+    // Older streams held them in clear text.
+    Strings older = saved;
+    older[17] = "plain owner";
+    ASSERT_EQ(LoadOptions(older), S_OK);
+    EXPECT_EQ(Get("PDF.OwnerPassword"), "plain owner");
+}
+} // namespace
