@@ -2,6 +2,7 @@
 
 #include "data_exports/xml/xml_exporter.h"
 #include "page_exports/pdf/pdf_exporter.h"
+#include "page_exports/tty/tty_exporter.h"
 
 namespace
 {
@@ -15,6 +16,7 @@ CComPtr<IRvXExport> Create()
 constexpr ExporterFactory kExporters[] = {
     Create<CExportTypePDF>, // 2
     Create<CExportTypeXML>, // 4
+    Create<CExportTypeTTY>, // 12
 };
 } // namespace
 

@@ -14,13 +14,18 @@ std::string RecordPagePicture(const CPagePicture& picture)
     font.lfHeight = -420;
     font.lfWeight = FW_NORMAL;
     font.lfFaceName = u"Liberation Sans";
-    recorder.SelectObject(recorder.CreateFont(font));
+    const std::uint32_t normal = recorder.CreateFont(font);
+    font.lfWeight = FW_BOLD;
+    const std::uint32_t bold = recorder.CreateFont(font);
     recorder.SetBkMode(1);
     for (std::int32_t line = 0; line < static_cast<std::int32_t>(picture.texts.size()); ++line)
     {
+        recorder.SelectObject(line == 0 && picture.boldFirstLine ? bold : normal);
         const RECT box{2000, 2000 + line * 1000, 18000, 2800 + line * 1000};
         recorder.ExtTextOut({2000, 2000 + line * 1000}, 0, box, FromUtf8(picture.texts[line]), {});
     }
+    if (!picture.overlay.empty())
+        recorder.ExtTextOut({2000, 2000}, 0, {2000, 2000, 18000, 2800}, FromUtf8(picture.overlay), {});
     const CByteArray bytes = recorder.Finish();
     return std::string(AsChars(bytes));
 }

@@ -8,6 +8,8 @@ struct CPagePicture
 {
     double width = 210, height = 297; ///< millimetres
     std::vector<std::string> texts;   ///< UTF-8, one a line from the top left
+    bool boldFirstLine = false;
+    std::string overlay; ///< drawn where the first text starts
 };
 
 /// The metafile's bytes: a framed box and the texts, 10 mm apart.

@@ -184,3 +184,63 @@ TEST_F(PDFExport, SavesPasswordsOnlyInProtectedForm)
     EXPECT_EQ(Get("PDF.OwnerPassword"), "plain owner");
 }
 } // namespace
+
+namespace
+{
+enum PDFControl
+{
+    kQualitySlider = 104,
+    kQualityLabel = 107,
+    kEncryptionLevelList = 140,
+    kEncryptFileBox = 146,
+    kEnablePrintingBox = 145,
+    kFontModeList = 147,
+    kCompressionList = 148,
+    kPDFABox = 151,
+    kTitleEdit = 123,
+};
+
+TEST_F(PDFExport, OptionsDialogOffersWhatWorksAndLocksPDFAForAnInvoice)
+{
+    Set({{"PDF.ZUGFeRDXmlPath", "invoice.xml"}, {"Picture.JPEGQuality", "75"}});
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(kQualitySlider).value, 3);
+            EXPECT_EQ(dialog.Item(kQualityLabel).text, u"75%");
+            EXPECT_EQ(dialog.Item(kPDFABox).value, 1);
+            EXPECT_FALSE(dialog.Item(kPDFABox).IsOperable());
+            EXPECT_FALSE(dialog.Item(kFontModeList).IsOperable());
+            EXPECT_FALSE(dialog.Item(kEnablePrintingBox).IsOperable());
+            EXPECT_EQ(dialog.Item(kCompressionList).items.size(), 2u);
+            EXPECT_EQ(dialog.Item(kEncryptionLevelList).items.size(), 2u);
+            EXPECT_TRUE(dialog.Dispatch({kQualitySlider, 4}));
+            EXPECT_EQ(dialog.Item(kQualityLabel).text, u"100%");
+            EXPECT_TRUE(dialog.Dispatch({kTitleEdit, 0, u"Report & Co"}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("Picture.JPEGQuality"), "100");
+    EXPECT_EQ(Get("PDF.PDFAMode"), "1");
+    EXPECT_EQ(Get("PDF.Title"), "Report & Co");
+}
+
+TEST_F(PDFExport, OptionsDialogEnablesTheSecuritySettingsWithEncryption)
+{
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_FALSE(dialog.Item(kEnablePrintingBox).IsOperable());
+            EXPECT_TRUE(dialog.Dispatch({kEncryptFileBox, 1}));
+            EXPECT_TRUE(dialog.Item(kEnablePrintingBox).IsOperable());
+            EXPECT_TRUE(dialog.Dispatch({kEnablePrintingBox, 1}));
+            EXPECT_TRUE(dialog.Dispatch({kEncryptionLevelList, 0}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("PDF.Encryption.EncryptFile"), "1");
+    EXPECT_EQ(Get("PDF.Encryption.EnablePrinting"), "1");
+    EXPECT_EQ(Get("PDF.Encryption.Level"), "0");
+    EXPECT_EQ(Get("PDF.PDFAMode"), "0");
+}
+} // namespace
