@@ -3,6 +3,7 @@
 #include "data_exports/xml/xml_exporter.h"
 #include "page_exports/pdf/pdf_exporter.h"
 #include "page_exports/tty/tty_exporter.h"
+#include "page_exports/xps/xps_exporter.h"
 
 namespace
 {
@@ -17,6 +18,7 @@ constexpr ExporterFactory kExporters[] = {
     Create<CExportTypePDF>, // 2
     Create<CExportTypeXML>, // 4
     Create<CExportTypeTTY>, // 12
+    Create<CExportTypeXPS>, // 13
 };
 } // namespace
 
