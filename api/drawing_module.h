@@ -30,8 +30,43 @@ struct CConvertParameter
 };
 static_assert(sizeof(CConvertParameter) == 16);
 
+/// A TIFF writer that collects pages in a file of its own, so that no page stays in memory.
+using HDRAWTIFF = struct CDrawTiff*;
+
+/// A TIFF tag with an integer value, such as 282 (X resolution) or 296 (resolution unit).
+struct CTiffTag
+{
+    std::uint64_t tag = 0, value = 0;
+};
+
+namespace TiffCompression
+{
+constexpr std::int32_t None = 1;
+constexpr std::int32_t CCITTRLE = 2;
+constexpr std::int32_t CCITT3 = 3;
+constexpr std::int32_t CCITT4 = 4;
+constexpr std::int32_t LZW = 5;
+constexpr std::int32_t JPEG = 7;
+constexpr std::int32_t ZIP = 32946;
+} // namespace TiffCompression
+
 extern "C"
 {
+    /// Null when no writer can be made.
+    HDRAWTIFF DrawTiffCreate();
+
+    /// Adds a page: a packed bitmap, a PNG or a JPEG picture. Answers the writer to go on with; null when the page
+    /// could not be added, and then the writer is gone.
+    HDRAWTIFF DrawTiffAppendPage(HDRAWTIFF writer, const std::uint8_t* picture, std::uint64_t size,
+                                 std::int32_t compression, std::int32_t quality, std::uint32_t tagCount,
+                                 const CTiffTag* tags);
+
+    /// Writes the pages into the file. Non-zero on success; the writer is used up either way.
+    std::int32_t DrawTiffSave(HDRAWTIFF writer, LPCWSTR path);
+
+    /// Drops the writer and its pages.
+    void DrawTiffDiscard(HDRAWTIFF writer);
+
     /// Converts a picture file, cropping its blank margin down to the frame width. 0 is success.
     std::int32_t DrawConvertPicture(LPCWSTR source, LPCWSTR target, std::uint32_t count,
                                     const CConvertParameter* parameters);

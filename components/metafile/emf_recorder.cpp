@@ -19,8 +19,9 @@ CEmfRecorder::CEmfRecorder(std::int32_t width, std::int32_t height) : m_handlesI
     const std::int32_t millimetresY = (height + kUnitsPerMillimetre - 1) / kUnitsPerMillimetre;
 
     const std::size_t start = BeginRecord(Emr::Header);
-    AppendRect({});                            // bounds, completed by Finish
-    AppendRect({0, 0, width - 1, height - 1}); // frame in 1/100 mm, both ends included
+    // Bounds in device pixels and frame in 1/100 mm are the same here: the whole picture, both ends included.
+    AppendRect({0, 0, width - 1, height - 1});
+    AppendRect({0, 0, width - 1, height - 1});
     AppendLittleEndian(m_bytes, kEmfSignature);
     AppendLittleEndian(m_bytes, kEmfVersion);
     AppendLittleEndian<std::uint32_t>(m_bytes, 0); // file size, completed by Finish
@@ -63,19 +64,18 @@ void CEmfRecorder::AppendRect(const RECT& rect)
         AppendLittleEndian(m_bytes, side);
 }
 
-void CEmfRecorder::Include(const RECT& box)
-{
-    if (!m_bHasBounds)
-        m_bounds = box;
-    m_bounds = {std::min(m_bounds.left, box.left), std::min(m_bounds.top, box.top), std::max(m_bounds.right, box.right),
-                std::max(m_bounds.bottom, box.bottom)};
-    m_bHasBounds = true;
-}
-
 void CEmfRecorder::AddValueRecord(std::uint32_t type, std::uint32_t value)
 {
     const std::size_t start = BeginRecord(type);
     AppendLittleEndian(m_bytes, value);
+    EndRecord(start);
+}
+
+void CEmfRecorder::AddPairRecord(std::uint32_t type, std::int32_t x, std::int32_t y)
+{
+    const std::size_t start = BeginRecord(type);
+    AppendLittleEndian(m_bytes, x);
+    AppendLittleEndian(m_bytes, y);
     EndRecord(start);
 }
 
@@ -176,7 +176,6 @@ void CEmfRecorder::LineTo(POINT point)
     AppendLittleEndian(m_bytes, point.x);
     AppendLittleEndian(m_bytes, point.y);
     EndRecord(start);
-    Include({point.x, point.y, point.x, point.y});
 }
 
 void CEmfRecorder::AddBoxRecord(std::uint32_t type, const RECT& box)
@@ -184,7 +183,6 @@ void CEmfRecorder::AddBoxRecord(std::uint32_t type, const RECT& box)
     const std::size_t start = BeginRecord(type);
     AppendRect(box);
     EndRecord(start);
-    Include(box);
 }
 
 void CEmfRecorder::Rectangle(const RECT& box)
@@ -204,7 +202,6 @@ void CEmfRecorder::RoundRect(const RECT& box, std::int32_t cornerWidth, std::int
     AppendLittleEndian(m_bytes, cornerWidth);
     AppendLittleEndian(m_bytes, cornerHeight);
     EndRecord(start);
-    Include(box);
 }
 
 void CEmfRecorder::AddPolyRecord(std::uint32_t type, std::span<const POINT> points)
@@ -224,7 +221,6 @@ void CEmfRecorder::AddPolyRecord(std::uint32_t type, std::span<const POINT> poin
         AppendLittleEndian(m_bytes, point.y);
     }
     EndRecord(start);
-    Include(box);
 }
 
 void CEmfRecorder::Polygon(std::span<const POINT> points)
@@ -270,7 +266,6 @@ void CEmfRecorder::ExtTextOut(POINT reference, std::uint32_t options, const RECT
             AppendLittleEndian(m_bytes, advance);
     }
     EndRecord(start);
-    Include(rect);
 }
 
 void CEmfRecorder::StretchDIBits(const RECT& target, CByteView dib, std::uint32_t rasterOp)
@@ -305,7 +300,6 @@ void CEmfRecorder::StretchDIBits(const RECT& target, CByteView dib, std::uint32_
     m_bytes.resize((m_bytes.size() + 3) & ~std::size_t(3));
     m_bytes.insert(m_bytes.end(), dib.begin() + infoSize, dib.end());
     EndRecord(start);
-    Include(target);
 }
 
 void CEmfRecorder::GdiComment(CByteView data)
@@ -324,11 +318,6 @@ CByteArray CEmfRecorder::Finish()
     AppendLittleEndian<std::uint32_t>(m_bytes, 20); // the record's size again, as the format asks
     EndRecord(start);
 
-    const RECT bounds = m_bHasBounds ? m_bounds : RECT{0, 0, -1, -1};
-    WriteLittleEndian(m_bytes, 8, bounds.left);
-    WriteLittleEndian(m_bytes, 12, bounds.top);
-    WriteLittleEndian(m_bytes, 16, bounds.right);
-    WriteLittleEndian(m_bytes, 20, bounds.bottom);
     WriteLittleEndian(m_bytes, 48, static_cast<std::uint32_t>(m_bytes.size()));
     WriteLittleEndian(m_bytes, 52, m_nRecords);
     WriteLittleEndian(m_bytes, 56, static_cast<std::uint16_t>(m_handlesInUse.size()));

@@ -20,6 +20,10 @@ public:
     void SetTextColor(COLORREF color) { AddValueRecord(kSetTextColor, color); }
     void SetBkColor(COLORREF color) { AddValueRecord(kSetBkColor, color); }
     void SetPolyFillMode(int mode) { AddValueRecord(kSetPolyFillMode, mode); }
+    /// With the mapping mode MapMode::Anisotropic: logical units are window over viewport pixels.
+    void SetWindowExt(std::int32_t x, std::int32_t y) { AddPairRecord(kSetWindowExtEx, x, y); }
+    void SetWindowOrg(std::int32_t x, std::int32_t y) { AddPairRecord(kSetWindowOrgEx, x, y); }
+    void SetViewportExt(std::int32_t x, std::int32_t y) { AddPairRecord(kSetViewportExtEx, x, y); }
     void SaveDC();
     /// Back to the state of the last SaveDC.
     void RestoreDC();
@@ -56,21 +60,20 @@ public:
     CByteArray Finish();
 
 private:
+    static constexpr std::uint32_t kSetWindowExtEx = 9, kSetWindowOrgEx = 10, kSetViewportExtEx = 11;
     static constexpr std::uint32_t kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22,
                                    kSetTextColor = 24, kSetBkColor = 25;
 
     void AddValueRecord(std::uint32_t type, std::uint32_t value);
+    void AddPairRecord(std::uint32_t type, std::int32_t x, std::int32_t y);
     void AddPolyRecord(std::uint32_t type, std::span<const POINT> points);
     void AddBoxRecord(std::uint32_t type, const RECT& box);
     std::size_t BeginRecord(std::uint32_t type);
     void EndRecord(std::size_t start);
     std::uint32_t TakeHandle();
-    void Include(const RECT& box);
     void AppendRect(const RECT& rect);
 
     CByteArray m_bytes;
     std::uint32_t m_nRecords = 0;
     std::vector<bool> m_handlesInUse; ///< index 0 is the metafile itself
-    RECT m_bounds{};
-    bool m_bHasBounds = false;
 };

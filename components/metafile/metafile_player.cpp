@@ -11,7 +11,6 @@ namespace
 /// Deeper nesting of saved states, or of records that comments stand for, is a metafile built to exhaust memory.
 constexpr std::size_t kDeepestSave = 4096;
 constexpr int kDeepestComment = 4;
-constexpr std::size_t kMostObjects = 65536;
 
 CMetafileSize FrameSize(const CEmfHeader& header)
 {

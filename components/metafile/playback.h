@@ -36,6 +36,9 @@ struct CGdiFont
 
 using CGdiObject = std::variant<CGdiPen, CGdiBrush, CGdiFont>;
 
+/// The format counts its objects in 16 bits.
+constexpr std::size_t kMostObjects = 65536;
+
 struct CGdiState
 {
     int mapMode = 1;

@@ -63,6 +63,9 @@ std::shared_ptr<const CGdiObject> CPlayback::Stock(std::uint32_t index) const
 
 void CPlayback::Store(std::uint32_t index, CGdiObject object)
 {
+    // Headers that count too few handles are common; the table grows up to the format's limit.
+    if (index >= m_objects.size() && index < kMostObjects)
+        m_objects.resize(index + 1);
     if (index < m_objects.size())
         m_objects[index] = Share(std::move(object));
 }

@@ -194,7 +194,11 @@ bool CPlayback::PlayText(const CEmfRecord& record)
         }
         run.width = at;
     }
-    const CTextMetrics metrics = m_backend.MeasureText(run.font, run.text);
+    // Measuring costs a layout of the text: only alignment without advances, or a background, needs it.
+    const bool needsMetrics = run.positions.empty() ||
+                              (m_state.textAlign & TextAlign::VerticalMask) != TextAlign::Baseline ||
+                              m_state.bkMode == kOpaqueBackground;
+    const CTextMetrics metrics = needsMetrics ? m_backend.MeasureText(run.font, run.text) : CTextMetrics{};
     if (run.positions.empty())
         run.width = metrics.width;
 
@@ -228,7 +232,7 @@ bool CPlayback::PlayText(const CEmfRecord& record)
     if (usesPosition && (m_state.textAlign & TextAlign::HorizontalMask) == 0)
         m_state.position.x += run.width / std::max(xScale, 1e-9);
 
-    if (m_state.bkMode == kOpaqueBackground && (options & TextOption::Opaque) == 0)
+    if (m_state.bkMode == kOpaqueBackground && (options & TextOption::Opaque) == 0 && needsMetrics)
     {
         CMetaPath cell;
         const auto at = [&](double a, double b)

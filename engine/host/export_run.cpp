@@ -46,12 +46,15 @@ std::optional<CPreviewWriter> OpenPreview(IRvXExport& exporter)
 HRESULT DeliverPages(IRvXExport& exporter, CReportFile& report)
 {
     CPageDelivery delivery(exporter);
+    CPaintJob job = DescribePaintJob(*report.GetJob().GetRoot().firstChild);
+    job.readFile = [&report](CStringView name) { return ReadWholeFile(report.ResolveFile(name)); };
+    CPainter painter(std::move(job));
     std::optional<CPreviewWriter> preview = OpenPreview(exporter);
     for (int number = 1; const CComPtr<CPropertyTree> page = report.ReadPage(); ++number)
     {
         if (preview)
-            preview->AddPage(report, *page->GetRoot().firstChild);
-        const auto pictures = MakeCom<CPictureProvider>(report, number);
+            preview->AddPage(report, *page->GetRoot().firstChild, painter);
+        const auto pictures = MakeCom<CPictureProvider>(report, number, &painter);
         delivery.Prepare(*page, *pictures);
         const HRESULT status = exporter.ExportExecute(number, page.Get(), pictures.Get());
         pictures->RethrowFailure();

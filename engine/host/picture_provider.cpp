@@ -1,6 +1,7 @@
 #include "engine/host/picture_provider.h"
 
 #include "api/report_objects.h"
+#include "engine/drawing/picture_forms.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -14,11 +15,8 @@ CString ToText(const CRect& rect)
 
 void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const CPictureFormat& format)
 {
-    // A page stands as its metafile, where the report gives one.
-    CStringView file = subject.GetText(u"Engine/Picture");
-    if (file.empty())
-        file = subject.GetText(u"Engine/Metafile");
-    if (file.empty())
+    const CStringView file = subject.GetText(u"Engine/Picture");
+    if (file.empty() && !m_pPainter)
         return;
     const std::size_t index = m_mapOffers.size();
     const CString token = Format(u"%d:%d", m_nPageNumber, index);
@@ -29,11 +27,11 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
     CPropertyEntry& picture = page.ProvideList(page.ProvideList(subject, kTypeDependentProperties), u"Picture");
     page.SetValue(picture, u"Stream.Token", token);
     page.SetValue(picture, u"Stream.Index", Format(u"%d", index));
-    const CString extension = GetFileExtension(file);
+    const bool asItStands = !m_pPainter;
     page.SetValue(picture, u"Stream.Type",
-                  EqualsNoCase(extension, u".png")   ? u"image/png"
-                  : EqualsNoCase(extension, u".emf") ? u"image/x-emf"
-                                                     : u"image/jpeg");
+                  !asItStands ? GetPictureMimeType(Delivery::PictureOf(format.delivery))
+                  : EqualsNoCase(GetFileExtension(file), u".png") ? u"image/png"
+                                                                  : u"image/jpeg");
     page.SetValue(picture, u"Resolution", Format(u"%d", format.resolution));
     page.SetValue(picture, u"BitsPerPixel", Format(u"%d", format.bitsPerPixel));
     page.SetValue(picture, u"Rect.Pixel", ToText({0, 0, toPixels(box.Width()), toPixels(box.Height())}));
@@ -43,8 +41,22 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
 
 CByteArray CPictureProvider::MakePicture(const COffer& offer) const
 {
-    const CStringView picture = offer.subject->GetText(u"Engine/Picture");
-    return ReadWholeFile(m_report.ResolveFile(picture.empty() ? offer.subject->GetText(u"Engine/Metafile") : picture));
+    const CPropertyEntry& subject = *offer.subject;
+    if (!m_pPainter)
+        return ReadWholeFile(m_report.ResolveFile(subject.GetText(u"Engine/Picture")));
+
+    // The page's picture is the metafile that the report gives, or else its objects painted.
+    const bool isPage = subject.name == u"Page";
+    const CStringView metafile = isPage ? subject.GetText(u"Engine/Metafile") : CStringView();
+    const CByteArray emf = !metafile.empty() ? ReadWholeFile(m_report.ResolveFile(metafile))
+                           : isPage          ? m_pPainter->PaintPage(subject)
+                                             : m_pPainter->PaintObject(subject);
+    const CPictureFormat& format = offer.format;
+    return ConvertMetafile(emf, {.pictureCode = Delivery::PictureOf(format.delivery),
+                                 .resolution = format.resolution,
+                                 .bitsPerPixel = format.bitsPerPixel,
+                                 .quality = format.quality,
+                                 .transparent = (format.delivery & Delivery::Transparent) != 0});
 }
 
 template <class Serve>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/engine_interfaces.h"
+#include "engine/drawing/painter.h"
 #include "engine/host/report_file.h"
 
 #include <exception>
@@ -19,7 +20,11 @@ struct CPictureFormat
 class CPictureProvider final : public CComObject<IRvXStreamProvider>
 {
 public:
-    CPictureProvider(const CReportFile& report, int pageNumber) : m_report(report), m_nPageNumber(pageNumber) {}
+    /// Without a painter, only objects that name a picture file have a picture, which is served as it stands.
+    CPictureProvider(const CReportFile& report, int pageNumber, CPainter* painter = nullptr)
+        : m_report(report), m_nPageNumber(pageNumber), m_pPainter(painter)
+    {
+    }
 
     /// Adds the "Picture" entries to the description of the page or of one of its objects.
     void Offer(CPropertyTree& page, CPropertyEntry& subject, const CPictureFormat& format);
@@ -44,6 +49,7 @@ private:
 
     const CReportFile& m_report;
     int m_nPageNumber;
+    CPainter* m_pPainter;
     std::unordered_map<CString, COffer> m_mapOffers;
     std::exception_ptr m_pFailure;
 };

@@ -1,20 +1,9 @@
 #include "engine/host/preview_writer.h"
 
 #include "api/preview_file.h"
-#include "components/metafile/emf_recorder.h"
 #include "platform/errors.h"
 #include "platform/little_endian.h"
 #include "platform/paths.h"
-
-namespace
-{
-CByteArray BlankPage(const CPropertyEntry& page)
-{
-    // "Standard Properties/Rect" is in 1/100 mm, as a metafile's frame is.
-    const CRect rect = page.GetRect(u"Standard Properties/Rect").value_or(CRect{0, 0, 21000, 29700});
-    return CEmfRecorder(std::max<std::int32_t>(rect.Width(), 1), std::max<std::int32_t>(rect.Height(), 1)).Finish();
-}
-} // namespace
 
 CPreviewWriter::CPreviewWriter(CStringView path)
     : m_sPath(path), m_file(ToNativePath(path), std::ios::binary | std::ios::trunc)
@@ -24,10 +13,10 @@ CPreviewWriter::CPreviewWriter(CStringView path)
         throw CFileException(GetLastSystemError(), m_sPath);
 }
 
-void CPreviewWriter::AddPage(const CReportFile& report, const CPropertyEntry& page)
+void CPreviewWriter::AddPage(const CReportFile& report, const CPropertyEntry& page, CPainter& painter)
 {
     const CStringView metafile = page.GetText(u"Engine/Metafile");
-    const CByteArray bytes = metafile.empty() ? BlankPage(page) : ReadWholeFile(report.ResolveFile(metafile));
+    const CByteArray bytes = metafile.empty() ? painter.PaintPage(page) : ReadWholeFile(report.ResolveFile(metafile));
     std::uint8_t length[8];
     WriteLittleEndian(std::span(length), 0, std::uint64_t(bytes.size()));
     m_file.write(reinterpret_cast<const char*>(length), sizeof length);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/drawing/painter.h"
 #include "engine/host/report_file.h"
 
 #include <fstream>
@@ -12,8 +13,8 @@ public:
     /// Throws CFileException when the file cannot be written.
     explicit CPreviewWriter(CStringView path);
 
-    /// The page's metafile, or a blank page of its size where the report gives none.
-    void AddPage(const CReportFile& report, const CPropertyEntry& page);
+    /// The page's metafile where the report gives one, else its objects painted.
+    void AddPage(const CReportFile& report, const CPropertyEntry& page, CPainter& painter);
 
     /// Throws CFileException when the preview could not be written whole.
     void Close();

@@ -90,13 +90,14 @@ TEST_F(TTYExport, NamesItsOwnFileOnlyForAQuietExportToAFile)
     EXPECT_THAT(List("out"), Not(testing::Contains("ignored.prn")));
 }
 
-TEST_F(TTYExport, FailsAfterADamagedPageAndMailsNothing)
+TEST_F(TTYExport, FailsWithTheDevicesAnswerAndMailsNothing)
 {
-    Write("bad.emf", "not a metafile");
-    const CExportOutcome outcome = Export(ReportJson({MetafilePageJson("p1.emf"), MetafilePageJson("bad.emf")}),
-                                          "r.prn", {{"Export.SendAsMail", "1"}, {"Export.Mail.TO", "a@example.com"}});
+    const CExportOutcome outcome = Export(
+        m_sReport, "r.prn",
+        {{"TTY.Destination", Path("no such folder/lp0")}, {"Export.SendAsMail", "1"}, {"Export.Mail.TO", "a@b.c"}});
     // A mail that had been tried would have left its own error.
-    EXPECT_THAT(outcome, FailsWith(-12));
+    EXPECT_THAT(outcome, FailsWith(2));
+    EXPECT_THAT(outcome.files, testing::IsEmpty());
 }
 } // namespace
 

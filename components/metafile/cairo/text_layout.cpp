@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <unordered_map>
 
 namespace
@@ -15,14 +16,23 @@ constexpr std::size_t kMostCachedTexts = 200'000;
 CString FontKey(const CFontSpec& font)
 {
     CString key = font.family;
-    for (const double number :
-         {font.size, double(font.weight), double(font.italic), double(font.underline), double(font.strikeOut)})
+    for (const std::int64_t number :
+         {std::int64_t(std::llround(font.size * 1000)), std::int64_t(font.weight), std::int64_t(font.italic),
+          std::int64_t(font.underline), std::int64_t(font.strikeOut)})
     {
         key += u'\x1F';
         for (const char digit : std::to_string(number))
             key += char16_t(digit);
     }
     return key;
+}
+
+/// Characters that Latin fonts draw one glyph each, whatever stands beside them, so that a text of them is as
+/// wide as its characters' advances add up to: no marks that combine, no scripts that shape.
+bool IsSimpleText(CStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char16_t unit) { return unit >= 0x20 && unit < 0x300 && unit != 0x7F; });
 }
 
 /// Pango counts in bytes of UTF-8; these map them back to UTF-16 units.
@@ -51,6 +61,8 @@ struct CTextLayout::CState
     PangoLayout* layout = nullptr;
     std::unordered_map<CString, PangoFontDescription*> fonts;
     std::unordered_map<CString, CTextMetrics> measured;
+    /// For each font, the advance of each simple character, or a negative number before it is measured.
+    std::unordered_map<CString, std::vector<double>> simpleAdvances;
     CString currentFont;
 
     ~CState()
@@ -118,6 +130,11 @@ PangoLayout* CTextLayout::Prepare(const CFontSpec& font, CStringView text)
     return m_pState->layout;
 }
 
+int CTextLayout::CountUnknownGlyphs(const CFontSpec& font, CStringView text)
+{
+    return pango_layout_get_unknown_glyphs_count(Prepare(font, text));
+}
+
 double CTextLayout::GetBaseline()
 {
     return pango_layout_get_baseline(m_pState->layout) / double(PANGO_SCALE) / kLayoutScale;
@@ -143,6 +160,26 @@ CTextMetrics CTextLayout::Measure(const CFontSpec& font, CStringView text)
 }
 
 std::vector<double> CTextLayout::GetAdvances(const CFontSpec& font, CStringView text)
+{
+    if (IsSimpleText(text))
+    {
+        // Shaping each text afresh costs more than the rest of the painting; single characters are measured once.
+        std::vector<double>& known = m_pState->simpleAdvances[FontKey(font)];
+        known.resize(0x300, -1);
+        std::vector<double> advances(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            double& advance = known[text[i]];
+            if (advance < 0)
+                advance = GetShapedAdvances(font, text.substr(i, 1)).front();
+            advances[i] = advance;
+        }
+        return advances;
+    }
+    return GetShapedAdvances(font, text);
+}
+
+std::vector<double> CTextLayout::GetShapedAdvances(const CFontSpec& font, CStringView text)
 {
     std::string utf8;
     const std::vector<int> unitAtByte = Utf16Offsets(text, utf8);

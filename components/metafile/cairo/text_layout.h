@@ -19,11 +19,14 @@ public:
     CTextMetrics Measure(const CFontSpec& font, CStringView text);
 
     /// The distance from each UTF-16 unit to the next; the second unit of a pair and the later units of a
-    /// cluster get 0.
+    /// cluster get 0. Latin texts are measured character by character, without kerning.
     std::vector<double> GetAdvances(const CFontSpec& font, CStringView text);
 
     /// The text broken into lines no wider than `width`, at word ends where it can be and anywhere where it must.
     std::vector<CString> BreakLines(const CFontSpec& font, CStringView text, double width);
+
+    /// How many characters no installed font has, and which are drawn as boxes.
+    int CountUnknownGlyphs(const CFontSpec& font, CStringView text);
 
     /// The layout holding the text, at kLayoutScale units to the millimetre, for drawing.
     PangoLayout* Prepare(const CFontSpec& font, CStringView text);
@@ -34,6 +37,8 @@ public:
     static constexpr double kLayoutScale = 100;
 
 private:
+    std::vector<double> GetShapedAdvances(const CFontSpec& font, CStringView text);
+
     struct CState;
     std::unique_ptr<CState> m_pState;
 };

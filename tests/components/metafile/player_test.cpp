@@ -1,7 +1,9 @@
 #include "components/metafile/cairo/cairo_backend.h"
+#include "components/metafile/cairo/text_layout.h"
 #include "components/metafile/emf_format.h"
 #include "components/metafile/emf_recorder.h"
 #include "components/metafile/metafile_player.h"
+#include "platform/encoding.h"
 #include "platform/little_endian.h"
 
 #include <gmock/gmock.h>
@@ -99,6 +101,15 @@ TEST(MetafilePlayer, AlignsTextByItsReferencePointAndAdvances)
     EXPECT_NEAR(left, 58, 0.8) << "and is as wide as its advances say";
     const auto [cjkLeft, cjkRight] = InkColumns(raster, 18, 23);
     EXPECT_GT(cjkRight - cjkLeft, 10) << "characters that Liberation Sans lacks come from another font";
+}
+
+TEST(TextLayout, FindsAFontForEveryScriptOfTheReports)
+{
+    CTextLayout layout;
+    const CFontSpec arial{u"Arial", 3.5};
+    for (const CStringView text : {u"Кабель монтажный", u"Μετρητής τάσης", u"精密轴承", u"Türgriff, 3\" <steel>"})
+        EXPECT_EQ(layout.CountUnknownGlyphs(arial, text), 0) << ToUtf8(text);
+    EXPECT_EQ(layout.CountUnknownGlyphs(arial, u"\U000F0000"), 1) << "a private character has no font";
 }
 
 /// Cuts into a sound metafile in the ways that damaged files do.

@@ -1,0 +1,407 @@
+#include "engine/drawing/picture_codecs.h"
+
+#include "components/metafile/dib.h"
+#include "platform/errors.h"
+#include "platform/little_endian.h"
+
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <optional>
+#include <png.h>
+#include <zlib.h>
+
+namespace
+{
+constexpr double kInchesPerMetre = 1 / 0.0254;
+
+struct CRgb
+{
+    int red, green, blue;
+};
+
+CRgb Channels(std::uint32_t pixel)
+{
+    return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
+}
+
+/// Red, green, blue and alpha without the premultiplication, for formats that store plain colours.
+std::array<std::uint8_t, 4> Unpremultiply(std::uint32_t pixel)
+{
+    const std::uint32_t alpha = pixel >> 24;
+    const auto plain = [alpha](std::uint32_t channel)
+    {
+        return static_cast<std::uint8_t>(
+            alpha == 0 ? 0 : std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+    };
+    return {plain(pixel >> 16 & 0xFF), plain(pixel >> 8 & 0xFF), plain(pixel & 0xFF), static_cast<std::uint8_t>(alpha)};
+}
+
+CMetaImage DecodePng(CByteView bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        throw CException(u"The PNG picture is damaged.");
+    if (std::int64_t(image.width) * image.height > kLargestDibPixels)
+    {
+        png_image_free(&image);
+        throw CException(u"The PNG picture is too large.");
+    }
+    image.format = PNG_FORMAT_BGRA; // in memory, little-endian 0xAARRGGBB
+    CMetaImage result{static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height), {}};
+    result.pixels.resize(std::size_t(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, result.pixels.data(), 0, nullptr))
+        throw CException(u"The PNG picture is damaged.");
+    for (std::uint32_t& pixel : result.pixels)
+    {
+        const std::uint32_t alpha = pixel >> 24;
+        const auto scale = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
+        pixel = alpha << 24 | scale(pixel >> 16 & 0xFF) << 16 | scale(pixel >> 8 & 0xFF) << 8 | scale(pixel & 0xFF);
+    }
+    return result;
+}
+
+struct CJpegError
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void JumpOut(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<CJpegError*>(info->err)->jump, 1);
+}
+
+/// Nothing with a destructor may live in here: a damaged picture leaves by longjmp.
+bool DecodeJpegInto(CByteView bytes, std::vector<std::uint8_t>& rgb, int& width, int& height)
+{
+    jpeg_decompress_struct info{};
+    CJpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOut;
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    if (std::int64_t(width) * height > kLargestDibPixels)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    rgb.resize(std::size_t(width) * height * 3);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = rgb.data() + std::size_t(info.output_scanline) * width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+CMetaImage DecodeJpeg(CByteView bytes)
+{
+    std::vector<std::uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!DecodeJpegInto(bytes, rgb, width, height))
+        throw CException(u"The JPEG picture is damaged.");
+    CMetaImage image{width, height, {}};
+    image.pixels.resize(std::size_t(width) * height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] =
+            0xFF000000u | std::uint32_t(rgb[3 * i]) << 16 | std::uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    return image;
+}
+
+bool EncodeJpegInto(const CMetaImage& image, double resolution, int quality, unsigned char*& buffer,
+                    unsigned long& size)
+{
+    jpeg_compress_struct info{};
+    CJpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOut;
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX; // the pixels as they lie in memory
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+    info.density_unit = 1;
+    info.X_density = info.Y_density = static_cast<UINT16>(std::clamp(resolution, 1.0, 65535.0));
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        auto* row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(image.pixels.data()) +
+                                               std::size_t(info.next_scanline) * image.width);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+/// The resolution as a PNG chunk, which the simple writer does not make.
+void InsertResolution(CByteArray& png, double resolution)
+{
+    constexpr std::size_t kAfterHeader = 8 + 25; // signature, then the header chunk
+    const auto perMetre = static_cast<std::uint32_t>(resolution * kInchesPerMetre + 0.5);
+    CByteArray chunk;
+    const auto appendBigEndian = [&chunk](std::uint32_t value)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    appendBigEndian(9);
+    for (const char letter : {'p', 'H', 'Y', 's'})
+        chunk.push_back(static_cast<std::uint8_t>(letter));
+    appendBigEndian(perMetre);
+    appendBigEndian(perMetre);
+    chunk.push_back(1); // per metre
+    appendBigEndian(static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, 13)));
+    png.insert(png.begin() + kAfterHeader, chunk.begin(), chunk.end());
+}
+
+/// The nearest colour of a fixed palette of 16 or 256 entries.
+class CPalette
+{
+public:
+    explicit CPalette(int bits)
+    {
+        if (bits == 4)
+        {
+            for (const std::uint32_t color :
+                 {0x000000u, 0x800000u, 0x008000u, 0x808000u, 0x000080u, 0x800080u, 0x008080u, 0xC0C0C0u, 0x808080u,
+                  0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu, 0xFF00FFu, 0x00FFFFu, 0xFFFFFFu})
+                m_colors.push_back(Channels(color));
+            return;
+        }
+        // A cube of six levels a channel, then greys between them.
+        for (int red = 0; red < 6; ++red)
+            for (int green = 0; green < 6; ++green)
+                for (int blue = 0; blue < 6; ++blue)
+                    m_colors.push_back({red * 51, green * 51, blue * 51});
+        for (int grey = 1; m_colors.size() < 256; ++grey)
+            m_colors.push_back({grey * 255 / 41, grey * 255 / 41, grey * 255 / 41});
+    }
+
+    const std::vector<CRgb>& GetColors() const { return m_colors; }
+
+    /// Colours that differ only in their lowest three bits share their answer.
+    std::uint8_t Nearest(CRgb color)
+    {
+        const std::size_t key =
+            std::size_t(color.red >> 3) << 10 | std::size_t(color.green >> 3) << 5 | (color.blue >> 3);
+        if (m_nearest[key] < 0)
+            m_nearest[key] = Search(color);
+        return static_cast<std::uint8_t>(m_nearest[key]);
+    }
+
+private:
+    std::int16_t Search(CRgb color) const
+    {
+        std::size_t best = 0;
+        int bestDistance = 1 << 30;
+        for (std::size_t i = 0; i < m_colors.size(); ++i)
+        {
+            const int dr = m_colors[i].red - color.red, dg = m_colors[i].green - color.green,
+                      db = m_colors[i].blue - color.blue;
+            const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            if (distance < bestDistance)
+                best = i, bestDistance = distance;
+        }
+        return static_cast<std::int16_t>(best);
+    }
+
+    std::vector<CRgb> m_colors;
+    std::vector<std::int16_t> m_nearest = std::vector<std::int16_t>(1 << 15, -1);
+};
+} // namespace
+
+CMetaImage DecodePicture(CByteView bytes)
+{
+    constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+    if (bytes.size() >= 4 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
+        return DecodePng(bytes);
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return DecodeJpeg(bytes);
+    throw CException(u"The picture is neither PNG nor JPEG.");
+}
+
+CMetaImage Flatten(const CMetaImage& image)
+{
+    CMetaImage flat = image;
+    for (std::uint32_t& pixel : flat.pixels)
+    {
+        const std::uint32_t white = 255 - (pixel >> 24);
+        pixel = 0xFF000000u | ((pixel >> 16 & 0xFF) + white) << 16 | ((pixel >> 8 & 0xFF) + white) << 8 |
+                ((pixel & 0xFF) + white);
+    }
+    return flat;
+}
+
+CByteArray EncodePng(const CMetaImage& source, double resolution, bool keepTransparency)
+{
+    const CMetaImage image = keepTransparency ? source : Flatten(source);
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(image.pixels.size() * 4);
+    for (const std::uint32_t pixel : image.pixels)
+    {
+        const auto plain = Unpremultiply(pixel);
+        rgba.insert(rgba.end(), plain.begin(), keepTransparency ? plain.end() : plain.end() - 1);
+    }
+    png_image info{};
+    info.version = PNG_IMAGE_VERSION;
+    info.width = static_cast<png_uint_32>(image.width);
+    info.height = static_cast<png_uint_32>(image.height);
+    info.format = keepTransparency ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(info, size, 0, rgba.data(), 0, nullptr))
+        throw CException(u"The PNG picture cannot be written.");
+    CByteArray png(size);
+    if (!png_image_write_to_memory(&info, png.data(), &size, 0, rgba.data(), 0, nullptr))
+        throw CException(u"The PNG picture cannot be written.");
+    png.resize(size);
+    InsertResolution(png, resolution);
+    return png;
+}
+
+CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality)
+{
+    const CMetaImage flat = Flatten(image);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool written = EncodeJpegInto(flat, resolution, quality, buffer, size);
+    CByteArray jpeg(buffer, buffer + (written ? size : 0));
+    std::free(buffer);
+    if (!written)
+        throw CException(u"The JPEG picture cannot be written.");
+    return jpeg;
+}
+
+CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
+{
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 32)
+        bits = 24;
+    const CMetaImage image = bits == 32 ? source : Flatten(source);
+    const std::int64_t width = image.width, height = image.height;
+    const std::int64_t stride = (width * bits + 31) / 32 * 4;
+    CPalette palette(bits == 4 ? 4 : 8);
+    const std::vector<CRgb> colors = bits == 1   ? std::vector<CRgb>{{0, 0, 0}, {255, 255, 255}}
+                                     : bits <= 8 ? palette.GetColors()
+                                                 : std::vector<CRgb>{};
+
+    CByteArray dib;
+    dib.reserve(static_cast<std::size_t>(40 + 4 * colors.size() + stride * height));
+    const auto perMetre = static_cast<std::int32_t>(resolution * kInchesPerMetre + 0.5);
+    AppendLittleEndian<std::uint32_t>(dib, 40);
+    AppendLittleEndian(dib, static_cast<std::int32_t>(width));
+    AppendLittleEndian(dib, static_cast<std::int32_t>(height)); // rows from the bottom
+    AppendLittleEndian<std::uint16_t>(dib, 1);
+    AppendLittleEndian(dib, static_cast<std::uint16_t>(bits));
+    AppendLittleEndian<std::uint32_t>(dib, 0);
+    AppendLittleEndian(dib, static_cast<std::uint32_t>(stride * height));
+    AppendLittleEndian(dib, perMetre);
+    AppendLittleEndian(dib, perMetre);
+    AppendLittleEndian(dib, static_cast<std::uint32_t>(colors.size()));
+    AppendLittleEndian<std::uint32_t>(dib, 0);
+    for (const CRgb& color : colors)
+        dib.insert(dib.end(), {std::uint8_t(color.blue), std::uint8_t(color.green), std::uint8_t(color.red), 0});
+
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
+    for (std::int64_t y = height - 1; y >= 0; --y)
+    {
+        std::fill(row.begin(), row.end(), 0);
+        const std::uint32_t* pixels = image.pixels.data() + y * width;
+        for (std::int64_t x = 0; x < width; ++x)
+        {
+            const CRgb color = Channels(pixels[x]);
+            switch (bits)
+            {
+            case 1:
+                if (color.red * 3 + color.green * 6 + color.blue >= 1280)
+                    row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                break;
+            case 4:
+                row[x / 2] |= static_cast<std::uint8_t>(palette.Nearest(color) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = palette.Nearest(color);
+                break;
+            case 24:
+                row[3 * x] = std::uint8_t(color.blue), row[3 * x + 1] = std::uint8_t(color.green),
+                        row[3 * x + 2] = std::uint8_t(color.red);
+                break;
+            default:
+            {
+                const auto plain = Unpremultiply(pixels[x]);
+                row[4 * x] = plain[2], row[4 * x + 1] = plain[1], row[4 * x + 2] = plain[0], row[4 * x + 3] = plain[3];
+            }
+            }
+        }
+        dib.insert(dib.end(), row.begin(), row.end());
+    }
+    return dib;
+}
+
+CIndexedImage Quantise(const CMetaImage& source, int bits)
+{
+    const CMetaImage image = Flatten(source);
+    CIndexedImage result{image.width, image.height, {}, {}};
+    result.indices.resize(image.pixels.size());
+    if (bits == 1)
+    {
+        result.palette = {kBlack, kWhite};
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        {
+            const CRgb color = Channels(image.pixels[i]);
+            result.indices[i] = color.red * 3 + color.green * 6 + color.blue >= 1280 ? 1 : 0;
+        }
+        return result;
+    }
+    CPalette palette(bits == 4 ? 4 : 8);
+    for (const CRgb& color : palette.GetColors())
+        result.palette.push_back(RGB(color.red, color.green, color.blue));
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        result.indices[i] = palette.Nearest(Channels(image.pixels[i]));
+    return result;
+}
+
+CDecodedPicture DecodeAnyPicture(CByteView bytes)
+{
+    constexpr std::size_t kFileHeader = 14, kInfoHeader = 40;
+    const bool isFile = bytes.size() >= kFileHeader && bytes[0] == 'B' && bytes[1] == 'M';
+    const CByteView dib = isFile ? bytes.subspan(kFileHeader) : bytes;
+    if (dib.size() < kInfoHeader || ReadLittleEndian<std::uint32_t>(dib, 0) < kInfoHeader ||
+        ReadLittleEndian<std::uint32_t>(dib, 0) > dib.size())
+        return {DecodePicture(bytes), 24};
+
+    const std::uint32_t headerSize = ReadLittleEndian<std::uint32_t>(dib, 0);
+    const int bits = ReadLittleEndian<std::uint16_t>(dib, 14);
+    const std::uint32_t compression = ReadLittleEndian<std::uint32_t>(dib, 16);
+    const std::uint32_t used = ReadLittleEndian<std::uint32_t>(dib, 32);
+    const std::size_t colors = used ? used : bits <= 8 ? std::size_t(1) << bits : 0;
+    const std::size_t infoSize = headerSize + (compression == 3 && headerSize == kInfoHeader ? 12 : 0) + 4 * colors;
+    if (infoSize > dib.size())
+        throw CException(u"The bitmap is damaged.");
+    std::optional<CMetaImage> image = DecodeDib(dib.first(infoSize), dib.subspan(infoSize), bits == 32);
+    if (!image)
+        throw CException(u"The bitmap is compressed in a way that cannot be read.");
+    return {std::move(*image), bits};
+}

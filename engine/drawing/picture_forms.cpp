@@ -1,0 +1,57 @@
+#include "engine/drawing/picture_forms.h"
+
+#include "api/report_objects.h"
+#include "components/metafile/cairo/cairo_backend.h"
+#include "components/metafile/metafile_player.h"
+#include "engine/drawing/picture_codecs.h"
+#include "platform/errors.h"
+
+CMetaImage RasteriseMetafile(CByteView emf, int resolution, bool transparent)
+{
+    CCairoBackend backend(std::clamp(resolution, 1, 9600), transparent);
+    CMetafilePlayer(backend).Play(emf);
+    backend.EndPage();
+    CRaster raster = backend.TakeRaster();
+    return {raster.width, raster.height, std::move(raster.pixels)};
+}
+
+namespace
+{
+CMetaImage Rasterise(CByteView emf, const CPictureForm& form)
+{
+    return RasteriseMetafile(emf, form.resolution, form.transparent);
+}
+} // namespace
+
+CByteArray ConvertMetafile(CByteView emf, const CPictureForm& form)
+{
+    switch (form.pictureCode)
+    {
+    case Delivery::EnhancedMetafile:
+        GetMetafileSize(emf); // a sound header, at least
+        return {emf.begin(), emf.end()};
+    case Delivery::Bitmap:
+        return EncodeDib(Rasterise(emf, form), form.resolution, form.bitsPerPixel);
+    case Delivery::JPEG:
+        return EncodeJpeg(Rasterise(emf, form), form.resolution, form.quality);
+    case Delivery::PNG:
+        return EncodePng(Rasterise(emf, form), form.resolution, form.transparent);
+    default:
+        throw CException(u"The engine cannot deliver a picture in that form.");
+    }
+}
+
+CStringView GetPictureMimeType(int pictureCode)
+{
+    switch (pictureCode)
+    {
+    case Delivery::Bitmap:
+        return u"image/bmp";
+    case Delivery::JPEG:
+        return u"image/jpeg";
+    case Delivery::EnhancedMetafile:
+        return u"image/x-emf";
+    default:
+        return u"image/png";
+    }
+}

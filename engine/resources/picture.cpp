@@ -1,0 +1,75 @@
+#include "engine/resources/resource_tables.h"
+
+using enum ControlKind;
+
+// clang-format off
+static const CResourceSet kPicture({
+    .texts = {
+        {1040, u"None"},
+        {1041, u"CCITT RLE"},
+        {1042, u"CCITT group 3 fax"},
+        {1043, u"CCITT group 4 fax"},
+        {1044, u"JPEG"},
+        {1045, u"ZIP (Deflate)"},
+        {1046, u"LZW"},
+        {1047, u"---"},
+        {2402, u"Picture (BMP)"},
+        {2403, u"Picture (JPEG)"},
+        {2404, u"Picture (EMF)"},
+        {2405, u"Picture (TIFF)"},
+        {2406, u"Picture (multi-page TIFF)"},
+        {2407, u"Picture (PNG)"},
+        {2420, u".bmp"},
+        {2421, u".jpg"},
+        {2422, u".emf"},
+        {2423, u".tif"},
+        {2424, u".png"},
+        {2440, u"Bitmap|*.bmp||"},
+        {2441, u"JPEG picture|*.jpg;*.jpeg||"},
+        {2442, u"Enhanced metafile|*.emf||"},
+        {2443, u"TIFF picture|*.tif;*.tiff||"},
+        {2444, u"PNG picture|*.png||"},
+        {2460, u"Each page becomes a picture file of its own."},
+        {2461, u"With %d in the name it stands for the page number; otherwise later pages are numbered."},
+        {2462, u"Bitmap|*.bmp|ZIP archive|*.zip||"},
+        {2463, u"JPEG picture|*.jpg;*.jpeg|ZIP archive|*.zip||"},
+        {2464, u"Enhanced metafile|*.emf|ZIP archive|*.zip||"},
+        {2465, u"TIFF picture|*.tif;*.tiff|ZIP archive|*.zip||"},
+        {2466, u"PNG picture|*.png|ZIP archive|*.zip||"},
+    },
+    .icons = {
+        SheetIcon(103, RGB(142, 68, 173)),
+        SheetIcon(111, RGB(39, 174, 96)),
+        SheetIcon(112, RGB(211, 84, 0)),
+        SheetIcon(113, RGB(41, 128, 185)),
+        SheetIcon(165, RGB(127, 140, 141)),
+        SheetIcon(166, RGB(52, 73, 94)),
+    },
+    .dialogs = {
+        {203, u"Picture Options", {
+            {105, DropDownList, u"Resolution"},
+            {103, DropDownList, u"Colour depth"},
+            {108, Label, u"JPEG quality"},
+            {104, Slider, u"Quality"},
+            {107, Label, u""},
+            {110, Label, u"Smaller file"},
+            {111, Label, u"Better picture"},
+            {2676, CheckBox, u"Crop the blank margin"},
+        }},
+        {209, u"TIFF Options", {
+            {105, DropDownList, u"Resolution"},
+            {103, DropDownList, u"Colour depth"},
+            {132, DropDownList, u"Compression"},
+            {134, Label, u"Compression quality"},
+            {135, Slider, u"Quality"},
+            {136, Label, u""},
+            {137, Label, u"Smaller file"},
+            {138, Label, u"Better picture"},
+            {2676, CheckBox, u"Crop the blank margin"},
+        }},
+        {216, u"EMF Options", {
+            {2676, CheckBox, u"Crop the blank margin"},
+        }},
+    },
+});
+// clang-format on

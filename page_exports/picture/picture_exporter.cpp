@@ -1,0 +1,355 @@
+#include "page_exports/picture/picture_exporter.h"
+
+#include "api/utility_module.h"
+#include "frame/picture_files.h"
+#include "frame/signing/signer.h"
+#include "frame/string_helpers.h"
+#include "platform/files.h"
+#include "platform/little_endian.h"
+
+namespace
+{
+constexpr int kFirstNoteText = 2460, kSecondNoteText = 2461;
+
+/// What each kind shows of itself. The filter texts are chosen by "Picture.Type", the rest by the kind.
+struct CKindProfile
+{
+    CStringView name;
+    int descriptionText, icon, extensionText, filterText, filterTextWithZIP;
+};
+
+const CKindProfile kKinds[] = {
+    {u"PICTURE", 0, 0, 0, 0, 0},
+    {u"PICTURE_BMP", 2402, 113, 2420, 2440, 2462},
+    {u"PICTURE_JPEG", 2403, 112, 2421, 2441, 2463},
+    {u"PICTURE_EMF", 2404, 103, 2422, 2442, 2464},
+    {u"PICTURE_TIFF", 2405, 165, 2423, 2443, 2465},
+    {u"PICTURE_MULTITIFF", 2406, 166, 2423, 2443, 2465},
+    {u"PICTURE_PNG", 2407, 111, 2424, 2444, 2466},
+};
+
+const CKindProfile& GetKind(int kind)
+{
+    return kind >= PictureKind::BMP && kind <= PictureKind::PNG ? kKinds[kind] : kKinds[0];
+}
+
+const CExporterProfile& GetProfile(int kind)
+{
+    static const std::vector<CExporterProfile> profiles = []
+    {
+        std::vector<CExporterProfile> all;
+        for (const CKindProfile& each : kKinds)
+            all.push_back({.name = each.name,
+                           .tracePrefix = u"PIC",
+                           .descriptionText = each.descriptionText,
+                           .icon = each.icon,
+                           .filterText = each.filterText,
+                           .filterTextWithZIP = each.filterTextWithZIP});
+        return all;
+    }();
+    return profiles[&GetKind(kind) - kKinds];
+}
+
+const CDeliveryPlan kDelivery{{DeliveryStep::ZIP, DeliveryStep::Notice, DeliveryStep::Mail, DeliveryStep::Open}};
+
+int CompressionFromOption(const CRvExportOptions& options)
+{
+    const CString name = options.GetOption(Key::TIFFCompressionType);
+    if (const std::optional<int> code = FindTIFFCompression(name))
+        return *code;
+    UtilWarning(Format(u"WRN: Illegal TIFF Compression Type %s, defaulting to 'None'", name).c_str());
+    return TiffCompression::None;
+}
+} // namespace
+
+CExportTypePIC::CExportTypePIC(int kind) : CStandardExporter(GetProfile(kind)), m_nPictureKind(kind)
+{
+    m_options.SetDefaultValues();
+    m_options.SetOption(Key::File, GetPageFileName(true));
+    ReadPictureType();
+}
+
+CExportTypePIC::~CExportTypePIC()
+{
+    DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
+}
+
+CString CExportTypePIC::OnGetName() const
+{
+    return CString(GetKind(m_nPictureKind).name);
+}
+
+CString CExportTypePIC::OnGetDescription() const
+{
+    const int text = GetKind(m_nPictureKind).descriptionText;
+    return text ? LoadResourceText(text) : CString();
+}
+
+HICON CExportTypePIC::OnGetIcon()
+{
+    return GetKind(m_nPictureKind).icon ? CStandardExporter::OnGetIcon() : nullptr;
+}
+
+CString CExportTypePIC::OnGetFileFilter() const
+{
+    const CKindProfile& type = GetKind(m_nPictureType);
+    const int text = m_options.IsExactly(Key::SaveAsZIPAvailable, u"1") ? type.filterTextWithZIP : type.filterText;
+    return text ? LoadResourceText(text) : CString();
+}
+
+bool CExportTypePIC::SupportsConfigDialog() const
+{
+    return m_nPictureKind >= PictureKind::BMP && m_nPictureKind <= PictureKind::PNG;
+}
+
+std::int32_t CExportTypePIC::SignResult(CRvExportOptions& options, CString& fileName)
+{
+    return SignExportResult(*this, GetPictureSigningRules(), options, fileName) ? 1 : 0;
+}
+
+CString CExportTypePIC::GetDefaultExtension() const
+{
+    const int text = GetKind(m_nPictureKind).extensionText;
+    return text ? LoadResourceText(text) : CString();
+}
+
+CString CExportTypePIC::GetPageFileName(bool isFirstPage) const
+{
+    return GetPagePictureName(m_options.GetOption(Key::File), isFirstPage ? 1 : m_nPageCounter, GetDefaultExtension());
+}
+
+void CExportTypePIC::ReadPictureType()
+{
+    m_nPictureType = m_options.GetInt(Key::PictureType);
+}
+
+HRESULT CExportTypePIC::OnGetOptionString(CStringView key, CString& value)
+{
+    DebugLog(Trace::Plain, u"OnGetOptionString(,%s)", key);
+    return CStandardExporter::OnGetOptionString(key, value);
+}
+
+int CExportTypePIC::OnGetVerbosity(int request, CStringView)
+{
+    if (Request::TypeOf(request) != ObjectType::Page)
+        return Delivery::None;
+    switch (m_nPictureType)
+    {
+    case PictureKind::BMP:
+    case PictureKind::MultiTIFF:
+        return Delivery::Bitmap;
+    case PictureKind::JPEG:
+        return IsCropping() ? Delivery::PNG : Delivery::JPEG;
+    case PictureKind::EMF:
+        return Delivery::EnhancedMetafile;
+    case PictureKind::TIFF:
+        return IsCropping() ? Delivery::PNG : Delivery::Bitmap;
+    case PictureKind::PNG:
+        return Delivery::PNG;
+    default:
+        return Delivery::None;
+    }
+}
+
+HRESULT CExportTypePIC::OnOptionsDialog(HWND parent)
+{
+    if (IsTIFF())
+    {
+        CPICTiffDlgOptions dialog(m_nPictureKind, this, parent);
+        return RunOptionsDialog(dialog);
+    }
+    if (m_nPictureKind == PictureKind::EMF)
+    {
+        CPICEmfDlgOptions dialog(parent);
+        return RunOptionsDialog(dialog);
+    }
+    CPICDlgOptions dialog(m_nPictureKind, parent);
+    return RunOptionsDialog(dialog);
+}
+
+int CExportTypePIC::OnBeginExporting()
+{
+    DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
+    const bool isMultiPage = m_nPictureKind == PictureKind::MultiTIFF;
+    const CDestinationRules destination{.firstNoteText = kFirstNoteText,
+                                        .secondNoteText = isMultiPage ? 0 : kSecondNoteText};
+    return RunBeginStep(
+        [&]
+        {
+            // A ZIP archive needs a name for the pictures in it.
+            const CString extension = GetDefaultExtension();
+            CDestinationRules rules = destination;
+            const CString bare = extension.starts_with(u'.') ? extension.substr(1) : extension;
+            rules.extension = bare;
+            if (!ChooseDestination(rules))
+                return kStepFailed;
+            ReadPictureType();
+            ReadPictureSettings();
+            if (IsTIFF() && !(m_hTiff = DrawTiffCreate()))
+                return Fail(u"Couldn't create TIFF");
+            return kStepDone;
+        });
+}
+
+int CExportTypePIC::Fail(CStringView text)
+{
+    DoSetLastError(ExportError::StepFailed, 0, text);
+    return kStepFailed;
+}
+
+int CExportTypePIC::OnBeginPageExporting(const CPropertyNode& page)
+{
+    return RunStep(u"OnBeginPageExporting(...)",
+                   [&]
+                   {
+                       if (!m_bExportStarted)
+                           return kStepFailed;
+                       const CString target = m_options.GetOption(Key::Path) + GetPageFileName(m_nPageCounter == 1);
+                       CComPtr<IStream> stream;
+                       if (IsTIFF() || m_nPictureType == PictureKind::BMP)
+                       {
+                           stream = GetDrawingStream(page);
+                           if (!stream)
+                               return Fail(u"The page's picture is missing.");
+                       }
+                       if (IsTIFF())
+                           return AppendTiffPage(page, *stream, target);
+                       return WritePicture(page, stream.Get(), target);
+                   });
+}
+
+int CExportTypePIC::WritePicture(const CPropertyNode& page, IStream* stream, const CString& target)
+{
+    if (stream)
+        return WriteBitmap(*stream, target);
+    if (IsCropping())
+    {
+        // A bitmap is never cropped.
+        switch (m_nPictureKind)
+        {
+        case PictureKind::JPEG:
+            return ConvertPicture(page, target, ConvertFormat::JPEG);
+        case PictureKind::EMF:
+            return ConvertPicture(page, target, ConvertFormat::EMF);
+        case PictureKind::PNG:
+            return ConvertPicture(page, target, ConvertFormat::PNG);
+        default:
+            return kStepDone;
+        }
+    }
+    const std::optional<CString> source = GetFileNameFromToken(page);
+    if (!source || source->empty())
+        return Fail(u"The page's picture is missing.");
+    if (!CopyFile(*source, target))
+    {
+        DoSetLastError(ExportError::CannotOpen, GetLastSystemError());
+        return kStepFailed;
+    }
+    AddResultFile(target);
+    return kStepDone;
+}
+
+int CExportTypePIC::WriteBitmap(IStream& stream, const CString& target)
+{
+    DebugLog(Trace::Plain, u"file=%s", target);
+    WritePictureFile(stream, target);
+    AddResultFile(target);
+    return kStepDone;
+}
+
+std::vector<CConvertParameter> CExportTypePIC::MakeConversion(int targetFormat, const CString& compression) const
+{
+    std::vector<CConvertParameter> parameters{
+        {ConvertParameter::FrameWidth, m_options.GetInt(Key::CropFrameWidth)},
+        {ConvertParameter::TargetFormat, targetFormat},
+        {ConvertParameter::Resolution, m_nResolution},
+        {ConvertParameter::Quality, m_nJPEGQuality},
+    };
+    if (targetFormat == ConvertFormat::TIFF)
+        parameters.push_back({ConvertParameter::TiffCompression, 0, compression.c_str()});
+    parameters.push_back({ConvertParameter::BitsPerPixel, m_nBitsPerPixel});
+    return parameters;
+}
+
+int CExportTypePIC::ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat)
+{
+    const std::optional<CString> source = GetFileNameFromToken(page);
+    if (!source || source->empty())
+        return Fail(u"The page's picture is missing.");
+    const CString compression = m_options.GetOption(Key::TIFFCompressionType);
+    const std::vector<CConvertParameter> parameters = MakeConversion(targetFormat, compression);
+    if (DrawConvertPicture(source->c_str(), target.c_str(), static_cast<std::uint32_t>(parameters.size()),
+                           parameters.data()) != 0)
+        return Fail(u"The page's picture could not be converted.");
+    AddResultFile(target);
+    return kStepDone;
+}
+
+int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, const CString& target)
+{
+    const CByteArray picture = ReadWholeStream(stream);
+    const int quality = m_options.GetInt(Key::TIFFCompressionQuality);
+    const auto resolution = static_cast<std::uint64_t>(std::max(m_nResolution, 1));
+    const CTiffTag tags[] = {{282, resolution}, {283, resolution}, {296, 2}};
+    m_hTiff =
+        DrawTiffAppendPage(m_hTiff, picture.data(), picture.size(), CompressionFromOption(m_options), quality, 3, tags);
+    if (!m_hTiff)
+        return Fail(u"Couldn't append TIFF");
+    if (m_nPictureKind == PictureKind::MultiTIFF)
+        return kStepDone;
+
+    if (!IsCropping())
+    {
+        const bool saved = DrawTiffSave(std::exchange(m_hTiff, nullptr), target.c_str()) != 0;
+        if (!saved)
+            return Fail(u"Couldn't create TIFF");
+    }
+    else
+    {
+        DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
+        const std::optional<CString> source = GetFileNameFromToken(page);
+        const CString compression = m_options.GetOption(Key::TIFFCompressionType);
+        const std::vector<CConvertParameter> parameters = MakeConversion(ConvertFormat::TIFF, compression);
+        if (!source || source->empty() ||
+            DrawConvertPicture(source->c_str(), target.c_str(), static_cast<std::uint32_t>(parameters.size()),
+                               parameters.data()) != 0)
+            return Fail(u"Couldn't create TIFF");
+    }
+    AddResultFile(target);
+    m_hTiff = DrawTiffCreate();
+    return kStepDone;
+}
+
+int CExportTypePIC::FinishMultiPageTiff(CString& fullName)
+{
+    // After a failed page the pages so far are no result: nothing is written that could pass for one.
+    if (m_nLastError != ExportError::None)
+    {
+        DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
+        return kStepFailed;
+    }
+    const bool saved = !m_hTiff || DrawTiffSave(std::exchange(m_hTiff, nullptr), fullName.c_str()) != 0;
+    if (!saved)
+        return Fail(u"Couldn't create TIFF");
+    if (!SignIfAsked(fullName))
+        return kStepFailed;
+    AddResultFile(fullName);
+    return kStepDone;
+}
+
+int CExportTypePIC::OnEndExporting()
+{
+    CString fullName = GetTargetPath();
+    int tiffResult = kStepDone;
+    if (m_nPictureKind == PictureKind::TIFF)
+        DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
+    else if (m_nPictureKind == PictureKind::MultiTIFF)
+        tiffResult = CatchFailures([&] { return FinishMultiPageTiff(fullName); });
+    return RunEndStep(
+        [&]
+        {
+            if (tiffResult != kStepDone || m_nLastError != ExportError::None)
+                return kStepFailed;
+            return Deliver(kDelivery, fullName);
+        });
+}

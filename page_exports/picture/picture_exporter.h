@@ -1,0 +1,53 @@
+#pragma once
+
+#include "api/drawing_module.h"
+#include "frame/standard_exporter.h"
+#include "page_exports/picture/picture_options.h"
+
+/// Writes each page as a picture file (BMP, JPEG, EMF, TIFF or PNG), or all pages into one multi-page TIFF.
+class CExportTypePIC final : public CStandardExporter
+{
+public:
+    explicit CExportTypePIC(int kind);
+    ~CExportTypePIC() override;
+
+    CRvExportOptions& Options() override { return m_options; }
+    using CStandardExporter::Options;
+
+    CString OnGetName() const override;
+    CString OnGetDescription() const override;
+    bool SupportsConfigDialog() const override;
+    std::int32_t SignResult(CRvExportOptions& options, CString& fileName) override;
+
+    /// The name of the page's file: "Export.File", its "%d" filled in, or made up from the page's number.
+    CString GetPageFileName(bool isFirstPage) const;
+    CString GetDefaultExtension() const;
+
+private:
+    HICON OnGetIcon() override;
+    CString OnGetFileFilter() const override;
+    int OnGetVerbosity(int request, CStringView subtype) override;
+    HRESULT OnGetOptionString(CStringView key, CString& value) override;
+    HRESULT OnOptionsDialog(HWND parent) override;
+    int OnBeginExporting() override;
+    int OnBeginPageExporting(const CPropertyNode& page) override;
+    int OnEndExporting() override;
+
+    void ReadPictureType();
+    bool IsCropping() const { return m_options.IsExactly(Key::CropFile, u"1"); }
+    bool IsTIFF() const { return m_nPictureKind == PictureKind::TIFF || m_nPictureKind == PictureKind::MultiTIFF; }
+    std::vector<CConvertParameter> MakeConversion(int targetFormat, const CString& compression) const;
+
+    int WritePicture(const CPropertyNode& page, IStream* stream, const CString& target);
+    int WriteBitmap(IStream& stream, const CString& target);
+    int ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat);
+    int AppendTiffPage(const CPropertyNode& page, IStream& stream, const CString& target);
+    int FinishMultiPageTiff(CString& fullName);
+    /// A failure that would otherwise leave the last error as it was: the end step must not deliver.
+    int Fail(CStringView text);
+
+    int m_nPictureKind;
+    int m_nPictureType = 0;
+    HDRAWTIFF m_hTiff = nullptr;
+    CPICExportOptions m_options{*this, m_nPictureKind};
+};

@@ -1,0 +1,49 @@
+#include "page_exports/svg/svg_converter.h"
+
+#include "components/metafile/cairo/text_layout.h"
+#include "components/metafile/svg_backend.h"
+
+namespace
+{
+/// One layout for all pages and exports: texts are measured by the fonts that will show them.
+CTextLayout& GetTextLayout()
+{
+    static CTextLayout layout;
+    return layout;
+}
+} // namespace
+
+bool CSvgConverter::Open(CByteView emf)
+{
+    try
+    {
+        GetMetafileSize(emf);
+        m_emf = emf;
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        m_sLastError = GetErrorMessage(failure);
+        return false;
+    }
+}
+
+bool CSvgConverter::Convert(CFile& output)
+{
+    try
+    {
+        CSvgBackend backend([&output](std::string_view bytes) { output.Write(AsBytes(bytes)); },
+                            [](const CFontSpec& font, CStringView text)
+                            { return GetTextLayout().Measure(font, text); });
+        CMetafilePlayer player(backend);
+        player.SetCommentResolver(m_handler);
+        player.Play(m_emf);
+        backend.EndPage();
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        m_sLastError = GetErrorMessage(failure);
+        return false;
+    }
+}

@@ -1,0 +1,294 @@
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+namespace
+{
+/// Three pages; the third is landscape. A text in the first page's top right corner ends at 190 mm.
+std::string ThreePageReport()
+{
+    const std::string rightAligned =
+        ObjectJson(ObjectType::Text, {100, 20, 190, 30},
+                   R"("Paragraph": {"Text": "12,345.67", "Font": "{(0,0,0),20,-27,0,0,0,700,0,0,0,0,0,0,0,0,Arial}",
+                       "Alignment": 2, "Rect.SCM": [100000, 20000, 190000, 30000]})");
+    return ReportJson({PageJson({rightAligned, TextJson("Кабель Μετρητής 精密轴承", {20, 50, 190, 60})}),
+                       PageJson({TableJson({{LineType::Body, {"a", "b"}}})}), PageJson({TextJson("wide")}, true)});
+}
+
+class PictureExport : public CExportTest
+{
+protected:
+    PictureExport() : CExportTest("PICTURE_PNG") {}
+
+    /// Pillow's view of each file: format, size, resolution and frames.
+    std::string Describe(const std::vector<std::string>& files) const
+    {
+        std::string paths;
+        Strings arguments;
+        for (const std::string& file : files)
+            arguments.push_back(Path("out/" + file));
+        return Python(R"(
+import sys
+from PIL import Image
+for path in sys.argv[1:]:
+    with Image.open(path) as image:
+        dpi = image.info.get('dpi', (0, 0))
+        print(image.format, image.mode, '%dx%d' % image.size, round(dpi[0]), getattr(image, 'n_frames', 1))
+)",
+                      arguments);
+    }
+
+    /// The columns in millimetres at 96 dpi where a band of rows holds something dark.
+    std::string InkColumns(const std::string& file, double topMm, double bottomMm) const
+    {
+        return Python(R"(
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert('L').point(lambda v: 255 if v < 128 else 0)
+top, bottom = (round(float(v) * 96 / 25.4) for v in sys.argv[2:4])
+box = image.crop((0, top, image.width, bottom)).getbbox()
+print('%.1f %.1f' % (box[0] * 25.4 / 96, box[2] * 25.4 / 96))
+)",
+                      {Path("out/" + file), std::to_string(topMm), std::to_string(bottomMm)});
+    }
+};
+
+TEST_F(PictureExport, WritesEveryKindSoThatOtherProgramsReadIt)
+{
+    struct CCase
+    {
+        const char* format;
+        const char* file;
+        Strings files;
+        std::string description;
+    };
+    const CCase cases[] = {
+        {"PICTURE_PNG",
+         "p%d.png",
+         {"p1.png", "p2.png", "p3.png"},
+         "PNG RGB 794x1123 96 1\nPNG RGB 794x1123 96 1\nPNG RGB 1123x794 96 1\n"},
+        {"PICTURE_BMP",
+         "p%d.bmp",
+         {"p1.bmp", "p2.bmp", "p3.bmp"},
+         "BMP P 794x1123 96 1\nBMP P 794x1123 96 1\nBMP P 1123x794 96 1\n"},
+        {"PICTURE_JPEG",
+         "p%d.jpg",
+         {"p1.jpg", "p2.jpg", "p3.jpg"},
+         "JPEG RGB 794x1123 96 1\nJPEG RGB 794x1123 96 1\nJPEG RGB 1123x794 96 1\n"},
+        {"PICTURE_TIFF",
+         "p%d.tif",
+         {"p1.tif", "p2.tif", "p3.tif"},
+         "TIFF P 794x1123 96 1\nTIFF P 794x1123 96 1\nTIFF P 1123x794 96 1\n"},
+        {"PICTURE_MULTITIFF", "all.tif", {"all.tif"}, "TIFF P 794x1123 96 3\n"},
+    };
+    for (const CCase& test : cases)
+    {
+        UseFormat(test.format);
+        const CExportOutcome outcome = Export(ThreePageReport(), test.file);
+        ASSERT_THAT(outcome, Succeeds()) << test.format;
+        EXPECT_THAT(NamesOf(outcome), ElementsAreArray(test.files)) << test.format;
+        EXPECT_EQ(Describe(test.files), test.description) << test.format;
+    }
+    EXPECT_EQ(OutputOf({"tiffinfo", "-0", Path("out/all.tif")}).find("1123") != std::string::npos, true);
+}
+
+TEST_F(PictureExport, WritesMetafilesThatLibreOfficeShows)
+{
+    UseFormat("PICTURE_EMF");
+    ASSERT_THAT(Export(ThreePageReport(), "p%d.emf"), Succeeds());
+    // The frame, in 1/100 mm: the third page lies on its side.
+    const std::string frames = Python(R"(
+import struct, sys
+for path in sys.argv[1:]:
+    left, top, right, bottom = struct.unpack_from('<4i', open(path, 'rb').read(), 24)
+    print(right - left + 1, bottom - top + 1)
+)",
+                                      {Path("out/p1.emf"), Path("out/p3.emf")});
+    EXPECT_EQ(frames, "21000 29700\n29700 21000\n");
+    OutputOf({"soffice", "--headless", "-env:UserInstallation=file://" + Path("office"), "--convert-to", "png",
+              "--outdir", Path("png"), Path("out/p1.emf")});
+    const std::string dark = Python(R"(
+import sys
+from PIL import Image
+print(sum(1 for value in Image.open(sys.argv[1]).convert('L').getdata() if value < 100) > 500)
+)",
+                                    {Path("png/p1.png")});
+    EXPECT_EQ(dark, "True\n") << "LibreOffice draws the texts";
+}
+
+TEST_F(PictureExport, PaintsTextWhereTheReportPutsIt)
+{
+    ASSERT_THAT(Export(ThreePageReport(), "p%d.png"), Succeeds());
+    const std::string columns = InkColumns("p1.png", 20, 30);
+    EXPECT_NEAR(std::stod(columns.substr(columns.find(' '))), 190, 0.6) << "right-aligned numbers end at the edge";
+    const std::string scripts = InkColumns("p1.png", 50, 60);
+    EXPECT_NEAR(std::stod(scripts), 20, 0.6);
+    EXPECT_GT(std::stod(scripts.substr(scripts.find(' '))), 55) << "the Chinese characters at the end are drawn";
+}
+
+TEST_F(PictureExport, NamesThePagesAsItsFileOptionSays)
+{
+    struct CCase
+    {
+        const char* format;
+        const char* file;
+        Strings names;
+    };
+    const CCase cases[] = {
+        {"PICTURE_PNG", "page%d.png", {"page1.png", "page2.png", "page3.png"}},
+        {"PICTURE_BMP", "", {"export.bmp", "00000002.bmp", "00000003.bmp"}},
+        {"PICTURE_JPEG", "report.jpg", {"report.jpg", "00000002.jpg", "00000003.jpg"}},
+    };
+    for (const CCase& test : cases)
+    {
+        UseFormat(test.format);
+        const CExportOutcome outcome = Export(ThreePageReport(), "x", {{"Export.File", test.file}});
+        ASSERT_THAT(outcome, Succeeds());
+        EXPECT_THAT(NamesOf(outcome), ElementsAreArray(test.names)) << test.format;
+    }
+}
+
+TEST_F(PictureExport, CompressesTiffPagesAsAsked)
+{
+    UseFormat("PICTURE_TIFF");
+    const std::pair<const char*, const char*> cases[] = {
+        {"None", "None"}, {"CCITTRLE", "CCITT RLE"}, {"CCITT3", "CCITT Group 3"}, {"CCITT4", "CCITT Group 4"},
+        {"LZW", "LZW"},   {"JPEG", "JPEG"},          {"ZIP", "Deflate"},          {"lzw", "None"},
+    };
+    for (const auto& [type, scheme] : cases)
+    {
+        ASSERT_THAT(Export(ReportJson({PageJson({TextJson("x")})}), "p.tif", {{"TIFF.CompressionType", type}}),
+                    Succeeds());
+        EXPECT_THAT(OutputOf({"tiffinfo", Path("out/p.tif")}), HasSubstr(std::string("Compression Scheme: ") + scheme))
+            << type;
+        EXPECT_EQ(Describe({"p.tif"}).substr(0, 4), "TIFF") << type;
+    }
+}
+
+TEST_F(PictureExport, CropsTheBlankMarginDownToTheFrame)
+{
+    const std::string report = ReportJson(
+        {PageJson({ObjectJson(ObjectType::Rectangle, {50, 60, 100, 80}, R"("bFill": true, "ColorBG": 255)")})});
+    for (const char* format : {"PICTURE_PNG", "PICTURE_JPEG"})
+    {
+        UseFormat(format);
+        ASSERT_THAT(Export(report, "p.x", {{"Picture.CropFile", "1"}, {"Picture.CropFrameWidth", "4"}}), Succeeds());
+        // The pixels that 50 × 20 mm touch at 96 dpi, and four more on each side.
+        EXPECT_THAT(Describe({"p.x"}), HasSubstr(" 198x85 96 ")) << format;
+    }
+}
+
+TEST_F(PictureExport, FailsWithoutLeavingAnIncompleteResult)
+{
+    Write("r.json", ThreePageReport());
+    Write("bad.emf", "not a metafile");
+    Write("damaged.json", ReportJson({R"({"Page": {"Engine": {"Metafile": "bad.emf"}}})", PageJson({})}));
+    struct CCase
+    {
+        const char* format;
+        const char* report;
+        Strings more;
+    };
+    // 100,000 dpi would need far more memory than any page may have.
+    const CCase cases[] = {
+        {"PICTURE_PNG", "r.json", {"--set", "Resolution=100000"}},
+        {"PICTURE_MULTITIFF", "r.json", {"--set", "Resolution=100000"}},
+        {"PICTURE_MULTITIFF", "damaged.json", {}},
+        {"PICTURE_EMF", "damaged.json", {}},
+    };
+    for (const CCase& test : cases)
+    {
+        Strings words{BinaryPath("rvexport"), "export", test.report, "--format", test.format, "--output", "out/p.x"};
+        words.insert(words.end(), test.more.begin(), test.more.end());
+        const CCommandResult result = RunCommand(words);
+        EXPECT_EQ(result.status, 1) << test.format << result.err;
+        EXPECT_EQ(result.out, "") << test.format;
+        EXPECT_THAT(List("out"), ElementsAre()) << test.format << " " << test.report;
+    }
+}
+
+TEST_F(PictureExport, AsksForThePageInTheFormThatItWrites)
+{
+    struct CCase
+    {
+        const char* format;
+        const char* crop;
+        int answer;
+    };
+    const CCase cases[] = {
+        {"PICTURE_BMP", "1", Delivery::Bitmap},       {"PICTURE_JPEG", "0", Delivery::JPEG},
+        {"PICTURE_JPEG", "1", Delivery::PNG},         {"PICTURE_EMF", "0", Delivery::EnhancedMetafile},
+        {"PICTURE_TIFF", "0", Delivery::Bitmap},      {"PICTURE_TIFF", "1", Delivery::PNG},
+        {"PICTURE_MULTITIFF", "1", Delivery::Bitmap}, {"PICTURE_PNG", "0", Delivery::PNG},
+    };
+    for (const CCase& test : cases)
+    {
+        UseFormat(test.format);
+        Set({{"Picture.CropFile", test.crop}});
+        EXPECT_EQ(GetVerbosity(ObjectType::Page), test.answer) << test.format << test.crop;
+        EXPECT_EQ(GetVerbosity(ObjectType::Text), Delivery::None);
+    }
+    std::intptr_t resolution = -1;
+    EXPECT_EQ(m_pExporter->GetOption(RVXEXPORT_OPTION_DEVICERESOLUTION, &resolution), S_OK);
+    EXPECT_EQ(resolution, 0) << "before the first export";
+}
+
+TEST_F(PictureExport, ReadsEachVersionOfItsOptions)
+{
+    Set({{"Picture.CropFile", "1"}, {"Picture.CropFrameWidth", "9"}});
+    EXPECT_EQ(LoadOptions({"***vornik PIC-Export-Options V2.0***", "300", "1", "50", "LZW", "60"}), S_OK);
+    EXPECT_EQ(Get("Resolution") + Get("Picture.BitsPerPixel") + Get("TIFF.CompressionType") + Get("Picture.CropFile") +
+                  Get("Picture.CropFrameWidth"),
+              "3001LZW19")
+        << "an old version leaves what it lacks";
+    EXPECT_EQ(LoadOptions({"***vornik PDF-Export-Options V3.0***", "72"}), S_OK);
+    EXPECT_EQ(Get("Resolution"), "300");
+    EXPECT_THAT(SaveOptions(),
+                ElementsAre("***vornik PIC-Export-Options V4.0***", "300", "1", "50", "LZW", "60", "1", "9"));
+}
+
+TEST_F(PictureExport, OptionsDialogsOfferWhatTheKindCanDo)
+{
+    UseFormat("PICTURE_BMP");
+    Set({{"Picture.CropFile", "1"}, {"Picture.JPEGQuality", "40"}});
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_FALSE(dialog.Item(2676).IsShown());
+            EXPECT_EQ(dialog.Item(103).items.size(), 4u);
+            dialog.Dispatch({IDOK});
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("Picture.CropFile") + " " + Get("Picture.JPEGQuality"), "0 100");
+
+    UseFormat("PICTURE_JPEG");
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_THAT(dialog.Item(103).items, ElementsAre(u"Black and white (1 bit)", u"Full colour (24 bits)"));
+            dialog.Dispatch({IDCANCEL});
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), E_FAIL);
+
+    UseFormat("PICTURE_TIFF");
+    Set({{"Feature.JPEG.Encode", "False"}, {"Picture.BitsPerPixel", "32"}, {"TIFF.CompressionType", "None"}});
+    m_user.Expect(
+        [](CDialog& dialog)
+        {
+            EXPECT_EQ(dialog.Item(132).items.size(), 6u);
+            EXPECT_EQ(dialog.Item(132).items[4], u"ZIP (Deflate)");
+            EXPECT_EQ(dialog.Item(103).value, -1) << "32 bits are not offered";
+            EXPECT_FALSE(dialog.Item(135).IsOperable()) << "no quality without compression";
+            EXPECT_TRUE(dialog.Dispatch({132, 5}));
+            EXPECT_FALSE(dialog.Item(135).IsOperable()) << "nor with LZW";
+            EXPECT_TRUE(dialog.Dispatch({132, 4}));
+            EXPECT_TRUE(dialog.Item(135).IsOperable());
+            dialog.Dispatch({IDOK});
+        });
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("TIFF.CompressionType") + " " + Get("Picture.BitsPerPixel"), "ZIP 24");
+}
+} // namespace
