@@ -1,6 +1,6 @@
 #include "components/pdf_engine/pdf_backend.h"
 
-#include "components/metafile/cairo/text_layout.h"
+#include "components/metafile/cairo/glyph_cache.h"
 #include "components/pdf_engine/jpeg_encoder.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
@@ -198,6 +198,9 @@ struct CPdfBackend::CState
     CPdfPageSettings settings;
     cairo_t* cr = nullptr;
     CTextLayout text;
+    CGlyphCache glyphs{text};
+    std::vector<cairo_glyph_t> run;
+    std::vector<cairo_text_cluster_t> clusters;
 
     void EndDrawing()
     {
@@ -319,43 +322,88 @@ void CPdfBackend::Stroke(const CMetaPath& path, const CStrokeStyle& style)
 
 CTextMetrics CPdfBackend::MeasureText(const CFontSpec& font, CStringView text)
 {
-    return m_pState->text.Measure(font, text);
+    return m_pState->glyphs.Measure(font, text);
 }
 
 void CPdfBackend::DrawText(const CTextRun& run)
 {
     CState& state = *m_pState;
     cairo_t* cr = state.Context();
-    const CTextMetrics natural = state.text.Measure(run.font, run.text);
+    const std::optional<std::span<const CCachedGlyph>> glyphs = state.glyphs.Find(run.font, run.text);
+    std::vector<double> advances;
+    if (glyphs)
+        std::ranges::transform(*glyphs, std::back_inserter(advances), &CCachedGlyph::advance);
+    else
+        advances = state.text.GetAdvances(run.font, run.text);
+    double naturalWidth = 0;
+    for (const double advance : advances)
+        naturalWidth += advance;
     // The metafile says how wide the text is; the font that draws it may be a little wider or narrower.
     double stretch = run.xScale;
-    if (!run.positions.empty() && natural.width > 0 && run.width > 0)
-        stretch *= std::clamp(run.width / natural.width, 0.5, 2.0);
+    if (!run.positions.empty() && naturalWidth > 0 && run.width > 0)
+        stretch *= std::clamp(run.width / naturalWidth, 0.5, 2.0);
 
     cairo_save(cr);
     cairo_translate(cr, run.origin.x, run.origin.y);
     cairo_rotate(cr, -run.angle * std::numbers::pi / 180);
     cairo_scale(cr, stretch, 1);
     if (state.settings.createLinks)
-        AddLinks(run, natural);
-    PangoLayout* layout = state.text.Prepare(run.font, run.text);
-    cairo_translate(cr, 0, -state.text.GetBaseline());
-    cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
+        AddLinks(run, advances);
     SetColor(cr, run.color);
-    cairo_move_to(cr, 0, 0);
-    pango_cairo_show_layout(cr, layout);
+    if (glyphs)
+    {
+        cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
+        ShowGlyphs(*glyphs, run.text);
+    }
+    else
+    {
+        PangoLayout* layout = state.text.Prepare(run.font, run.text);
+        cairo_translate(cr, 0, -state.text.GetBaseline());
+        cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, layout);
+    }
     cairo_restore(cr);
 }
 
+/// Runs of glyphs of one font each, from the baseline's start, in the layout's units. Each glyph carries its
+/// character: a font may draw several characters with one glyph, and the text must read back as it was.
+void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text)
+{
+    CState& state = *m_pState;
+    double x = 0;
+    for (std::size_t first = 0; first < glyphs.size();)
+    {
+        PangoFont* font = glyphs[first].font;
+        state.run.clear();
+        state.clusters.clear();
+        std::string utf8;
+        std::size_t next = first;
+        for (; next < glyphs.size() && glyphs[next].font == font; ++next)
+        {
+            state.run.push_back({glyphs[next].glyph, x, 0});
+            x += glyphs[next].advance * CTextLayout::kLayoutScale;
+            const std::size_t before = utf8.size();
+            AppendUtf8(utf8, text.substr(next, 1));
+            state.clusters.push_back({static_cast<int>(utf8.size() - before), 1});
+        }
+        cairo_set_scaled_font(state.cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+        cairo_show_text_glyphs(state.cr, utf8.data(), static_cast<int>(utf8.size()), state.run.data(),
+                               static_cast<int>(state.run.size()), state.clusters.data(),
+                               static_cast<int>(state.clusters.size()), cairo_text_cluster_flags_t(0));
+        first = next;
+    }
+}
+
 /// A link area over each web address of the run, in the run's own space, which the context is in.
-void CPdfBackend::AddLinks(const CTextRun& run, const CTextMetrics& natural)
+void CPdfBackend::AddLinks(const CTextRun& run, std::span<const double> advances)
 {
     const std::vector<CWebAddress> addresses = FindWebAddresses(run.text);
     if (addresses.empty())
         return;
     CState& state = *m_pState;
     cairo_t* cr = state.cr;
-    const std::vector<double> advances = state.text.GetAdvances(run.font, run.text);
+    const CTextMetrics natural = state.text.Measure(run.font, run.text);
     for (const CWebAddress& address : addresses)
     {
         double start = 0, width = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 
 typedef struct _cairo_surface cairo_surface_t;
+struct CCachedGlyph;
 
 struct CPdfPageSettings
 {
@@ -35,7 +36,8 @@ public:
     bool IsInPage() const;
 
 private:
-    void AddLinks(const CTextRun& run, const CTextMetrics& natural);
+    void AddLinks(const CTextRun& run, std::span<const double> advances);
+    void ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text);
 
     struct CState;
     std::unique_ptr<CState> m_pState;

@@ -244,3 +244,39 @@ TEST_F(PDFExport, OptionsDialogEnablesTheSecuritySettingsWithEncryption)
     EXPECT_EQ(Get("PDF.PDFAMode"), "0");
 }
 } // namespace
+
+namespace
+{
+class PDFEngineModule : public CSandboxTest
+{
+protected:
+    /// A copy of the build's programs and modules, with another file in place of the PDF engine module.
+    std::string CopyBuildWith(const std::string& engine)
+    {
+        const std::filesystem::path bin = Path("bin");
+        std::filesystem::create_directory(bin);
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(BinaryPath("rvexport")).parent_path()))
+        {
+            if (entry.is_regular_file() && entry.path().filename() != "vxrv23xl.dll" &&
+                !entry.path().filename().string().ends_with("_tests"))
+                std::filesystem::copy_file(entry.path(), bin / entry.path().filename());
+        }
+        if (!engine.empty())
+            std::filesystem::copy_file(BinaryPath(engine), bin / "vxrv23xl.dll");
+        return (bin / "rvexport").string();
+    }
+};
+
+TEST_F(PDFEngineModule, IsOfferedOnlyWhenItHasEveryEntryPointInUse)
+{
+    for (const auto& [engine, offered] :
+         {std::pair<std::string, bool>{"vxrv23xl.dll", true}, {"", false}, {"libravora_platform.so", false}})
+    {
+        std::filesystem::remove_all(Path("bin"));
+        const std::string formats = OutputOf({CopyBuildWith(engine), "formats"});
+        EXPECT_EQ(formats.find("PDF\t") != std::string::npos, offered) << engine;
+        EXPECT_THAT(formats, HasSubstr("XML\t"));
+    }
+}
+} // namespace

@@ -1,6 +1,6 @@
 #include "engine/output/xps/xps_backend.h"
 
-#include "components/metafile/cairo/text_layout.h"
+#include "components/metafile/cairo/glyph_cache.h"
 #include "components/open_xml/package_writer.h"
 #include "engine/output/xps/xps_fonts.h"
 #include "platform/encoding.h"
@@ -139,6 +139,7 @@ struct CXpsBackend::CState
 
     CPackageWriter& package;
     CTextLayout text;
+    CGlyphCache glyphCache{text};
     CXpsFonts fonts;
     std::unique_ptr<CXmlPart> page;
     std::string pageName;
@@ -146,6 +147,20 @@ struct CXpsBackend::CState
     int openClips = 0;
     std::set<std::string> resources; ///< of the page in hand
     std::unordered_map<std::string, std::string> pictures;
+    std::unordered_map<PangoFont*, double> emSizes; ///< of the glyph cache's fonts, which it keeps
+
+    /// In millimetres.
+    double GetEmSize(PangoFont* font)
+    {
+        auto [known, isNew] = emSizes.try_emplace(font, 0);
+        if (isNew)
+        {
+            PangoFontDescription* description = pango_font_describe_with_absolute_size(font);
+            known->second = pango_font_description_get_size(description) / kLayoutUnitsPerMillimetre;
+            pango_font_description_free(description);
+        }
+        return known->second;
+    }
 
     CXmlPart& Page()
     {
@@ -161,13 +176,42 @@ struct CXpsBackend::CState
     }
 
     std::vector<CGlyphRun> Shape(const CFontSpec& font, CStringView runText);
+    std::vector<CGlyphRun> ShapeSimply(const CFontSpec& font, CStringView runText);
     void WriteGlyphs(const CTextRun& run, double stretch);
     void WriteHatch(const CMetaPath& path, const CFillStyle& style);
     std::string AddPicture(const CMetaImage& image);
 };
 
+/// A glyph per character, from the cache: runs of one font each.
+std::vector<CGlyphRun> CXpsBackend::CState::ShapeSimply(const CFontSpec& font, CStringView runText)
+{
+    std::vector<CGlyphRun> runs;
+    const std::optional<std::span<const CCachedGlyph>> glyphs = glyphCache.Find(font, runText);
+    if (!glyphs)
+        return runs;
+    double x = 0;
+    for (std::size_t i = 0; i < glyphs->size(); ++i)
+    {
+        const CCachedGlyph& glyph = (*glyphs)[i];
+        if (runs.empty() || runs.back().font != glyph.font)
+            runs.push_back({glyph.font, GetEmSize(glyph.font), x, {}, {}});
+        CGlyphRun& run = runs.back();
+        fonts.Use(glyph.font, glyph.glyph);
+        run.text += runText[i];
+        if (!run.indices.empty())
+            run.indices += ';';
+        AppendDecimal(run.indices, glyph.glyph, 0);
+        run.indices += ',';
+        AppendDecimal(run.indices, glyph.advance / run.emSize * 100, 3);
+        x += glyph.advance;
+    }
+    return runs;
+}
+
 std::vector<CGlyphRun> CXpsBackend::CState::Shape(const CFontSpec& font, CStringView runText)
 {
+    if (std::vector<CGlyphRun> simple = ShapeSimply(font, runText); !simple.empty())
+        return simple;
     PangoLayout* layout = text.Prepare(font, runText);
     const std::string_view utf8 = pango_layout_get_text(layout);
     std::vector<CGlyphRun> runs;
@@ -180,6 +224,7 @@ std::vector<CGlyphRun> CXpsBackend::CState::Shape(const CFontSpec& font, CString
         PangoRectangle logical;
         pango_layout_iter_get_run_extents(iterator, nullptr, &logical);
         CGlyphRun glyphs{run->item->analysis.font, 0, logical.x / kLayoutUnitsPerMillimetre, {}, {}};
+        // Not from the cache of sizes: a font of the layout may go, and another take its address.
         PangoFontDescription* description = pango_font_describe_with_absolute_size(glyphs.font);
         glyphs.emSize = pango_font_description_get_size(description) / kLayoutUnitsPerMillimetre;
         pango_font_description_free(description);
@@ -233,18 +278,21 @@ void CXpsBackend::CState::WriteGlyphs(const CTextRun& run, double stretch)
                             run.origin.x,
                             run.origin.y};
     CXmlPart& xml = Page();
+    // Most texts run straight: their origin alone places them.
+    const bool isUpright = run.angle == 0 && stretch == 1;
     for (const CGlyphRun& glyphs : Shape(run.font, run.text))
     {
         const std::string& fontPart = fonts.Use(glyphs.font, 0);
         resources.insert(fontPart);
         // Braces at the start would make the text a markup extension.
         const CString unicode = glyphs.text.starts_with(u'{') ? u"{}" + glyphs.text : glyphs.text;
-        xml.Element("Glyphs")
-            .Attribute("RenderTransform", Transform(transform))
-            .Attribute("FontUri", fontPart)
+        auto element = xml.Element("Glyphs");
+        if (!isUpright)
+            element.Attribute("RenderTransform", Transform(transform));
+        element.Attribute("FontUri", fontPart)
             .Attribute("FontRenderingEmSize", glyphs.emSize * kUnitsPerMillimetre, 3)
-            .Attribute("OriginX", glyphs.x * kUnitsPerMillimetre, 3)
-            .Attribute("OriginY", std::string_view("0"))
+            .Attribute("OriginX", ((isUpright ? run.origin.x : 0) + glyphs.x) * kUnitsPerMillimetre, 3)
+            .Attribute("OriginY", (isUpright ? run.origin.y : 0) * kUnitsPerMillimetre, 3)
             .Attribute("Fill", Color(run.color))
             .Attribute("UnicodeString", unicode)
             .Attribute("Indices", glyphs.indices);
@@ -446,13 +494,13 @@ void CXpsBackend::Stroke(const CMetaPath& path, const CStrokeStyle& style)
 
 CTextMetrics CXpsBackend::MeasureText(const CFontSpec& font, CStringView text)
 {
-    return m_pState->text.Measure(font, text);
+    return m_pState->glyphCache.Measure(font, text);
 }
 
 void CXpsBackend::DrawText(const CTextRun& run)
 {
     CState& state = *m_pState;
-    const CTextMetrics natural = state.text.Measure(run.font, run.text);
+    const CTextMetrics natural = state.glyphCache.Measure(run.font, run.text);
     double stretch = run.xScale;
     if (!run.positions.empty() && natural.width > 0 && run.width > 0)
         stretch *= std::clamp(run.width / natural.width, 0.5, 2.0);
