@@ -1,5 +1,6 @@
 #include "components/pdf_engine/pdf_backend.h"
 
+#include "components/metafile/cairo/cairo_images.h"
 #include "components/metafile/cairo/glyph_cache.h"
 #include "components/pdf_engine/jpeg_encoder.h"
 #include "platform/encoding.h"
@@ -103,34 +104,6 @@ void TraceHatch(cairo_t* cr, int hatch, double left, double top, double right, d
 bool IsOpaque(const CMetaImage& image)
 {
     return std::ranges::all_of(image.pixels, [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
-}
-
-/// A surface of Cairo's own: the PDF surface keeps its sources until the page is written.
-cairo_surface_t* CopyImage(const CMetaImage& image)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_surface_destroy(surface);
-        throw CException(u"The picture cannot be drawn: out of memory.");
-    }
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (std::int32_t row = 0; row < image.height; ++row)
-        std::memcpy(data + std::ptrdiff_t(row) * stride, image.pixels.data() + std::ptrdiff_t(row) * image.width,
-                    std::size_t(image.width) * 4);
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
-/// The same picture on many pages is stored once.
-std::string PictureIdentity(const CMetaImage& image)
-{
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (const std::uint32_t pixel : image.pixels)
-        hash = (hash ^ pixel) * 1099511628211ULL;
-    return std::to_string(image.width) + "x" + std::to_string(image.height) + "-" + std::to_string(hash);
 }
 
 void FreeBytes(void* bytes)
@@ -285,7 +258,7 @@ void CPdfBackend::Fill(const CMetaPath& path, const CFillStyle& style)
     }
     case CFillStyle::Kind::Pattern:
     {
-        cairo_surface_t* tile = CopyImage(*style.pattern);
+        cairo_surface_t* tile = CreateCairoImage(*style.pattern);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
@@ -430,8 +403,8 @@ void CPdfBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
     cairo_t* cr = state.Context();
     if (image.width <= 0 || image.height <= 0 || placement.Determinant() == 0)
         return;
-    cairo_surface_t* surface = CopyImage(image);
-    const std::string identity = PictureIdentity(image);
+    cairo_surface_t* surface = CreateCairoImage(image);
+    const std::string identity = GetPictureIdentity(image);
     const bool asJpeg = state.settings.jpegQuality < 100 &&
                         std::int64_t(image.width) * image.height >= kSmallestJpegPicture && IsOpaque(image);
     if (asJpeg)

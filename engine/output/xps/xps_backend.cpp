@@ -1,5 +1,6 @@
 #include "engine/output/xps/xps_backend.h"
 
+#include "components/metafile/cairo/cairo_images.h"
 #include "components/metafile/cairo/glyph_cache.h"
 #include "components/open_xml/package_writer.h"
 #include "engine/output/xps/xps_fonts.h"
@@ -108,28 +109,13 @@ cairo_status_t AppendBytes(void* target, const unsigned char* data, unsigned int
 
 CByteArray EncodePng(const CMetaImage& image)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (std::int32_t row = 0; data && row < image.height; ++row)
-        std::memcpy(data + std::ptrdiff_t(row) * stride, image.pixels.data() + std::ptrdiff_t(row) * image.width,
-                    std::size_t(image.width) * 4);
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_t* surface = CreateCairoImage(image);
     CByteArray png;
     const cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS)
         throw CException(u"A picture of the XPS document cannot be written.");
     return png;
-}
-
-std::string PictureIdentity(const CMetaImage& image)
-{
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (const std::uint32_t pixel : image.pixels)
-        hash = (hash ^ pixel) * 1099511628211ULL;
-    return std::to_string(image.width) + "x" + std::to_string(image.height) + "-" + std::to_string(hash);
 }
 } // namespace
 
@@ -378,7 +364,7 @@ void CXpsBackend::CState::WriteHatch(const CMetaPath& path, const CFillStyle& st
 
 std::string CXpsBackend::CState::AddPicture(const CMetaImage& image)
 {
-    std::string& part = pictures[PictureIdentity(image)];
+    std::string& part = pictures[GetPictureIdentity(image)];
     if (part.empty())
     {
         part = "/Resources/Images/" + std::to_string(pictures.size()) + ".png";
