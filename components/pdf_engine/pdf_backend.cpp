@@ -9,11 +9,14 @@
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
 
 namespace
 {
@@ -101,6 +104,18 @@ void TraceHatch(cairo_t* cr, int hatch, double left, double top, double right, d
     }
 }
 
+/// What the picture takes compressed without loss, as quickly as zlib can tell.
+std::size_t EstimateLosslessSize(const CMetaImage& image)
+{
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(image.pixels.size() * 3);
+    for (const std::uint32_t pixel : image.pixels)
+        rgb.insert(rgb.end(), {std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel)});
+    uLongf size = compressBound(uLong(rgb.size()));
+    std::vector<Bytef> packed(size);
+    return compress2(packed.data(), &size, rgb.data(), uLong(rgb.size()), Z_BEST_SPEED) == Z_OK ? size : rgb.size();
+}
+
 bool IsOpaque(const CMetaImage& image)
 {
     return std::ranges::all_of(image.pixels, [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
@@ -109,6 +124,11 @@ bool IsOpaque(const CMetaImage& image)
 void FreeBytes(void* bytes)
 {
     delete static_cast<CByteArray*>(bytes);
+}
+
+void FreeSharedBytes(void* holder)
+{
+    delete static_cast<std::shared_ptr<const CByteArray>*>(holder);
 }
 
 std::string QuoteLinkTarget(CStringView address)
@@ -174,6 +194,8 @@ struct CPdfBackend::CState
     CGlyphCache glyphs{text};
     std::vector<cairo_glyph_t> run;
     std::vector<cairo_text_cluster_t> clusters;
+    /// By picture: its JPEG file, or none for a picture that stays lossless.
+    std::unordered_map<std::string, std::shared_ptr<const CByteArray>> jpegs;
 
     void EndDrawing()
     {
@@ -407,14 +429,21 @@ void CPdfBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
     const std::string identity = GetPictureIdentity(image);
     const bool asJpeg = state.settings.jpegQuality < 100 &&
                         std::int64_t(image.width) * image.height >= kSmallestJpegPicture && IsOpaque(image);
-    if (asJpeg)
+    // A picture on every page is compressed once.
+    auto [known, isNew] = state.jpegs.try_emplace(identity);
+    if (isNew && asJpeg)
     {
-        auto jpeg = std::make_unique<CByteArray>(EncodeJpeg(image, state.settings.jpegQuality));
-        const auto* bytes = jpeg->data();
-        const auto size = jpeg->size();
-        if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, bytes, size, FreeBytes, jpeg.get()) ==
-            CAIRO_STATUS_SUCCESS)
-            jpeg.release();
+        auto jpeg = std::make_shared<const CByteArray>(EncodeJpeg(image, state.settings.jpegQuality));
+        // Charts, barcodes and drawings of few colours are smaller, and sharper, without JPEG.
+        if (jpeg->size() < EstimateLosslessSize(image))
+            known->second = std::move(jpeg);
+    }
+    if (known->second)
+    {
+        auto holder = std::make_unique<std::shared_ptr<const CByteArray>>(known->second);
+        if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, known->second->data(), known->second->size(),
+                                        FreeSharedBytes, holder.get()) == CAIRO_STATUS_SUCCESS)
+            holder.release();
     }
     auto name = std::make_unique<CByteArray>(identity.begin(), identity.end());
     if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, name->data(), name->size(), FreeBytes,

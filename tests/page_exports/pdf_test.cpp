@@ -1,5 +1,8 @@
+#include "api/report_objects.h"
 #include "tests/page_exports/page_pictures.h"
 #include "tests/support/export_test.h"
+
+#include <map>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -66,6 +69,33 @@ TEST_F(PDFExport, MakesLinksOnlyWhenAsked)
     EXPECT_THAT(objects, Not(HasSubstr("/URI")));
     // Uncompressed, the page's drawing stands in the file as it is.
     EXPECT_THAT(objects, HasSubstr(" re"));
+}
+
+TEST_F(PDFExport, StoresPhotosAsJPEGOfTheAskedQualityAndChartsLossless)
+{
+    std::filesystem::copy_file(SourcePath("samples/chart.png"), Path("chart.png"));
+    Python("from PIL import Image\nimport random\nrandom.seed(7)\n"
+           "img = Image.new('RGB', (300, 200))\n"
+           "img.putdata([(x % 256, (y * 3 + random.randrange(40)) % 256, (x + y) % 256)"
+           " for y in range(200) for x in range(300)])\nimg.save('photo.png')\n");
+    const auto pictureReport = [](const std::string& file)
+    {
+        return ReportJson({PageJson(
+            {ObjectJson(ObjectType::Drawing, {20, 20, 180, 110}, {}, R"("Engine": {"Picture": ")" + file + R"("})")})});
+    };
+    struct CCase
+    {
+        std::string picture, quality;
+        bool jpeg;
+    };
+    for (const CCase& test :
+         {CCase{"photo.png", "25", true}, CCase{"photo.png", "100", false}, CCase{"chart.png", "75", false}})
+    {
+        ASSERT_THAT(Export(pictureReport(test.picture), "r.pdf", {{"Picture.JPEGQuality", test.quality}}), Succeeds());
+        const std::string images = OutputOf({"pdfimages", "-list", "out/r.pdf"});
+        EXPECT_EQ(images.find(" jpeg ") != std::string::npos, test.jpeg)
+            << test.picture << " " << test.quality << images;
+    }
 }
 
 TEST_F(PDFExport, EncryptsWithBothPasswordsAndThePermissions)
