@@ -161,14 +161,16 @@ void WriteFinishedDocument(CStringView pages, CStringView output, const CPdfSett
         QPDF pdf;
         // The pages are Cairo's own, whose small slips qpdf mends without a word.
         pdf.setSuppressWarnings(true);
-        pdf.processFile(ToNativePath(pages).c_str());
+        // qpdf keeps the names it is given, not copies of them.
+        const std::string input = ToNativePath(pages), target = ToNativePath(output);
+        pdf.processFile(input.c_str());
         const std::time_t moment = std::time(nullptr);
         SetInformation(pdf, settings.information, FormatPdfDate(moment));
         MakeLinksPrintable(pdf);
         if (settings.pdfA)
             MakePdfA(pdf, settings, moment);
 
-        QPDFWriter writer(pdf, ToNativePath(output).c_str());
+        QPDFWriter writer(pdf, target.c_str());
         if (settings.compression == PdfCompression::None)
         {
             writer.setCompressStreams(false);
