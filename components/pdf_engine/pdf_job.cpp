@@ -16,7 +16,12 @@ CPdfJob::CPdfJob() = default;
 
 CPdfJob::~CPdfJob()
 {
-    CloseSurface();
+    // A document freed before it was finished leaves nothing behind: not its pages, nor the empty output.
+    if (IsOpen())
+    {
+        CloseSurface();
+        DeleteFile(m_sOutput);
+    }
 }
 
 void CPdfJob::CloseSurface()

@@ -79,6 +79,8 @@ TEST_F(TTYExport, NamesItsOwnFileOnlyForAQuietExportToAFile)
 {
     ASSERT_THAT(Export(m_sReport, "r.prn"), Succeeds());
     EXPECT_EQ(Get("TTY.Destination"), "FILE:");
+    EXPECT_EQ(SaveOptions(),
+              (Strings{"***vornik TTY-Export-Options V1.0***", "ESC/P", "FILE:", "export.prn", "FormFeed"}));
     EXPECT_THAT(Get("Export.Path"), testing::EndsWith("/out/"));
 
     // Any other destination is the device's: a printer port takes every page, one after the other.
