@@ -3,6 +3,9 @@
 
 #include "platform/types.h"
 
+#include <optional>
+#include <utility>
+
 namespace ConvertParameter
 {
 constexpr std::uint32_t Quality = 0x10000001;
@@ -48,6 +51,34 @@ constexpr std::int32_t CCITT4 = 4;
 constexpr std::int32_t LZW = 5;
 constexpr std::int32_t JPEG = 7;
 constexpr std::int32_t ZIP = 32946;
+
+/// The names of the codes in the options, compared exactly.
+inline constexpr std::pair<CStringView, std::int32_t> kNames[] = {
+    {u"None", None}, {u"CCITTRLE", CCITTRLE}, {u"CCITT3", CCITT3}, {u"CCITT4", CCITT4},
+    {u"JPEG", JPEG}, {u"ZIP", ZIP},           {u"LZW", LZW},
+};
+
+/// Nothing for a name that is not in the list.
+inline std::optional<std::int32_t> FromName(CStringView name)
+{
+    for (const auto& [text, code] : kNames)
+    {
+        if (text == name)
+            return code;
+    }
+    return std::nullopt;
+}
+
+/// Empty for a code that is not in the list.
+inline CStringView NameOf(std::int32_t code)
+{
+    for (const auto& [text, known] : kNames)
+    {
+        if (known == code)
+            return text;
+    }
+    return {};
+}
 } // namespace TiffCompression
 
 extern "C"

@@ -86,6 +86,7 @@ constexpr std::uint32_t PolyDraw16 = 92;
 constexpr std::uint32_t CreateMonoBrush = 93;
 constexpr std::uint32_t CreateDIBPatternBrushPt = 94;
 constexpr std::uint32_t ExtCreatePen = 95;
+constexpr std::uint32_t SmallTextOut = 108;
 constexpr std::uint32_t AlphaBlend = 114;
 } // namespace Emr
 

@@ -12,6 +12,8 @@
 
 #include "platform/types.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -52,6 +54,15 @@ public:
     void Transform(const CAffine& transform);
 
     bool IsEmpty() const { return m_ops.empty(); }
+    /// The smallest rectangle around all points, control points included: left, top, right, bottom.
+    std::array<double, 4> GetBounds() const
+    {
+        std::array<double, 4> bounds{1e300, 1e300, -1e300, -1e300};
+        for (const CPointF& point : m_points)
+            bounds = {std::min(bounds[0], point.x), std::min(bounds[1], point.y), std::max(bounds[2], point.x),
+                      std::max(bounds[3], point.y)};
+        return m_points.empty() ? std::array<double, 4>{} : bounds;
+    }
     const std::vector<Op>& GetOps() const { return m_ops; }
     const std::vector<CPointF>& GetPoints() const { return m_points; }
 

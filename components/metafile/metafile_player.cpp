@@ -12,6 +12,18 @@ namespace
 constexpr std::size_t kDeepestSave = 4096;
 constexpr int kDeepestComment = 4;
 
+/// A transform that GDI would refuse, because it is not finite or squeezes everything into a line, is none.
+std::optional<CAffine> ReadTransform(const CEmfRecord& record)
+{
+    const CAffine transform{record.F32(8),  record.F32(12), record.F32(16),
+                            record.F32(20), record.F32(24), record.F32(28)};
+    const double values[] = {transform.xx, transform.yx, transform.xy, transform.yy, transform.dx, transform.dy};
+    if (!std::all_of(std::begin(values), std::end(values), [](double value) { return std::isfinite(value); }) ||
+        transform.Determinant() == 0)
+        return std::nullopt;
+    return transform;
+}
+
 CMetafileSize FrameSize(const CEmfHeader& header)
 {
     const RECT& frame = header.frame;
@@ -114,12 +126,15 @@ bool CPlayback::PlayState(const CEmfRecord& record)
         break;
     }
     case Emr::SetWorldTransform:
-        state.world = {record.F32(8), record.F32(12), record.F32(16), record.F32(20), record.F32(24), record.F32(28)};
+        if (const std::optional<CAffine> given = ReadTransform(record))
+            state.world = *given;
         break;
     case Emr::ModifyWorldTransform:
     {
-        const CAffine given{record.F32(8),  record.F32(12), record.F32(16),
-                            record.F32(20), record.F32(24), record.F32(28)};
+        const std::optional<CAffine> read = ReadTransform(record);
+        if (!read)
+            return true;
+        const CAffine& given = *read;
         switch (record.U32(32))
         {
         case 1:

@@ -58,6 +58,8 @@ struct CGdiState
     std::vector<CMetaPath> clip; ///< on the page
 };
 
+struct CTextRecord;
+
 class CPlayback
 {
 public:
@@ -75,6 +77,7 @@ private:
     bool PlayClip(const CEmfRecord& record);
     bool PlayBitmap(const CEmfRecord& record);
     bool PlayText(const CEmfRecord& record);
+    void DrawTextRecord(const CTextRecord& text);
     void PlayComment(const CEmfRecord& record, int depth);
 
     // Mapping.

@@ -13,6 +13,9 @@ namespace
 /// A font's cell height is about this much larger than its em.
 constexpr double kCellToEm = 0.87;
 
+/// Letters larger than this, in millimetres, come only from damaged records.
+constexpr double kLargestText = 500;
+
 /// The part of the image that the source rectangle covers; none when they do not meet.
 std::optional<CMetaImage> Crop(const CMetaImage& image, std::int64_t x, std::int64_t y, std::int64_t width,
                                std::int64_t height)
@@ -130,34 +133,101 @@ bool CPlayback::PlayBitmap(const CEmfRecord& record)
     return true;
 }
 
-bool CPlayback::PlayText(const CEmfRecord& record)
+/// What the text records say, in logical units.
+struct CTextRecord
+{
+    POINT reference;
+    std::uint32_t options = 0;
+    bool hasRect = false;
+    RECT rect;
+    CString text;
+    std::vector<double> advances; ///< one per UTF-16 unit, or none
+};
+
+namespace
+{
+CTextRecord ReadExtTextOut(const CEmfRecord& record)
 {
     const bool isWide = record.GetType() == Emr::ExtTextOutW;
-    if (!isWide && record.GetType() != Emr::ExtTextOutA)
-        return false;
-
-    const POINT reference = record.Point(36);
-    const std::uint32_t count = record.U32(44), stringAt = record.U32(48), options = record.U32(52);
-    const bool hasRect = (options & TextOption::NoRect) == 0;
-    const RECT rect = hasRect ? Normalise(record.Rect(56)) : RECT{};
-    const std::uint32_t advancesAt = record.U32(hasRect ? 72 : 56);
-
-    const CPointF pageOrigin = ToPage(CPointF{0, 0});
-    const auto rectPath = [&] { return RectPath(rect); };
-    if ((options & TextOption::Opaque) && hasRect && rect.right > rect.left && rect.bottom > rect.top)
-        FillRect(rectPath(), m_state.bkColor);
-    if (count == 0 || (options & TextOption::GlyphIndex))
-        return true;
-
-    CTextRun run;
+    CTextRecord text{.reference = record.Point(36), .options = record.U32(52)};
+    const std::uint32_t count = record.U32(44), stringAt = record.U32(48);
+    text.hasRect = (text.options & TextOption::NoRect) == 0;
+    text.rect = text.hasRect ? Normalise(record.Rect(56)) : RECT{};
+    const std::uint32_t advancesAt = record.U32(text.hasRect ? 72 : 56);
     const CByteView characters = record.Span(stringAt, count, isWide ? 2 : 1);
     if (isWide)
     {
         for (std::size_t i = 0; i < count; ++i)
-            run.text += ReadLittleEndian<char16_t>(characters, 2 * i);
+            text.text += ReadLittleEndian<char16_t>(characters, 2 * i);
     }
     else
-        run.text = FromCodePage(AsChars(characters), CP_ACP);
+        text.text = FromCodePage(AsChars(characters), CP_ACP);
+    if (advancesAt != 0 && count > 0)
+    {
+        // With vertical advances too, the list holds pairs.
+        const std::size_t step = text.options & TextOption::PositionsY ? 8 : 4;
+        const CByteView advances = record.Span(advancesAt, count, step);
+        for (std::size_t i = 0; i < count; ++i)
+            text.advances.push_back(ReadLittleEndian<std::int32_t>(advances, step * i));
+    }
+    if (!isWide && text.advances.size() != text.text.size())
+        text.advances.clear();
+    return text;
+}
+
+/// The short form that some drivers write: no advances, and the rectangle only when the options say so.
+CTextRecord ReadSmallTextOut(const CEmfRecord& record)
+{
+    constexpr std::uint32_t kSmallCharacters = 0x200;
+    CTextRecord text{.reference = record.Point(8), .options = record.U32(20)};
+    const std::uint32_t count = record.U32(16);
+    text.hasRect = (text.options & TextOption::NoRect) == 0;
+    text.rect = text.hasRect ? Normalise(record.Rect(36)) : RECT{};
+    const std::size_t stringAt = text.hasRect ? 52 : 36;
+    const bool isNarrow = (text.options & kSmallCharacters) != 0;
+    const CByteView characters = record.Span(stringAt, count, isNarrow ? 1 : 2);
+    if (isNarrow)
+        text.text = FromCodePage(AsChars(characters), CP_ACP);
+    else
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            text.text += ReadLittleEndian<char16_t>(characters, 2 * i);
+    }
+    return text;
+}
+} // namespace
+
+bool CPlayback::PlayText(const CEmfRecord& record)
+{
+    switch (record.GetType())
+    {
+    case Emr::ExtTextOutW:
+    case Emr::ExtTextOutA:
+        DrawTextRecord(ReadExtTextOut(record));
+        return true;
+    case Emr::SmallTextOut:
+        DrawTextRecord(ReadSmallTextOut(record));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CPlayback::DrawTextRecord(const CTextRecord& text)
+{
+    const std::uint32_t options = text.options;
+    const bool hasRect = text.hasRect;
+    const RECT& rect = text.rect;
+    const POINT reference = text.reference;
+    const CPointF pageOrigin = ToPage(CPointF{0, 0});
+    const auto rectPath = [&] { return RectPath(rect); };
+    if ((options & TextOption::Opaque) && hasRect && rect.right > rect.left && rect.bottom > rect.top)
+        FillRect(rectPath(), m_state.bkColor);
+    if (text.text.empty() || (options & TextOption::GlyphIndex))
+        return;
+
+    CTextRun run;
+    run.text = text.text;
 
     // The font, measured on the page.
     LOGFONT font;
@@ -171,6 +241,8 @@ bool CPlayback::PlayText(const CEmfRecord& record)
     const double height = font.lfHeight == 0 ? 12 * 25.4 / 96 / yScale : std::abs(double(font.lfHeight));
     run.font.family = font.lfFaceName.empty() ? u"Arial" : font.lfFaceName;
     run.font.size = height * yScale * (font.lfHeight > 0 ? kCellToEm : 1);
+    if (!std::isfinite(run.font.size) || run.font.size > kLargestText)
+        return;
     run.font.weight = font.lfWeight == 0 ? FW_NORMAL : font.lfWeight;
     run.font.italic = font.lfItalic != 0;
     run.font.underline = font.lfUnderline != 0;
@@ -182,15 +254,13 @@ bool CPlayback::PlayText(const CEmfRecord& record)
     if (m_transform.Determinant() < 0 && right.x - pageOrigin.x < 0)
         run.angle += 180;
 
-    if (advancesAt != 0)
+    if (!text.advances.empty())
     {
-        const std::size_t step = options & TextOption::PositionsY ? 8 : 4;
-        const CByteView advances = record.Span(advancesAt, count, step);
         double at = 0;
-        for (std::size_t i = 0; i < count; ++i)
+        for (const double advance : text.advances)
         {
             run.positions.push_back(at);
-            at += ReadLittleEndian<std::int32_t>(advances, step * i) * xScale;
+            at += advance * xScale;
         }
         run.width = at;
     }
@@ -261,5 +331,4 @@ bool CPlayback::PlayText(const CEmfRecord& record)
         m_state.clip.pop_back();
         m_bClipChanged = true;
     }
-    return true;
 }

@@ -10,7 +10,6 @@
 #include <jpeglib.h>
 #include <optional>
 #include <png.h>
-#include <zlib.h>
 
 namespace
 {
@@ -20,6 +19,14 @@ struct CRgb
 {
     int red, green, blue;
 };
+
+/// A premultiplied pixel laid over white.
+std::uint32_t OverWhite(std::uint32_t pixel)
+{
+    const std::uint32_t white = 255 - (pixel >> 24);
+    return 0xFF000000u | ((pixel >> 16 & 0xFF) + white) << 16 | ((pixel >> 8 & 0xFF) + white) << 8 |
+           ((pixel & 0xFF) + white);
+}
 
 CRgb Channels(std::uint32_t pixel)
 {
@@ -123,7 +130,8 @@ CMetaImage DecodeJpeg(CByteView bytes)
     return image;
 }
 
-bool EncodeJpegInto(const CMetaImage& image, double resolution, int quality, unsigned char*& buffer,
+/// `row` has room for one row of pixels, which are laid over white there.
+bool EncodeJpegInto(const CMetaImage& image, std::uint32_t* row, double resolution, int quality, unsigned char*& buffer,
                     unsigned long& size)
 {
     jpeg_compress_struct info{};
@@ -148,34 +156,59 @@ bool EncodeJpegInto(const CMetaImage& image, double resolution, int quality, uns
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
     {
-        auto* row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(image.pixels.data()) +
-                                               std::size_t(info.next_scanline) * image.width);
-        jpeg_write_scanlines(&info, &row, 1);
+        const std::uint32_t* pixels = image.pixels.data() + std::size_t(info.next_scanline) * image.width;
+        for (std::int32_t x = 0; x < image.width; ++x)
+            row[x] = OverWhite(pixels[x]);
+        auto* samples = reinterpret_cast<JSAMPROW>(row);
+        jpeg_write_scanlines(&info, &samples, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
 }
 
-/// The resolution as a PNG chunk, which the simple writer does not make.
-void InsertResolution(CByteArray& png, double resolution)
+void AppendToArray(png_structp png, png_bytep data, png_size_t length)
 {
-    constexpr std::size_t kAfterHeader = 8 + 25; // signature, then the header chunk
-    const auto perMetre = static_cast<std::uint32_t>(resolution * kInchesPerMetre + 0.5);
-    CByteArray chunk;
-    const auto appendBigEndian = [&chunk](std::uint32_t value)
+    auto* out = static_cast<CByteArray*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+/// Rows are converted one at a time into `row`, which has room for one. Nothing with a destructor may live in here:
+/// a failure leaves by longjmp.
+bool EncodePngInto(const CMetaImage& image, std::uint8_t* row, double resolution, bool keepTransparency,
+                   CByteArray& out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png)))
     {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            chunk.push_back(static_cast<std::uint8_t>(value >> shift));
-    };
-    appendBigEndian(9);
-    for (const char letter : {'p', 'H', 'Y', 's'})
-        chunk.push_back(static_cast<std::uint8_t>(letter));
-    appendBigEndian(perMetre);
-    appendBigEndian(perMetre);
-    chunk.push_back(1); // per metre
-    appendBigEndian(static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, 13)));
-    png.insert(png.begin() + kAfterHeader, chunk.begin(), chunk.end());
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendToArray, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 keepTransparency ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto perMetre = static_cast<png_uint_32>(resolution * kInchesPerMetre + 0.5);
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    // Pages are mostly white: a light compression with one filter is nearly as small and several times faster.
+    png_set_compression_level(png, 3);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    const int channels = keepTransparency ? 4 : 3;
+    for (std::int32_t y = 0; y < image.height; ++y)
+    {
+        const std::uint32_t* pixels = image.pixels.data() + std::size_t(y) * image.width;
+        for (std::int32_t x = 0; x < image.width; ++x)
+        {
+            const auto plain = Unpremultiply(keepTransparency ? pixels[x] : OverWhite(pixels[x]));
+            std::copy_n(plain.begin(), channels, row + std::size_t(x) * channels);
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 /// The nearest colour of a fixed palette of 16 or 256 entries.
@@ -248,46 +281,25 @@ CMetaImage Flatten(const CMetaImage& image)
 {
     CMetaImage flat = image;
     for (std::uint32_t& pixel : flat.pixels)
-    {
-        const std::uint32_t white = 255 - (pixel >> 24);
-        pixel = 0xFF000000u | ((pixel >> 16 & 0xFF) + white) << 16 | ((pixel >> 8 & 0xFF) + white) << 8 |
-                ((pixel & 0xFF) + white);
-    }
+        pixel = OverWhite(pixel);
     return flat;
 }
 
-CByteArray EncodePng(const CMetaImage& source, double resolution, bool keepTransparency)
+CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransparency)
 {
-    const CMetaImage image = keepTransparency ? source : Flatten(source);
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(image.pixels.size() * 4);
-    for (const std::uint32_t pixel : image.pixels)
-    {
-        const auto plain = Unpremultiply(pixel);
-        rgba.insert(rgba.end(), plain.begin(), keepTransparency ? plain.end() : plain.end() - 1);
-    }
-    png_image info{};
-    info.version = PNG_IMAGE_VERSION;
-    info.width = static_cast<png_uint_32>(image.width);
-    info.height = static_cast<png_uint_32>(image.height);
-    info.format = keepTransparency ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(info, size, 0, rgba.data(), 0, nullptr))
+    CByteArray png;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 4);
+    if (!EncodePngInto(image, row.data(), resolution, keepTransparency, png))
         throw CException(u"The PNG picture cannot be written.");
-    CByteArray png(size);
-    if (!png_image_write_to_memory(&info, png.data(), &size, 0, rgba.data(), 0, nullptr))
-        throw CException(u"The PNG picture cannot be written.");
-    png.resize(size);
-    InsertResolution(png, resolution);
     return png;
 }
 
 CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality)
 {
-    const CMetaImage flat = Flatten(image);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool written = EncodeJpegInto(flat, resolution, quality, buffer, size);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(image.width));
+    const bool written = EncodeJpegInto(image, row.data(), resolution, quality, buffer, size);
     CByteArray jpeg(buffer, buffer + (written ? size : 0));
     std::free(buffer);
     if (!written)
@@ -299,7 +311,7 @@ CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
 {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 32)
         bits = 24;
-    const CMetaImage image = bits == 32 ? source : Flatten(source);
+    const CMetaImage& image = source;
     const std::int64_t width = image.width, height = image.height;
     const std::int64_t stride = (width * bits + 31) / 32 * 4;
     CPalette palette(bits == 4 ? 4 : 8);
@@ -331,7 +343,7 @@ CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
         const std::uint32_t* pixels = image.pixels.data() + y * width;
         for (std::int64_t x = 0; x < width; ++x)
         {
-            const CRgb color = Channels(pixels[x]);
+            const CRgb color = Channels(bits == 32 ? pixels[x] : OverWhite(pixels[x]));
             switch (bits)
             {
             case 1:

@@ -102,29 +102,14 @@ CMetaImage Crop(const CMetaImage& image, const CRect& part)
     return result;
 }
 
-int TiffCompressionCode(CStringView name)
-{
-    constexpr std::pair<CStringView, int> kCodes[] = {
-        {u"None", TiffCompression::None},     {u"CCITTRLE", TiffCompression::CCITTRLE},
-        {u"CCITT3", TiffCompression::CCITT3}, {u"CCITT4", TiffCompression::CCITT4},
-        {u"LZW", TiffCompression::LZW},       {u"JPEG", TiffCompression::JPEG},
-        {u"ZIP", TiffCompression::ZIP},
-    };
-    for (const auto& [text, code] : kCodes)
-    {
-        if (text == name)
-            return code;
-    }
-    return TiffCompression::None;
-}
-
 bool WriteTiff(const CMetaImage& image, const CConversion& conversion, CStringView target)
 {
     const CByteArray dib = EncodeDib(image, conversion.resolution, conversion.bitsPerPixel);
     const auto resolution = static_cast<std::uint64_t>(conversion.resolution);
     const CTiffTag tags[] = {{282, resolution}, {283, resolution}, {296, 2}};
-    HDRAWTIFF writer = DrawTiffAppendPage(DrawTiffCreate(), dib.data(), dib.size(),
-                                          TiffCompressionCode(conversion.compression), conversion.quality, 3, tags);
+    HDRAWTIFF writer = DrawTiffAppendPage(
+        DrawTiffCreate(), dib.data(), dib.size(),
+        TiffCompression::FromName(conversion.compression).value_or(TiffCompression::None), conversion.quality, 3, tags);
     return writer && DrawTiffSave(writer, CString(target).c_str()) != 0;
 }
 

@@ -10,6 +10,7 @@
 namespace
 {
 constexpr int kFirstNoteText = 2460, kSecondNoteText = 2461;
+constexpr CStringView kMissingPicture = u"The page's picture is missing.";
 
 /// What each kind shows of itself. The filter texts are chosen by "Picture.Type", the rest by the kind.
 struct CKindProfile
@@ -55,7 +56,7 @@ const CDeliveryPlan kDelivery{{DeliveryStep::ZIP, DeliveryStep::Notice, Delivery
 int CompressionFromOption(const CRvExportOptions& options)
 {
     const CString name = options.GetOption(Key::TIFFCompressionType);
-    if (const std::optional<int> code = FindTIFFCompression(name))
+    if (const std::optional<int> code = TiffCompression::FromName(name))
         return *code;
     UtilWarning(Format(u"WRN: Illegal TIFF Compression Type %s, defaulting to 'None'", name).c_str());
     return TiffCompression::None;
@@ -170,17 +171,15 @@ HRESULT CExportTypePIC::OnOptionsDialog(HWND parent)
 int CExportTypePIC::OnBeginExporting()
 {
     DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
-    const bool isMultiPage = m_nPictureKind == PictureKind::MultiTIFF;
-    const CDestinationRules destination{.firstNoteText = kFirstNoteText,
-                                        .secondNoteText = isMultiPage ? 0 : kSecondNoteText};
+    // A picture that goes into a ZIP archive is named with the kind's extension, without its dot.
+    const CString extension = GetDefaultExtension();
+    const CDestinationRules rules{.firstNoteText = kFirstNoteText,
+                                  .secondNoteText = m_nPictureKind == PictureKind::MultiTIFF ? 0 : kSecondNoteText,
+                                  .extension = CStringView(extension).substr(extension.starts_with(u'.') ? 1 : 0),
+                                  .offersSigning = true};
     return RunBeginStep(
         [&]
         {
-            // A ZIP archive needs a name for the pictures in it.
-            const CString extension = GetDefaultExtension();
-            CDestinationRules rules = destination;
-            const CString bare = extension.starts_with(u'.') ? extension.substr(1) : extension;
-            rules.extension = bare;
             if (!ChooseDestination(rules))
                 return kStepFailed;
             ReadPictureType();
@@ -210,7 +209,7 @@ int CExportTypePIC::OnBeginPageExporting(const CPropertyNode& page)
                        {
                            stream = GetDrawingStream(page);
                            if (!stream)
-                               return Fail(u"The page's picture is missing.");
+                               return Fail(kMissingPicture);
                        }
                        if (IsTIFF())
                            return AppendTiffPage(page, *stream, target);
@@ -239,7 +238,7 @@ int CExportTypePIC::WritePicture(const CPropertyNode& page, IStream* stream, con
     }
     const std::optional<CString> source = GetFileNameFromToken(page);
     if (!source || source->empty())
-        return Fail(u"The page's picture is missing.");
+        return Fail(kMissingPicture);
     if (!CopyFile(*source, target))
     {
         DoSetLastError(ExportError::CannotOpen, GetLastSystemError());
@@ -257,8 +256,12 @@ int CExportTypePIC::WriteBitmap(IStream& stream, const CString& target)
     return kStepDone;
 }
 
-std::vector<CConvertParameter> CExportTypePIC::MakeConversion(int targetFormat, const CString& compression) const
+bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& target, int targetFormat) const
 {
+    const std::optional<CString> source = GetFileNameFromToken(page);
+    if (!source || source->empty())
+        return false;
+    const CString compression = m_options.GetOption(Key::TIFFCompressionType);
     std::vector<CConvertParameter> parameters{
         {ConvertParameter::FrameWidth, m_options.GetInt(Key::CropFrameWidth)},
         {ConvertParameter::TargetFormat, targetFormat},
@@ -268,18 +271,13 @@ std::vector<CConvertParameter> CExportTypePIC::MakeConversion(int targetFormat, 
     if (targetFormat == ConvertFormat::TIFF)
         parameters.push_back({ConvertParameter::TiffCompression, 0, compression.c_str()});
     parameters.push_back({ConvertParameter::BitsPerPixel, m_nBitsPerPixel});
-    return parameters;
+    return DrawConvertPicture(source->c_str(), target.c_str(), static_cast<std::uint32_t>(parameters.size()),
+                              parameters.data()) == 0;
 }
 
 int CExportTypePIC::ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat)
 {
-    const std::optional<CString> source = GetFileNameFromToken(page);
-    if (!source || source->empty())
-        return Fail(u"The page's picture is missing.");
-    const CString compression = m_options.GetOption(Key::TIFFCompressionType);
-    const std::vector<CConvertParameter> parameters = MakeConversion(targetFormat, compression);
-    if (DrawConvertPicture(source->c_str(), target.c_str(), static_cast<std::uint32_t>(parameters.size()),
-                           parameters.data()) != 0)
+    if (!ConvertPageFile(page, target, targetFormat))
         return Fail(u"The page's picture could not be converted.");
     AddResultFile(target);
     return kStepDone;
@@ -307,12 +305,7 @@ int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, c
     else
     {
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
-        const std::optional<CString> source = GetFileNameFromToken(page);
-        const CString compression = m_options.GetOption(Key::TIFFCompressionType);
-        const std::vector<CConvertParameter> parameters = MakeConversion(ConvertFormat::TIFF, compression);
-        if (!source || source->empty() ||
-            DrawConvertPicture(source->c_str(), target.c_str(), static_cast<std::uint32_t>(parameters.size()),
-                               parameters.data()) != 0)
+        if (!ConvertPageFile(page, target, ConvertFormat::TIFF))
             return Fail(u"Couldn't create TIFF");
     }
     AddResultFile(target);

@@ -36,7 +36,8 @@ private:
     void ReadPictureType();
     bool IsCropping() const { return m_options.IsExactly(Key::CropFile, u"1"); }
     bool IsTIFF() const { return m_nPictureKind == PictureKind::TIFF || m_nPictureKind == PictureKind::MultiTIFF; }
-    std::vector<CConvertParameter> MakeConversion(int targetFormat, const CString& compression) const;
+    /// Has the drawing module convert the page's picture file, cropping it.
+    bool ConvertPageFile(const CPropertyNode& page, const CString& target, int targetFormat) const;
 
     int WritePicture(const CPropertyNode& page, IStream* stream, const CString& target);
     int WriteBitmap(IStream& stream, const CString& target);

@@ -38,10 +38,6 @@ const CStreamLayout kLayout{
     .storeFailsSilently = true,
 };
 
-constexpr std::pair<CStringView, int> kCompressionNames[] = {
-    {u"None", 1}, {u"CCITTRLE", 2}, {u"CCITT3", 3}, {u"CCITT4", 4}, {u"JPEG", 7}, {u"ZIP", 32946}, {u"LZW", 5},
-};
-
 // The colour depths that each dialog offers, in the order of its list.
 constexpr int kBMPDepths[] = {1, 4, 8, 24};
 constexpr int kJPEGDepths[] = {1, 24};
@@ -49,29 +45,10 @@ constexpr int kPNGDepths[] = {8, 24, 32};
 constexpr int kAllDepths[] = {1, 4, 8, 24, 32};
 
 // The compression list of the TIFF dialog, with and without JPEG.
-constexpr int kCompressions[] = {1, 2, 3, 4, 7, 32946, 5};
-constexpr int kCompressionsWithoutJPEG[] = {1, 2, 3, 4, 32946, 5};
+namespace TC = TiffCompression;
+constexpr int kCompressions[] = {TC::None, TC::CCITTRLE, TC::CCITT3, TC::CCITT4, TC::JPEG, TC::ZIP, TC::LZW};
+constexpr int kCompressionsWithoutJPEG[] = {TC::None, TC::CCITTRLE, TC::CCITT3, TC::CCITT4, TC::ZIP, TC::LZW};
 } // namespace
-
-std::optional<int> FindTIFFCompression(CStringView name)
-{
-    for (const auto& [text, code] : kCompressionNames)
-    {
-        if (text == name)
-            return code;
-    }
-    return std::nullopt;
-}
-
-CStringView GetTIFFCompressionName(int code)
-{
-    for (const auto& [text, known] : kCompressionNames)
-    {
-        if (known == code)
-            return text;
-    }
-    return {};
-}
 
 CPICExportOptions::CPICExportOptions(CExportTypePIC& owner, int kind) : CRvExportOptions(owner, kLayout), m_nKind(kind)
 {
@@ -176,13 +153,13 @@ std::span<const int> CPICTiffDlgOptions::GetCompressions() const
 void CPICTiffDlgOptions::ReadOptions(const CRvExportOptions& options)
 {
     CBaseDialog::ReadOptions(options);
-    m_nCompression = FindTIFFCompression(options.GetOption(Key::TIFFCompressionType)).value_or(m_nCompression);
+    m_nCompression = TiffCompression::FromName(options.GetOption(Key::TIFFCompressionType)).value_or(m_nCompression);
 }
 
 void CPICTiffDlgOptions::WriteOptions(CRvExportOptions& options) const
 {
     CBaseDialog::WriteOptions(options);
-    if (const CStringView name = GetTIFFCompressionName(m_nCompression); !name.empty())
+    if (const CStringView name = TiffCompression::NameOf(m_nCompression); !name.empty())
         options.SetOption(Key::TIFFCompressionType, name);
 }
 
@@ -224,8 +201,8 @@ void CPICTiffDlgOptions::DoDataExchange(CDataExchange& exchange)
     const std::span<const int> codes = GetCompressions();
     CControl& compressions = exchange.Item(kCompressionList);
     if (exchange.IsSaving())
-        m_nCompression =
-            compressions.value >= 0 && compressions.value < std::ssize(codes) ? codes[compressions.value] : 1;
+        m_nCompression = compressions.value >= 0 && compressions.value < std::ssize(codes) ? codes[compressions.value]
+                                                                                           : TiffCompression::None;
     else
     {
         const auto found = std::ranges::find(codes, m_nCompression);
@@ -235,7 +212,7 @@ void CPICTiffDlgOptions::DoDataExchange(CDataExchange& exchange)
     m_slider.Exchange(exchange, m_nCompressionQuality);
     if (!exchange.IsSaving())
     {
-        EnableQuality(m_nCompression != 1);
+        EnableQuality(m_nCompression != TiffCompression::None);
         m_slider.ShowPosition(*this);
     }
 }

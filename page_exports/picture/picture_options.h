@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/drawing_module.h"
 #include "frame/dialogs/picture_controls.h"
 
 class CExportTypePIC;
@@ -23,10 +24,6 @@ constexpr int TIFF = 4;
 constexpr int MultiTIFF = 5;
 constexpr int PNG = 6;
 } // namespace PictureKind
-
-/// The TIFF compression code of an option's text, compared exactly; none for a text that is not in the list.
-std::optional<int> FindTIFFCompression(CStringView name);
-CStringView GetTIFFCompressionName(int code);
 
 class CPICExportOptions final : public CRvExportOptions
 {

@@ -1,6 +1,8 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
 
+#include <sstream>
+
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
@@ -129,6 +131,37 @@ TEST_F(PictureExport, PaintsTextWhereTheReportPutsIt)
     EXPECT_GT(std::stod(scripts.substr(scripts.find(' '))), 55) << "the Chinese characters at the end are drawn";
 }
 
+TEST_F(PictureExport, TurnsAndWrapsTexts)
+{
+    const auto paragraph = [](const std::string& text, const CBox& box)
+    {
+        return R"("Paragraph": {"Text": ")" + text + R"(", "Font": "default", "Alignment": 0, "Rect.SCM": )" +
+               RectJson(box) + "}";
+    };
+    const CBox tall{20, 20, 30, 120}, narrow{60, 20, 90, 120};
+    const std::string report = ReportJson({PageJson({
+        ObjectJson(ObjectType::Text, tall, paragraph("Turned by a quarter", tall) + R"(, "Rotation.Degrees": 90)"),
+        ObjectJson(ObjectType::Text, narrow,
+                   paragraph("Words that do not fit on one line of thirty millimetres", narrow)),
+    })});
+    ASSERT_THAT(Export(report, "p.png"), Succeeds());
+    const std::string boxes = Python(R"(
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert('L').point(lambda v: 255 if v < 128 else 0)
+for left, right in ((20, 30), (60, 90)):
+    box = image.crop((round(left * 96 / 25.4), 0, round(right * 96 / 25.4), image.height)).getbbox()
+    print(round((box[2] - box[0]) * 25.4 / 96), round((box[3] - box[1]) * 25.4 / 96))
+)",
+                                     {Path("out/p.png")});
+    int turnedWidth = 0, turnedHeight = 0, wrappedWidth = 0, wrappedHeight = 0;
+    std::istringstream(boxes) >> turnedWidth >> turnedHeight >> wrappedWidth >> wrappedHeight;
+    EXPECT_LT(turnedWidth, 5) << boxes;
+    EXPECT_GT(turnedHeight, 25) << "the turned text runs up the page";
+    EXPECT_LE(wrappedWidth, 30) << boxes;
+    EXPECT_GT(wrappedHeight, 10) << "the long text takes several lines";
+}
+
 TEST_F(PictureExport, NamesThePagesAsItsFileOptionSays)
 {
     struct CCase
@@ -166,19 +199,29 @@ TEST_F(PictureExport, CompressesTiffPagesAsAsked)
             << type;
         EXPECT_EQ(Describe({"p.tif"}).substr(0, 4), "TIFF") << type;
     }
+    EXPECT_THAT(m_sTrace, HasSubstr("WRN: Illegal TIFF Compression Type lzw, defaulting to 'None'"));
 }
 
 TEST_F(PictureExport, CropsTheBlankMarginDownToTheFrame)
 {
     const std::string report = ReportJson(
         {PageJson({ObjectJson(ObjectType::Rectangle, {50, 60, 100, 80}, R"("bFill": true, "ColorBG": 255)")})});
-    for (const char* format : {"PICTURE_PNG", "PICTURE_JPEG"})
+    for (const char* format : {"PICTURE_PNG", "PICTURE_JPEG", "PICTURE_TIFF"})
     {
         UseFormat(format);
         ASSERT_THAT(Export(report, "p.x", {{"Picture.CropFile", "1"}, {"Picture.CropFrameWidth", "4"}}), Succeeds());
         // The pixels that 50 × 20 mm touch at 96 dpi, and four more on each side.
         EXPECT_THAT(Describe({"p.x"}), HasSubstr(" 198x85 96 ")) << format;
     }
+    UseFormat("PICTURE_EMF");
+    ASSERT_THAT(Export(report, "p.emf", {{"Picture.CropFile", "1"}, {"Picture.CropFrameWidth", "4"}}), Succeeds());
+    const std::string frame = Python(R"(
+import struct, sys
+left, top, right, bottom = struct.unpack_from('<4i', open(sys.argv[1], 'rb').read(), 24)
+print(round((right - left + 1) / 10), round((bottom - top + 1) / 10))
+)",
+                                     {Path("out/p.emf")});
+    EXPECT_EQ(frame, "524 225\n") << "a metafile keeps its drawing and moves its frame in, in 1/10 mm";
 }
 
 TEST_F(PictureExport, FailsWithoutLeavingAnIncompleteResult)

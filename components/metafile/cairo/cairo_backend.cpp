@@ -13,6 +13,9 @@ namespace
 {
 constexpr double kMillimetresPerInch = 25.4;
 
+/// More dashes than a page can show.
+constexpr double kMostDashes = 1e6;
+
 /// GDI draws hatches eight device pixels apart, one pixel wide; on paper that is 96 dpi.
 constexpr double kHatchSpacing = 8 * kMillimetresPerInch / 96;
 
@@ -22,10 +25,21 @@ void SetColor(cairo_t* cr, COLORREF color, std::uint8_t alpha = 255)
                           alpha / 255.0);
 }
 
+/// Farther than any page reaches, yet near enough for Cairo's fixed-point numbers at every resolution.
+constexpr double kFarthest = 20'000;
+
+CPointF Near(CPointF point)
+{
+    const auto clamp = [](double value) { return std::isfinite(value) ? std::clamp(value, -kFarthest, kFarthest) : 0; };
+    return {clamp(point.x), clamp(point.y)};
+}
+
 void AddPath(cairo_t* cr, const CMetaPath& path)
 {
     cairo_new_path(cr);
-    const std::vector<CPointF>& points = path.GetPoints();
+    std::vector<CPointF> points = path.GetPoints();
+    for (CPointF& point : points)
+        point = Near(point);
     std::size_t next = 0;
     for (const CMetaPath::Op op : path.GetOps())
     {
@@ -180,9 +194,10 @@ void CCairoBackend::Fill(const CMetaPath& path, const CFillStyle& style)
     case CFillStyle::Kind::Hatch:
     {
         cairo_save(cr);
-        double left, top, right, bottom;
-        cairo_fill_extents(cr, &left, &top, &right, &bottom);
+        // Hatch lines are needed only where the shape can be seen, however far a damaged one reaches.
         cairo_clip(cr);
+        double left, top, right, bottom;
+        cairo_clip_extents(cr, &left, &top, &right, &bottom);
         if (style.background)
         {
             SetColor(cr, *style.background);
@@ -218,7 +233,12 @@ void CCairoBackend::Stroke(const CMetaPath& path, const CStrokeStyle& style)
     SetColor(cr, style.color);
     // No line is thinner than a pixel, or it would vanish.
     cairo_set_line_width(cr, std::max(style.width, m_pState->Pixel()));
-    cairo_set_dash(cr, style.dashes.data(), static_cast<int>(style.dashes.size()), 0);
+    // Dashes along a line that reaches far beyond the page would take forever to cut: such a line is drawn whole.
+    const std::array<double, 4> bounds = path.GetBounds();
+    const double reach = std::max(bounds[2] - bounds[0], bounds[3] - bounds[1]);
+    const double shortest = style.dashes.empty() ? 0 : *std::min_element(style.dashes.begin(), style.dashes.end());
+    if (shortest > 0 && reach / shortest < kMostDashes)
+        cairo_set_dash(cr, style.dashes.data(), static_cast<int>(style.dashes.size()), 0);
     cairo_set_line_cap(cr, style.cap == CStrokeStyle::Cap::Round    ? CAIRO_LINE_CAP_ROUND
                            : style.cap == CStrokeStyle::Cap::Square ? CAIRO_LINE_CAP_SQUARE
                                                                     : CAIRO_LINE_CAP_BUTT);
@@ -246,8 +266,9 @@ void CCairoBackend::DrawText(const CTextRun& run)
     if (!run.positions.empty() && natural.width > 0 && run.width > 0)
         stretch *= std::clamp(run.width / natural.width, 0.5, 2.0);
 
+    const CPointF origin = Near(run.origin);
     cairo_save(cr);
-    cairo_translate(cr, run.origin.x, run.origin.y);
+    cairo_translate(cr, origin.x, origin.y);
     cairo_rotate(cr, -run.angle * std::numbers::pi / 180);
     cairo_scale(cr, stretch, 1);
     cairo_translate(cr, 0, -state.text.GetBaseline());
@@ -261,7 +282,9 @@ void CCairoBackend::DrawText(const CTextRun& run)
 void CCairoBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
 {
     cairo_t* cr = m_pState->cr;
-    if (image.width <= 0 || image.height <= 0 || placement.Determinant() == 0)
+    const double determinant = placement.Determinant();
+    if (image.width <= 0 || image.height <= 0 || !std::isfinite(determinant) || determinant == 0 ||
+        std::abs(placement.dx) > kFarthest || std::abs(placement.dy) > kFarthest)
         return;
     cairo_save(cr);
     cairo_matrix_t matrix{placement.xx, placement.yx, placement.xy, placement.yy, placement.dx, placement.dy};

@@ -87,7 +87,9 @@ struct CTextLayout::CState
         {
             description = pango_font_description_new();
             pango_font_description_set_family(description, ToUtf8(font.family).c_str());
-            pango_font_description_set_absolute_size(description, font.size * kLayoutScale * PANGO_SCALE);
+            // Sizes that no text has would overflow Pango's integers.
+            const double size = std::isfinite(font.size) ? std::clamp(font.size, 0.01, 500.0) : 3.5;
+            pango_font_description_set_absolute_size(description, size * kLayoutScale * PANGO_SCALE);
             pango_font_description_set_weight(description,
                                               static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
             pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
