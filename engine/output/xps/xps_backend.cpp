@@ -34,16 +34,22 @@ constexpr std::string_view kRepresentation = "http://schemas.microsoft.com/xps/2
 constexpr std::string_view kRequiredResource = "http://schemas.microsoft.com/xps/2005/06/required-resource";
 constexpr std::string_view kDocumentPart = "Documents/1/FixedDocument.fdoc";
 
+/// Hundredths of an XPS unit are finer than any printer draws.
+constexpr int kDecimals = 2;
+
 std::string Number(double value)
 {
     std::string text;
-    AppendDecimal(text, value, 3);
+    AppendDecimal(text, value, kDecimals);
     return text;
 }
 
-std::string Point(CPointF point)
+void AppendPoint(std::string& out, CPointF point)
 {
-    return Number(point.x * kUnitsPerMillimetre) + "," + Number(point.y * kUnitsPerMillimetre);
+    out += ' ';
+    AppendDecimal(out, point.x * kUnitsPerMillimetre, kDecimals);
+    out += ',';
+    AppendDecimal(out, point.y * kUnitsPerMillimetre, kDecimals);
 }
 
 std::string Color(COLORREF color, std::uint8_t alpha = 255)
@@ -68,14 +74,17 @@ std::string Geometry(const CMetaPath& path)
         switch (op)
         {
         case CMetaPath::Op::Move:
-            data += " M " + Point(points[next++]);
+            data += " M";
+            AppendPoint(data, points[next++]);
             break;
         case CMetaPath::Op::Line:
-            data += " L " + Point(points[next++]);
+            data += " L";
+            AppendPoint(data, points[next++]);
             break;
         case CMetaPath::Op::Curve:
-            data += " C " + Point(points[next]) + " " + Point(points[next + 1]) + " " + Point(points[next + 2]);
-            next += 3;
+            data += " C";
+            for (int i = 0; i < 3; ++i)
+                AppendPoint(data, points[next++]);
             break;
         case CMetaPath::Op::Close:
             data += " Z";
@@ -85,10 +94,16 @@ std::string Geometry(const CMetaPath& path)
     return data;
 }
 
+/// Turns and scales need more places than lengths: a picture's pixel may be a small fraction of a unit.
 std::string Transform(const CAffine& affine)
 {
-    return Number(affine.xx) + "," + Number(affine.yx) + "," + Number(affine.xy) + "," + Number(affine.yy) + "," +
-           Number(affine.dx * kUnitsPerMillimetre) + "," + Number(affine.dy * kUnitsPerMillimetre);
+    std::string text;
+    for (const double factor : {affine.xx, affine.yx, affine.xy, affine.yy})
+    {
+        AppendDecimal(text, factor, 6);
+        text += ',';
+    }
+    return text + Number(affine.dx * kUnitsPerMillimetre) + "," + Number(affine.dy * kUnitsPerMillimetre);
 }
 
 /// Glyph indices and their advances, with cluster maps where characters and glyphs do not pair off.
@@ -188,7 +203,7 @@ std::vector<CGlyphRun> CXpsBackend::CState::ShapeSimply(const CFontSpec& font, C
             run.indices += ';';
         AppendDecimal(run.indices, glyph.glyph, 0);
         run.indices += ',';
-        AppendDecimal(run.indices, glyph.advance / run.emSize * 100, 3);
+        AppendDecimal(run.indices, glyph.advance / run.emSize * 100, kDecimals);
         x += glyph.advance;
     }
     return runs;
@@ -276,9 +291,9 @@ void CXpsBackend::CState::WriteGlyphs(const CTextRun& run, double stretch)
         if (!isUpright)
             element.Attribute("RenderTransform", Transform(transform));
         element.Attribute("FontUri", fontPart)
-            .Attribute("FontRenderingEmSize", glyphs.emSize * kUnitsPerMillimetre, 3)
-            .Attribute("OriginX", ((isUpright ? run.origin.x : 0) + glyphs.x) * kUnitsPerMillimetre, 3)
-            .Attribute("OriginY", (isUpright ? run.origin.y : 0) * kUnitsPerMillimetre, 3)
+            .Attribute("FontRenderingEmSize", glyphs.emSize * kUnitsPerMillimetre, kDecimals)
+            .Attribute("OriginX", ((isUpright ? run.origin.x : 0) + glyphs.x) * kUnitsPerMillimetre, kDecimals)
+            .Attribute("OriginY", (isUpright ? run.origin.y : 0) * kUnitsPerMillimetre, kDecimals)
             .Attribute("Fill", Color(run.color))
             .Attribute("UnicodeString", unicode)
             .Attribute("Indices", glyphs.indices);
@@ -462,7 +477,7 @@ void CXpsBackend::Stroke(const CMetaPath& path, const CStrokeStyle& style)
     auto element = xml.Element("Path");
     element.Attribute("Data", Geometry(path))
         .Attribute("Stroke", Color(style.color))
-        .Attribute("StrokeThickness", width * kUnitsPerMillimetre, 3)
+        .Attribute("StrokeThickness", width * kUnitsPerMillimetre, kDecimals)
         .Attribute("StrokeStartLineCap", std::string_view(cap))
         .Attribute("StrokeEndLineCap", std::string_view(cap))
         .Attribute("StrokeLineJoin", std::string_view(style.join == CStrokeStyle::Join::Round   ? "Round"
