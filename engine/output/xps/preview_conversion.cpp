@@ -12,17 +12,18 @@
 
 namespace
 {
-/// No page picture is larger than this; a length beyond it is a damaged file.
-constexpr std::uint64_t kLargestPage = 1ULL << 30;
 
 class CPreviewReader
 {
 public:
-    explicit CPreviewReader(CStringView path) : m_file(ToNativePath(path), std::ios::binary)
+    explicit CPreviewReader(CStringView path) : m_file(ToNativePath(path), std::ios::binary | std::ios::ate)
     {
+        m_nRemaining = m_file ? std::uint64_t(m_file.tellg()) : 0;
+        m_file.seekg(0);
         std::string signature(PreviewFile::kSignature.size(), '\0');
         if (!m_file.read(signature.data(), std::streamsize(signature.size())) || signature != PreviewFile::kSignature)
             throw CMetafileError(u"The file is not a preview of the engine.");
+        m_nRemaining -= signature.size();
     }
 
     /// The next page's metafile, or nothing at the end.
@@ -32,8 +33,11 @@ public:
         if (!m_file.read(reinterpret_cast<char*>(length), sizeof length))
             return std::nullopt;
         const auto size = ReadLittleEndian<std::uint64_t>(length, 0);
-        if (size > kLargestPage)
-            throw CMetafileError(u"The preview holds a page that is too large.");
+        m_nRemaining -= sizeof length;
+        // A length is believed only as far as the file reaches.
+        if (size > m_nRemaining)
+            throw CMetafileError(u"The preview ends inside a page.");
+        m_nRemaining -= size;
         CByteArray page(size);
         if (!m_file.read(reinterpret_cast<char*>(page.data()), std::streamsize(size)))
             throw CMetafileError(u"The preview ends inside a page.");
@@ -42,6 +46,7 @@ public:
 
 private:
     std::ifstream m_file;
+    std::uint64_t m_nRemaining = 0;
 };
 
 void ConvertToXps(CStringView preview, CStringView target)
