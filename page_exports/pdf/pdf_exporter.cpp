@@ -138,7 +138,7 @@ int CExportTypePDF::OpenDocument()
 
 int CExportTypePDF::OnBeginPageExporting(const CPropertyNode& page)
 {
-    return RunStep(u"OnBeginPageExporting()",
+    return RunStep(u"OnBeginPageExporting(...)",
                    [&]
                    {
                        if (!m_bDocumentOpen)

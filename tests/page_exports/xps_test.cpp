@@ -63,3 +63,20 @@ TEST_F(XPSExport, FailsForADamagedPreviewAndLeavesNoFile)
     EXPECT_THAT(outcome.files, testing::IsEmpty());
 }
 } // namespace
+
+namespace
+{
+class XPSPrinter : public CSandboxTest
+{
+};
+
+TEST_F(XPSPrinter, OffersTheKindOnlyWhereThePrinterIsInstalled)
+{
+    EXPECT_THAT(OutputOf({BinaryPath("rvexport"), "formats"}), HasSubstr("XPS\t"));
+    SetRegistry("[-HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Microsoft XPS Document "
+                "Writer]\n");
+    const std::string formats = OutputOf({BinaryPath("rvexport"), "formats"});
+    EXPECT_THAT(formats, testing::Not(HasSubstr("XPS\t")));
+    EXPECT_THAT(formats, HasSubstr("TTY\t"));
+}
+} // namespace
