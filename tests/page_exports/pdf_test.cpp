@@ -192,6 +192,28 @@ TEST_F(PDFExport, TracesTheOptionsThatTheEngineDoesNotActOn)
         EXPECT_THAT(m_sTrace, Not(HasSubstr(std::string("Unsupported Option: ") + accepted)));
 }
 
+TEST_F(PDFExport, TurnsAQualityLevelIntoAPercentageAndReadsOlderStreams)
+{
+    for (const auto& [level, quality] :
+         {std::pair<std::string, std::string>{"3", "75"}, {"0", "0"}, {"7", "0"}, {"-1", "0"}})
+    {
+        Set({{"Picture.JPEGQuality", "0"}, {"PDF.JPEGQuality", level}});
+        EXPECT_EQ(Get("PDF.JPEGQuality"), level);
+        EXPECT_EQ(Get("Picture.JPEGQuality"), quality) << level;
+    }
+
+    ASSERT_EQ(LoadOptions({"***vornik PDF-Export-Options V1.0***", "150", "8", "50", "3", "Old title", "Subject",
+                           "Keywords", "0", "4"}),
+              S_OK);
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"Resolution", "150"},
+                                     {"PDF.TransitionEffect", "3"},
+                                     {"PDF.Title", "Old title"},
+                                     {"PDF.AddOutline", "0"},
+                                     {"PDF.MaxOutlineDepth", "4"},
+                                     {"PDF.Author", ""}})
+        EXPECT_EQ(Get(key), value) << key;
+}
+
 TEST_F(PDFExport, SavesPasswordsOnlyInProtectedForm)
 {
     Set({{"PDF.UserPassword", "open sesame"}, {"PDF.OwnerPassword", "owner secret"}, {"PDF.Author", "Ann"}});
