@@ -10,14 +10,17 @@ namespace
 {
 constexpr std::string_view kFontType = "application/vnd.ms-opentype";
 
-CByteArray Subset(hb_face_t* face, const std::set<unsigned>& glyphs)
+CByteArray Subset(hb_face_t* face, const std::vector<bool>& glyphs)
 {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input)
         throw CException(u"A font of the XPS document cannot be embedded: out of memory.");
     hb_set_t* set = hb_subset_input_glyph_set(input);
-    for (const unsigned glyph : glyphs)
-        hb_set_add(set, glyph);
+    for (unsigned glyph = 0; glyph < glyphs.size(); ++glyph)
+    {
+        if (glyphs[glyph])
+            hb_set_add(set, glyph);
+    }
     // The pages name glyphs by their indices in the whole font.
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
     hb_face_t* subset = hb_subset_or_fail(face, input);
@@ -38,10 +41,16 @@ CXpsFonts::~CXpsFonts()
 {
     for (auto& [key, font] : m_mapFonts)
         hb_face_destroy(font.face);
+    for (auto& [font, known] : m_mapKnown)
+        g_object_unref(font);
 }
 
-const std::string& CXpsFonts::Use(PangoFont* font, unsigned glyph)
+CXpsFonts::CFont& CXpsFonts::Find(PangoFont* font)
 {
+    auto [known, isNewFont] = m_mapKnown.try_emplace(font, nullptr);
+    if (!isNewFont)
+        return *known->second;
+    g_object_ref(font);
     hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font));
     hb_blob_t* blob = hb_face_reference_blob(face);
     const void* data = hb_blob_get_data(blob, nullptr);
@@ -50,10 +59,19 @@ const std::string& CXpsFonts::Use(PangoFont* font, unsigned glyph)
     if (isNew)
     {
         found->second.face = hb_face_reference(face);
+        found->second.glyphs.resize(hb_face_get_glyph_count(face));
         found->second.part = "/Resources/Fonts/" + std::to_string(m_mapFonts.size()) + ".ttf";
     }
-    found->second.glyphs.insert(glyph);
-    return found->second.part;
+    known->second = &found->second;
+    return found->second;
+}
+
+const std::string& CXpsFonts::Use(PangoFont* font, unsigned glyph)
+{
+    CFont& found = Find(font);
+    if (glyph < found.glyphs.size())
+        found.glyphs[glyph] = true;
+    return found.part;
 }
 
 void CXpsFonts::WriteAll(CPackageWriter& package)

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 typedef struct _PangoFont PangoFont;
 typedef struct hb_face_t hb_face_t;
@@ -27,10 +27,14 @@ private:
     struct CFont
     {
         hb_face_t* face;
-        std::set<unsigned> glyphs;
+        std::vector<bool> glyphs; ///< by index: used
         std::string part;
     };
 
+    CFont& Find(PangoFont* font);
+
     /// By the font file's data and the face's index in it: every size of a font is one face.
     std::map<std::pair<const void*, unsigned>, CFont> m_mapFonts;
+    /// The fonts met so far, each held so that no other font can take its address.
+    std::map<PangoFont*, CFont*> m_mapKnown;
 };
