@@ -182,6 +182,16 @@ TEST_F(PDFExport, OpensListsAndNamesTheSameFileForAPageNumberInTheName)
     EXPECT_THAT(List("out"), testing::ElementsAre("r-1.pdf"));
 }
 
+TEST_F(PDFExport, PacksTheDocumentIntoTheArchiveAskedFor)
+{
+    const CExportOutcome outcome = Export(
+        m_sReport, "r.pdf", {{"Export.SaveAsZIP", "1"}, {"Export.ZIPPath", Path("out")}, {"Export.ZIPFile", "r.zip"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), testing::ElementsAre("r.zip"));
+    OutputOf({"unzip", "-o", "-d", Path("unpacked"), "out/r.zip"});
+    EXPECT_EQ(RunCommand({"qpdf", "--check", "unpacked/r.pdf"}).status, 0);
+}
+
 TEST_F(PDFExport, TracesTheOptionsThatTheEngineDoesNotActOn)
 {
     StartTracing();
