@@ -7,8 +7,11 @@
 #include "office_exports/docx/docx_exporter.h"
 #include "office_exports/pptx/pptx_exporter.h"
 #include "office_exports/rtf/rtf_exporter.h"
+#include "page_exports/pdf/pdf_exporter.h"
 #include "page_exports/picture/picture_exporter.h"
 #include "page_exports/svg/svg_exporter.h"
+#include "page_exports/tty/tty_exporter.h"
+#include "page_exports/xps/xps_exporter.h"
 #include "xhtml_exports/html5/html5_exporter.h"
 #include "xhtml_exports/jqm/jqm_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
@@ -25,6 +28,7 @@ CComPtr<IRvXExport> Create()
 constexpr CExporterKind kExporters[] = {
     {0, Create<CExportTypeRTF>},                         // RTF
     {1, Create<CExportTypeHTML>},                        // HTML
+    {2, Create<CExportTypePDF>},                         // PDF
     {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},     // MHTML
     {4, Create<CExportTypeXML>},                         // XML
     {5, Create<CExportTypePIC, PictureKind::BMP>},       // PICTURE_BMP
@@ -34,6 +38,8 @@ constexpr CExporterKind kExporters[] = {
     {9, Create<CExportTypePIC, PictureKind::MultiTIFF>}, // PICTURE_MULTITIFF
     {10, Create<CExportTypeTXT, 0>},                     // TXT
     {11, Create<CExportTypeXLS>},                        // XLS
+    {12, Create<CExportTypeTTY>},                        // TTY
+    {13, Create<CExportTypeXPS>},                        // XPS
     {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>},    // XHTML
     {15, Create<CExportTypePIC, PictureKind::PNG>},      // PICTURE_PNG
     {17, Create<CExportTypeJQM>},                        // JQM

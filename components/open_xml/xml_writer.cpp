@@ -35,10 +35,20 @@ void AppendEscaped(std::string& out, char byte, Place place)
         out += byte;
 }
 
+/// Runs of bytes that stand as they are go in whole: numbers and geometry are most of what is written.
 void AppendEscaped(std::string& out, std::string_view utf8, Place place)
 {
-    for (const char byte : utf8)
-        AppendEscaped(out, byte, place);
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+    {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= ' ' && byte != '&' && byte != '<' && byte != '>' && byte != '"')
+            continue;
+        out.append(utf8.substr(plain, i - plain));
+        AppendEscaped(out, utf8[i], place);
+        plain = i + 1;
+    }
+    out.append(utf8.substr(plain));
 }
 
 void AppendEscaped(std::string& out, CStringView text, Place place)

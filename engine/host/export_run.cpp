@@ -1,8 +1,10 @@
 #include "engine/host/export_run.h"
+#include "api/report_objects.h"
 
 #include "engine/host/export_module.h"
 #include "engine/host/host_object.h"
 #include "engine/host/page_delivery.h"
+#include "engine/host/preview_writer.h"
 #include "engine/output/mail/mail_errors.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -31,14 +33,27 @@ void Abort(IRvXExport& exporter)
         exporter.SetOption(RVXEXPORT_OPTION_NTFY_RVERRORCODE, ExportError::StepFailed);
 }
 
+/// An exporter that converts the whole preview at its end names the file that is to hold it.
+std::optional<CPreviewWriter> OpenPreview(IRvXExport& exporter)
+{
+    std::int32_t answer = Delivery::None;
+    exporter.GetVerbosity(ObjectType::Preview, u"", &answer);
+    const CString path =
+        answer == Delivery::PreviewFile ? GetExporterOption(exporter, u"Export.PreviewFile") : CString();
+    return path.empty() ? std::nullopt : std::make_optional<CPreviewWriter>(path);
+}
+
 HRESULT DeliverPages(IRvXExport& exporter, CReportFile& report)
 {
     CPageDelivery delivery(exporter);
     CPaintJob job = DescribePaintJob(*report.GetJob().GetRoot().firstChild);
     job.readFile = [&report](CStringView name) { return ReadWholeFile(report.ResolveFile(name)); };
     CPainter painter(std::move(job));
+    std::optional<CPreviewWriter> preview = OpenPreview(exporter);
     for (int number = 1; const CComPtr<CPropertyTree> page = report.ReadPage(); ++number)
     {
+        if (preview)
+            preview->AddPage(report, *page->GetRoot().firstChild, painter);
         const auto pictures = MakeCom<CPictureProvider>(report, number, &painter);
         delivery.Prepare(*page, *pictures);
         const HRESULT status = exporter.ExportExecute(number, page.Get(), pictures.Get());
@@ -49,6 +64,8 @@ HRESULT DeliverPages(IRvXExport& exporter, CReportFile& report)
             return status;
         }
     }
+    if (preview)
+        preview->Close();
     return S_OK;
 }
 

@@ -1,0 +1,45 @@
+// The player's back end for text printers: a grid of characters, ten to the inch and six lines to the inch.
+#pragma once
+
+#include "components/metafile/metafile_backend.h"
+
+struct CGridCell
+{
+    char16_t character = u' ';
+    bool bold = false, italic = false, underline = false;
+
+    bool IsBlank() const { return character == u' '; }
+    bool SameStyle(const CGridCell& other) const
+    {
+        return bold == other.bold && italic == other.italic && underline == other.underline;
+    }
+};
+
+using CGridLine = std::vector<CGridCell>;
+
+class CCharacterGrid final : public IMetafileBackend
+{
+public:
+    static constexpr double kColumnWidth = 25.4 / 10, kLineHeight = 25.4 / 6;
+
+    void BeginPage(double width, double height) override;
+    void SetClip(std::span<const CMetaPath>) override {}
+    void Fill(const CMetaPath&, const CFillStyle&) override {}
+    void Stroke(const CMetaPath&, const CStrokeStyle&) override {}
+    /// A character takes one column, whatever its font.
+    CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
+    /// A text never covers another: where it would, it moves right, past the other and a blank.
+    void DrawText(const CTextRun& run) override;
+    void DrawImage(const CMetaImage&, const CAffine&) override {}
+    void EndPage() override {}
+
+    /// The page's lines, without the blanks at their ends; the blank lines at the end of the page are kept, so that
+    /// each page has its height.
+    const std::vector<CGridLine>& GetLines() const { return m_lines; }
+
+private:
+    std::vector<CGridLine> m_lines;
+};
+
+/// Control characters are the printer's commands: a text never carries one there.
+char16_t MakePrintable(char16_t unit);

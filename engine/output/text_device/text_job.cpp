@@ -1,0 +1,213 @@
+// The text device's jobs: options, a destination, and a page at a time written to it.
+#include "api/exporter.h"
+#include "api/text_device.h"
+#include "components/metafile/metafile_player.h"
+#include "engine/output/text_device/emulation.h"
+#include "platform/dialog.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/page_names.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
+struct CTextJob
+{
+    std::map<CString, CString, std::less<>> options{{CString(TextDeviceKey::Emulation), u"ESC/P"},
+                                                    {CString(TextDeviceKey::Destination), u"FILE:"},
+                                                    {CString(TextDeviceKey::DefaultFilename), u"export.prn"},
+                                                    {CString(TextDeviceKey::AdvanceAfterPrint), u"FormFeed"}};
+    int pagesWritten = 0;
+    std::map<IStream*, CString> files;
+
+    CString Get(CStringView key) const
+    {
+        const auto found = options.find(key);
+        return found == options.end() ? CString() : found->second;
+    }
+};
+
+namespace
+{
+constexpr CStringView kFilePrefix = u"FILE:";
+
+/// A file per page, by the page-name rule; or, for a device, the device itself, which takes every page.
+struct CPageTarget
+{
+    CString path;
+    bool isDevice = false;
+};
+
+CPageTarget GetTarget(const CTextJob& job)
+{
+    const CString destination = job.Get(TextDeviceKey::Destination);
+    if (!destination.starts_with(kFilePrefix))
+        return {destination, true};
+    CString file = destination.substr(kFilePrefix.size());
+    if (file.empty())
+        file = GetFullPathName(job.Get(TextDeviceKey::DefaultFilename));
+    return {GetPageDocumentPath(GetFolderFromPath(file), GetFileNameFromPath(file), job.pagesWritten + 1)};
+}
+
+/// A device is written to as it is, never made or cut short.
+void WriteToDevice(const CString& path, const std::string& bytes)
+{
+    const int device = ::open(ToNativePath(path).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+    if (device < 0)
+        throw CFileException(GetLastSystemError(), path);
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t written = ::write(device, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            const int error = GetLastSystemError();
+            ::close(device);
+            throw CFileException(error, path);
+        }
+        done += std::size_t(written);
+    }
+    if (::close(device) != 0)
+        throw CFileException(GetLastSystemError(), path);
+}
+
+const CDialogTemplate kTextDeviceDialog{0, u"Text Printer", {}};
+
+enum ControlId
+{
+    kEmulationList = 100,
+    kDestinationEdit = 101,
+    kAdvanceList = 102
+};
+
+constexpr CStringView kEmulations[] = {u"ESC/P", u"PlainTextASCII", u"PlainTextUNICODE", u"PlainTextUTF8",
+                                       u"PlainTextANSI"};
+constexpr CStringView kAdvances[] = {u"FormFeed", u"None"};
+
+class CTextDeviceDialog final : public CDialog
+{
+public:
+    CTextDeviceDialog(CTextJob& job, HWND owner) : CDialog(&kTextDeviceDialog, owner), m_job(job)
+    {
+        AddControl({kEmulationList, ControlKind::DropDownList, u"Emulation"});
+        AddControl({kDestinationEdit, ControlKind::Edit, u"Destination (FILE: and a file name, or a device)"});
+        AddControl({kAdvanceList, ControlKind::DropDownList, u"After each page"});
+        for (const CStringView name : kEmulations)
+            Item(kEmulationList).items.emplace_back(name);
+        for (const CStringView name : kAdvances)
+            Item(kAdvanceList).items.emplace_back(name);
+    }
+
+private:
+    void DoDataExchange(CDataExchange& exchange) override
+    {
+        ExchangeChoice(exchange, kEmulationList, TextDeviceKey::Emulation, kEmulations);
+        CString destination = m_job.Get(TextDeviceKey::Destination);
+        exchange.Text(kDestinationEdit, destination);
+        m_job.options[CString(TextDeviceKey::Destination)] = destination;
+        ExchangeChoice(exchange, kAdvanceList, TextDeviceKey::AdvanceAfterPrint, kAdvances);
+    }
+
+    void ExchangeChoice(CDataExchange& exchange, int id, CStringView key, std::span<const CStringView> names)
+    {
+        const auto found = std::ranges::find(names, m_job.Get(key));
+        int index = found == names.end() ? 0 : int(found - names.begin());
+        exchange.Index(id, index);
+        if (exchange.IsSaving() && index >= 0 && index < int(names.size()))
+            m_job.options[CString(key)] = CString(names[index]);
+    }
+
+    CTextJob& m_job;
+};
+} // namespace
+
+HTEXTJOB OutTextJobOpen(HWND, std::int32_t, LPCWSTR)
+{
+    try
+    {
+        return std::make_unique<CTextJob>().release();
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+}
+
+std::int32_t OutTextJobSetOption(HTEXTJOB job, LPCWSTR key, LPCWSTR value)
+{
+    if (!job)
+        return -1;
+    job->options[CString(ViewOf(key))] = CString(ViewOf(value));
+    return 0;
+}
+
+std::int32_t OutTextJobRenderPage(HTEXTJOB job, HENHMETAFILE page, IStream* stream)
+{
+    if (!job || !page)
+        return TextDeviceError::DamagedPage;
+    CCharacterGrid grid;
+    try
+    {
+        CMetafilePlayer(grid).Play(page->bytes);
+    }
+    catch (const std::exception&)
+    {
+        return TextDeviceError::DamagedPage;
+    }
+    try
+    {
+        {
+            const Emulation emulation = FindEmulation(job->Get(TextDeviceKey::Emulation)).value_or(Emulation::EscP);
+            const bool formFeed = job->Get(TextDeviceKey::AdvanceAfterPrint) == u"FormFeed";
+            const CPageTarget target = GetTarget(*job);
+            const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed);
+            if (target.isDevice)
+                WriteToDevice(target.path, bytes);
+            else
+                WriteWholeFile(target.path, {AsBytes(bytes)});
+            ++job->pagesWritten;
+            job->files[stream] = GetFullPathName(target.path);
+            return 0;
+        }
+    }
+    catch (const std::exception&)
+    {
+        return TextDeviceError::CannotWrite;
+    }
+}
+
+std::int32_t OutTextJobGetFileName(HTEXTJOB job, IStream* stream, char16_t* buffer, std::uint32_t capacity)
+{
+    const auto found = job ? job->files.find(stream) : decltype(job->files.end())();
+    if (!job || found == job->files.end())
+        return TextDeviceError::UnknownPage;
+    const CString name = found->second;
+    job->files.erase(found);
+    return CopyToBuffer(name, buffer, capacity) ? 0 : TextDeviceError::CannotWrite;
+}
+
+std::int32_t OutTextJobOptionsDialog(HTEXTJOB job, HWND owner)
+{
+    if (!job)
+        return -1;
+    CTextJob edited = *job;
+    if (CTextDeviceDialog(edited, owner).DoModal() != IDOK)
+        return ExportError::Cancelled;
+    job->options = std::move(edited.options);
+    return 0;
+}
+
+void OutTextJobGetOption(HTEXTJOB job, LPCWSTR key, char16_t* buffer, std::uint32_t capacity)
+{
+    CopyToBuffer(job ? job->Get(ViewOf(key)) : CString(), buffer, capacity);
+}
+
+void OutTextJobClose(HTEXTJOB job)
+{
+    const std::unique_ptr<CTextJob> owner(job);
+}

@@ -1,0 +1,43 @@
+#include "page_exports/pdf/page_rotation.h"
+
+#include "platform/little_endian.h"
+
+namespace
+{
+constexpr std::uint32_t kHeaderRecord = 1;
+constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
+constexpr std::size_t kSizeOffset = 4, kFrameOffset = 24, kSignatureOffset = 40, kDeviceOffset = 72,
+                      kMillimetresOffset = 80, kMicrometresOffset = 100;
+constexpr std::size_t kSmallestHeader = 88, kHeaderWithMicrometres = 108;
+
+void Swap(CByteArray& bytes, std::size_t first, std::size_t second)
+{
+    const auto a = ReadLittleEndian<std::int32_t>(bytes, first), b = ReadLittleEndian<std::int32_t>(bytes, second);
+    WriteLittleEndian(std::span(bytes), first, b);
+    WriteLittleEndian(std::span(bytes), second, a);
+}
+} // namespace
+
+bool CEmfHeaderView::IsValid() const
+{
+    return m_bytes.size() >= kSmallestHeader && ReadLittleEndian<std::uint32_t>(m_bytes, 0) == kHeaderRecord &&
+           ReadLittleEndian<std::uint32_t>(m_bytes, kSignatureOffset) == kSignature;
+}
+
+bool CEmfHeaderView::IsLandscape() const
+{
+    const auto frame = [&](std::size_t field)
+    { return double(ReadLittleEndian<std::int32_t>(m_bytes, kFrameOffset + 4 * field)); };
+    const double width = frame(2) - frame(0), height = frame(3) - frame(1);
+    return height != 0 && width / height > 1.0;
+}
+
+void CEmfHeaderView::SwapSides()
+{
+    Swap(m_bytes, kFrameOffset + 8, kFrameOffset + 12);
+    Swap(m_bytes, kDeviceOffset, kDeviceOffset + 4);
+    Swap(m_bytes, kMillimetresOffset, kMillimetresOffset + 4);
+    const std::uint32_t size = ReadLittleEndian<std::uint32_t>(m_bytes, kSizeOffset);
+    if (size >= kHeaderWithMicrometres && m_bytes.size() >= kHeaderWithMicrometres)
+        Swap(m_bytes, kMicrometresOffset, kMicrometresOffset + 4);
+}

@@ -1,0 +1,145 @@
+#include "page_exports/tty/tty_exporter.h"
+
+#include "api/report_objects.h"
+#include "frame/metafile_holder.h"
+#include "platform/paths.h"
+
+namespace
+{
+const CExporterProfile kProfile{
+    .name = u"TTY",
+    .tracePrefix = u"TTY",
+    .descriptionText = 2872,
+    .icon = 109,
+    .answersPictureSettings = false,
+};
+
+const CStreamLayout kLayout{
+    .versions = {{u"***vornik TTY-Export-Options V1.0***",
+                  {TextDeviceKey::Emulation, TextDeviceKey::Destination, TextDeviceKey::DefaultFilename,
+                   TextDeviceKey::AdvanceAfterPrint}}},
+    .storeFailsSilently = true,
+};
+
+constexpr CStringView kFileDestination = u"FILE:";
+constexpr std::size_t kFileNameCapacity = 260, kOptionCapacity = 1024;
+
+const CDeliveryPlan kDelivery{{DeliveryStep::Notice, DeliveryStep::Mail}};
+} // namespace
+
+CTTYExportOptions::CTTYExportOptions(CRvxExporter& owner) : CRvExportOptions(owner, kLayout) {}
+
+void CTTYExportOptions::SetOwnDefaults()
+{
+    SetDestinationDefaults(u"");
+    SetOptions({
+        {TextDeviceKey::Emulation, u"ESC/P"},
+        {TextDeviceKey::Destination, kFileDestination},
+        {TextDeviceKey::DefaultFilename, u"export.prn"},
+        {TextDeviceKey::AdvanceAfterPrint, u"FormFeed"},
+    });
+}
+
+CExportTypeTTY::CExportTypeTTY() : CStandardExporter(kProfile)
+{
+    m_options.SetDefaultValues();
+}
+
+int CExportTypeTTY::OnGetVerbosity(int request, CStringView)
+{
+    return Request::TypeOf(request) == ObjectType::Page ? Delivery::EnhancedMetafile : Delivery::None;
+}
+
+void CExportTypeTTY::OpenJob()
+{
+    m_hTextJob.reset();
+    m_hTextJob.reset(OutTextJobOpen(GetOwnerWindow(), m_nLanguage, u"TTY"));
+}
+
+void CExportTypeTTY::PassOptions(std::initializer_list<CStringView> keys)
+{
+    for (const CStringView key : keys)
+        OutTextJobSetOption(m_hTextJob.get(), CString(key).c_str(), m_options.GetOption(key).c_str());
+}
+
+HRESULT CExportTypeTTY::OnOptionsDialog(HWND parent)
+{
+    OpenJob();
+    PassOptions({TextDeviceKey::Emulation, TextDeviceKey::Destination, TextDeviceKey::AdvanceAfterPrint});
+    if (OutTextJobOptionsDialog(m_hTextJob.get(), parent) != 0)
+        return E_FAIL;
+    for (const CStringView key :
+         {TextDeviceKey::Emulation, TextDeviceKey::Destination, TextDeviceKey::AdvanceAfterPrint})
+    {
+        char16_t value[kOptionCapacity + 1] = {};
+        OutTextJobGetOption(m_hTextJob.get(), CString(key).c_str(), value, kOptionCapacity);
+        m_options.SetOption(key, ViewOf(value));
+    }
+    m_hTextJob.reset();
+    return S_OK;
+}
+
+int CExportTypeTTY::OnBeginExporting()
+{
+    return RunBeginStep(
+        [this]
+        {
+            OpenJob();
+            // The text device decides where its text goes; only a quiet export with a path names a file of its own.
+            if (ReadQuietMode() && m_options.IsExactly(TextDeviceKey::Destination, kFileDestination))
+            {
+                m_bFileDestination = true;
+                SettleExportPath();
+                m_options.SetOption(TextDeviceKey::Destination, Concat({kFileDestination, GetTargetPath()}));
+            }
+            PassOptions({TextDeviceKey::Emulation, TextDeviceKey::Destination, TextDeviceKey::DefaultFilename,
+                         TextDeviceKey::AdvanceAfterPrint});
+            return kStepDone;
+        });
+}
+
+int CExportTypeTTY::OnBeginPageExporting(const CPropertyNode& page)
+{
+    return RunStep(u"OnBeginPageExporting()",
+                   [&]
+                   {
+                       if (!m_bExportStarted)
+                           return kStepFailed;
+                       const int code = RenderPage(page);
+                       if (code == 0)
+                           return kStepDone;
+                       DoSetLastError(code);
+                       return kStepFailed;
+                   });
+}
+
+int CExportTypeTTY::RenderPage(const CPropertyNode& page)
+{
+    const CComPtr<IStream> picture = GetDrawingStream(page);
+    const CEnhMetaFileHolder metafile(picture.Get());
+    if (!metafile.GetMetaFile())
+        return ExportError::StepFailed;
+    const auto stream = MakeCom<CMemoryStream>();
+    if (const int code = OutTextJobRenderPage(m_hTextJob.get(), metafile.GetMetaFile(), stream.Get()))
+        return code;
+    char16_t name[kFileNameCapacity + 1] = {};
+    if (const int code = OutTextJobGetFileName(m_hTextJob.get(), stream.Get(), name, kFileNameCapacity))
+        return code;
+    AddResultFile(CString(ViewOf(name)));
+    return 0;
+}
+
+int CExportTypeTTY::OnEndExporting()
+{
+    if (std::exchange(m_bFileDestination, false))
+        m_options.SetOption(TextDeviceKey::Destination, kFileDestination);
+    m_hTextJob.reset();
+    return RunEndStep(
+        [this]
+        {
+            // After a failed page the text is incomplete: nothing is mailed.
+            if (m_nLastError != ExportError::None)
+                return kStepFailed;
+            return Deliver(kDelivery, {});
+        });
+}

@@ -1,0 +1,63 @@
+#include "engine/output/text_device/emulation.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace
+{
+CGridLine Line(const std::u16string& text, CGridCell style = {})
+{
+    CGridLine line;
+    for (const char16_t character : text)
+    {
+        style.character = character;
+        line.push_back(style);
+    }
+    return line;
+}
+
+TEST(TextDevice, SwitchesEachEscPStyleOnAndOffWhereItChanges)
+{
+    CGridLine line = Line(u"plain ");
+    for (const CGridLine& part : {Line(u"italic", {.italic = true}), Line(u" "), Line(u"under", {.underline = true}),
+                                  Line(u" "), Line(u"both", {.bold = true, .underline = true})})
+        line.insert(line.end(), part.begin(), part.end());
+    const std::string page = RenderPage(Emulation::EscP, {line}, true);
+    EXPECT_EQ(page, "plain \x1B"
+                    "4italic\x1B"
+                    "5 \x1B-1under\x1B-0 \x1B"
+                    "E\x1B-1both\x1B"
+                    "F\x1B-0\r\n\x0C");
+    EXPECT_EQ(BeginDocument(Emulation::EscP), "\x1B@");
+}
+
+TEST(TextDevice, KeepsThePageHeightWithoutAFormFeed)
+{
+    const std::vector<CGridLine> lines = {Line(u"top"), {}, {}};
+    EXPECT_EQ(RenderPage(Emulation::PlainUTF8, lines, false), "top\r\n\r\n\r\n");
+    EXPECT_EQ(RenderPage(Emulation::PlainUTF8, lines, true), "top\r\n\x0C");
+}
+
+TEST(TextDevice, PlacesTextsOnTheGridWithoutCoveringOneAnother)
+{
+    CCharacterGrid grid;
+    grid.BeginPage(210, 297);
+    const auto draw = [&](const std::u16string& text, double x, double baseline)
+    {
+        CTextRun run;
+        run.text = text;
+        run.origin = {x, baseline};
+        grid.DrawText(run);
+    };
+    // Right-aligned numbers end in the same column, whatever the font: a character takes one column.
+    const double column = CCharacterGrid::kColumnWidth, line = CCharacterGrid::kLineHeight;
+    draw(u"12.50", 20 * column - grid.MeasureText({}, u"12.50").width, line);
+    draw(u"1,234.50", 20 * column - grid.MeasureText({}, u"1,234.50").width, 2 * line);
+    draw(u"Name", 0, 3 * line);
+    draw(u"Overlapping", 2 * column, 3 * line);
+    const std::string text = RenderPage(Emulation::PlainASCII, grid.GetLines(), true);
+    EXPECT_THAT(text, testing::StartsWith(std::string(15, ' ') + "12.50\r\n" + std::string(12, ' ') +
+                                          "1,234.50\r\nName Overlapping\r\n"));
+}
+} // namespace

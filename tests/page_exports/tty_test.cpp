@@ -1,0 +1,120 @@
+#include "tests/page_exports/page_pictures.h"
+#include "tests/support/export_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+class TTYExport : public CExportTest
+{
+protected:
+    TTYExport() : CExportTest("TTY")
+    {
+        Write("p1.emf",
+              RecordPagePicture({.texts = {"Invoice", "Grüße aus Köln", "龙井茶 <500 g>"}, .boldFirstLine = true}));
+        Write("p2.emf", RecordPagePicture({.texts = {"Second page"}}));
+        m_sReport = ReportJson({MetafilePageJson("p1.emf"), MetafilePageJson("p2.emf")});
+    }
+
+    std::string m_sReport;
+};
+
+TEST_F(TTYExport, WritesEscPWithStylesAndAFormFeedInAFilePerPage)
+{
+    const CExportOutcome outcome = Export(m_sReport, "r-%d.prn");
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r-1.prn", "r-2.prn"));
+    const std::string first = Read("out/r-1.prn");
+    EXPECT_THAT(first, testing::StartsWith("\x1B@"));
+    EXPECT_THAT(first, HasSubstr("\x1B"
+                                 "EInvoice\x1B"
+                                 "F"));
+    EXPECT_THAT(first, HasSubstr("Gr\x81\xE1"
+                                 "e aus K\x94ln")); // the printer's own character table
+    EXPECT_THAT(first, testing::EndsWith("\r\n\x0C"));
+    EXPECT_THAT(Read("out/r-2.prn"), HasSubstr("Second page"));
+}
+
+TEST_F(TTYExport, WritesEachPlainTextEmulation)
+{
+    struct CCase
+    {
+        std::string emulation, expected;
+    };
+    for (const CCase& test : {
+             CCase{"PlainTextUTF8", "Grüße aus Köln\r\n"},
+             CCase{"PlainTextANSI", "Gr\xFC\xDF"
+                                    "e aus K\xF6ln\r\n"},
+             CCase{"PlainTextASCII", "Gr??e aus K?ln\r\n"},
+             CCase{"PlainTextUNICODE", std::string("K\0\xF6\0l\0n\0\r\0\n\0", 12)},
+         })
+    {
+        ASSERT_THAT(Export(m_sReport, "r.txt", {{"TTY.Emulation", test.emulation}}), Succeeds());
+        const std::string text = Read("out/r.txt");
+        EXPECT_THAT(text, HasSubstr(test.expected)) << test.emulation;
+        EXPECT_THAT(text, Not(HasSubstr("\x1B"))) << test.emulation;
+        EXPECT_EQ(text.starts_with("\xFF\xFE"), test.emulation == "PlainTextUNICODE") << test.emulation;
+    }
+    EXPECT_THAT(Read("out/r.txt"), HasSubstr(std::string("\x99\x9F\x95\x4E\x36\x83", 6))); // 龙井茶 in UTF-16LE
+}
+
+TEST_F(TTYExport, KeepsNeighbouringTextsApartAndControlCharactersFromThePrinter)
+{
+    // Two texts at one place, as a report's overlapping fields are; one of them carries printer commands.
+    Write("p4.emf", RecordPagePicture({.texts = {"Amount\x1B"
+                                                 "E\x0C"
+                                                 "due"},
+                                       .overlay = "Total 100"}));
+    ASSERT_THAT(Export(ReportJson({MetafilePageJson("p4.emf")}), "r.prn", {{"TTY.AdvanceAfterPrint", "None"}}),
+                Succeeds());
+    const std::string text = Read("out/r.prn");
+    EXPECT_THAT(text, HasSubstr("Amount E due Total 100"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\x1B'), 1) << "only the printer's initialisation";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\x0C'), 0);
+}
+
+TEST_F(TTYExport, NamesItsOwnFileOnlyForAQuietExportToAFile)
+{
+    ASSERT_THAT(Export(m_sReport, "r.prn"), Succeeds());
+    EXPECT_EQ(Get("TTY.Destination"), "FILE:");
+    EXPECT_EQ(SaveOptions(),
+              (Strings{"***vornik TTY-Export-Options V1.0***", "ESC/P", "FILE:", "export.prn", "FormFeed"}));
+    EXPECT_THAT(Get("Export.Path"), testing::EndsWith("/out/"));
+
+    // Any other destination is the device's: a printer port takes every page, one after the other.
+    const std::string device = Write("lp0", "");
+    ASSERT_THAT(Export(m_sReport, "ignored.prn", {{"TTY.Destination", device}}), Succeeds());
+    const std::string printed = Read("lp0");
+    EXPECT_THAT(printed, HasSubstr("Invoice"));
+    EXPECT_THAT(printed, HasSubstr("Second page"));
+    EXPECT_THAT(List("out"), Not(testing::Contains("ignored.prn")));
+}
+
+TEST_F(TTYExport, FailsWithTheDevicesAnswerAndMailsNothing)
+{
+    const CExportOutcome outcome = Export(
+        m_sReport, "r.prn",
+        {{"TTY.Destination", Path("no such folder/lp0")}, {"Export.SendAsMail", "1"}, {"Export.Mail.TO", "a@b.c"}});
+    // A mail that had been tried would have left its own error.
+    EXPECT_THAT(outcome, FailsWith(2));
+    EXPECT_THAT(outcome.files, testing::IsEmpty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(TTYExport, TakesTheDevicesDialogOnlyWhenConfirmed)
+{
+    m_user.Expect([](CDialog& dialog) { EXPECT_TRUE(dialog.Dispatch({100, 3})); }); // cancelled
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), E_FAIL);
+    EXPECT_EQ(Get("TTY.Emulation"), "ESC/P");
+
+    m_user.ExpectAndConfirm({{100, 3}, {101, 0, u"FILE:/tmp/x.prn"}, {102, 1}});
+    EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+    EXPECT_EQ(Get("TTY.Emulation"), "PlainTextUTF8");
+    EXPECT_EQ(Get("TTY.Destination"), "FILE:/tmp/x.prn");
+    EXPECT_EQ(Get("TTY.AdvanceAfterPrint"), "None");
+}
+} // namespace

@@ -1,0 +1,82 @@
+#include "api/report_objects.h"
+#include "tests/page_exports/page_pictures.h"
+#include "tests/support/export_test.h"
+
+using testing::HasSubstr;
+
+namespace
+{
+class XPSExport : public CExportTest
+{
+protected:
+    XPSExport() : CExportTest("XPS")
+    {
+        Write("p1.emf", RecordPagePicture({.texts = {"Grüße aus Köln", "龙井茶 <500 g>", "{braces} & more"}}));
+        Write("p2.emf", RecordPagePicture({.width = 297, .height = 210, .texts = {"Second page"}}));
+        m_sReport = ReportJson({MetafilePageJson("p1.emf"), MetafilePageJson("p2.emf", true)});
+    }
+
+    std::string m_sReport;
+};
+
+TEST_F(XPSExport, ConvertsThePreviewIntoGlyphRunsOfEmbeddedFonts)
+{
+    const CExportOutcome outcome = Export(m_sReport, "r.xps");
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(NamesOf(outcome), testing::ElementsAre("r.xps"));
+
+    OutputOf({"xpstopdf", "out/r.xps", "r.pdf"});
+    const std::string text = OutputOf({"pdftotext", "r.pdf", "-"});
+    for (const char* expected : {"Grüße aus Köln", "龙井茶 <500 g>", "{braces} & more", "Second page"})
+        EXPECT_THAT(text, HasSubstr(expected));
+    const std::string info = OutputOf({"pdfinfo", "-f", "1", "-l", "2", "r.pdf"});
+    EXPECT_THAT(info, HasSubstr("Pages:           2"));
+    EXPECT_THAT(info, HasSubstr("Page    2 size:  841.89 x 595.276"));
+
+    // MuPDF reads the same text from it.
+    EXPECT_THAT(OutputOf({"mutool", "draw", "-q", "-F", "txt", "out/r.xps"}), HasSubstr("Grüße aus Köln"));
+    const std::string parts = OutputOf({"unzip", "-l", "out/r.xps"});
+    EXPECT_THAT(parts, HasSubstr("Resources/Fonts/1.ttf"));
+    EXPECT_THAT(parts, HasSubstr("Resources/Fonts/2.ttf")) << "the Chinese characters come from a font of their own";
+    EXPECT_THAT(List("tmp"), testing::IsEmpty()) << "the preview is gone";
+}
+
+TEST_F(XPSExport, NamesAPreviewFileOnceAndTakesNoPages)
+{
+    const std::string first = Get("Export.PreviewFile");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(Get("Export.PreviewFile"), first);
+    std::string native = first;
+    std::ranges::replace(native, '\\', '/');
+    EXPECT_TRUE(std::filesystem::exists(native)) << native;
+    EXPECT_EQ(GetVerbosity(ObjectType::Page), 0);
+    EXPECT_EQ(GetVerbosity(ObjectType::Preview), 8);
+    EXPECT_EQ(SaveOptions(), Strings{});
+}
+
+TEST_F(XPSExport, FailsForADamagedPreviewAndLeavesNoFile)
+{
+    Write("bad.emf", "not a metafile");
+    const CExportOutcome outcome = Export(ReportJson({MetafilePageJson("bad.emf")}), "r.xps");
+    EXPECT_THAT(outcome, FailsWith(-3));
+    EXPECT_THAT(List("out"), testing::IsEmpty());
+    EXPECT_THAT(outcome.files, testing::IsEmpty());
+}
+} // namespace
+
+namespace
+{
+class XPSPrinter : public CSandboxTest
+{
+};
+
+TEST_F(XPSPrinter, OffersTheKindOnlyWhereThePrinterIsInstalled)
+{
+    EXPECT_THAT(OutputOf({BinaryPath("rvexport"), "formats"}), HasSubstr("XPS\t"));
+    SetRegistry("[-HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Microsoft XPS Document "
+                "Writer]\n");
+    const std::string formats = OutputOf({BinaryPath("rvexport"), "formats"});
+    EXPECT_THAT(formats, testing::Not(HasSubstr("XPS\t")));
+    EXPECT_THAT(formats, HasSubstr("TTY\t"));
+}
+} // namespace
