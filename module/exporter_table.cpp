@@ -1,6 +1,7 @@
 #include "module/exporter_table.h"
 
 #include "data_exports/spreadsheet/xls_exporter.h"
+#include "data_exports/text/output_text_device.h"
 #include "data_exports/text/txt_exporter.h"
 #include "data_exports/xml/xml_exporter.h"
 #include "html_export/html_exporter.h"
@@ -24,6 +25,13 @@ CComPtr<IRvXExport> Create()
     return MakeCom<Exporter>(kind...);
 }
 
+/// Text lays pages out through the engine's text device.
+template <int kind>
+CComPtr<IRvXExport> CreateText()
+{
+    return MakeCom<CExportTypeTXT>(kind, MakeOutputTextDevice);
+}
+
 // Engines address a kind by its position: the numbers are binding.
 constexpr CExporterKind kExporters[] = {
     {0, Create<CExportTypeRTF>},                         // RTF
@@ -36,12 +44,13 @@ constexpr CExporterKind kExporters[] = {
     {7, Create<CExportTypePIC, PictureKind::EMF>},       // PICTURE_EMF
     {8, Create<CExportTypePIC, PictureKind::TIFF>},      // PICTURE_TIFF
     {9, Create<CExportTypePIC, PictureKind::MultiTIFF>}, // PICTURE_MULTITIFF
-    {10, Create<CExportTypeTXT, 0>},                     // TXT
+    {10, CreateText<0>},                                 // TXT
     {11, Create<CExportTypeXLS>},                        // XLS
     {12, Create<CExportTypeTTY>},                        // TTY
     {13, Create<CExportTypeXPS>},                        // XPS
     {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>},    // XHTML
     {15, Create<CExportTypePIC, PictureKind::PNG>},      // PICTURE_PNG
+    {16, CreateText<1>},                                 // TXT_LAYOUT
     {17, Create<CExportTypeJQM>},                        // JQM
     {18, Create<CExpOpenXml>},                           // DOCX
     {19, Create<CExportTypeSVG>},                        // SVG

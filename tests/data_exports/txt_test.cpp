@@ -207,12 +207,16 @@ TEST_F(TXTExport, WritesNoFileWithoutPagesAndFailsWhereNoneCanBeMade)
     EXPECT_THAT(outcome.files, ElementsAre());
 }
 
-TEST_F(TXTExport, NeedsTheTextDeviceForAReportThatIsNoList)
+TEST_F(TXTExport, LaysOutAReportThatIsNoListThroughTheTextDevice)
 {
-    const CExportOutcome outcome = Export(ReportJson({}, R"("Engine": {"ProjectType": 1})"), "r.txt");
-    EXPECT_THAT(outcome, FailsWith(ExportError::CannotOpen));
+    const std::string report =
+        ReportJson({PageJson({TextJson("Invoice 4711", {20, 20, 120, 30})})}, R"("Engine": {"ProjectType": 1})");
+    const CExportOutcome outcome = Export(report, "r.txt", {{"TXT.Charset", "UTF8"}});
+    ASSERT_THAT(outcome, Succeeds());
     EXPECT_EQ(ToUtf8(GetExporterText(*m_pExporter, &IRvXExport::GetName)), "TXT_LAYOUT");
     EXPECT_EQ(Get("Export.OnlyTableData"), "0");
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.txt"));
+    EXPECT_THAT(Read("out/r.txt"), HasSubstr("Invoice 4711"));
 }
 
 TEST_F(TXTExport, SavesAndLoadsItsOptions)
