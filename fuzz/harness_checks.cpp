@@ -13,5 +13,17 @@ void Require(bool condition, const char* promise)
 
 CString WidenBytes(CByteView input)
 {
-    return CString(input.begin(), input.end());
+    constexpr std::uint8_t kWideUnit = 0xFF;
+    CString text;
+    for (std::size_t at = 0; at < input.size(); ++at)
+    {
+        if (input[at] == kWideUnit && at + 2 < input.size())
+        {
+            text += static_cast<char16_t>(input[at + 1] << 8 | input[at + 2]);
+            at += 2;
+        }
+        else
+            text += static_cast<char16_t>(input[at]);
+    }
+    return text;
 }
