@@ -16,6 +16,20 @@ bool HasOnlyOwnTags(CStringView html)
     }
     return true;
 }
+
+/// Whether every element that opens closes again, so that the fragment can stand in an XHTML document.
+bool ClosesWhatItOpens(CStringView html)
+{
+    const auto count = [&](CStringView tag)
+    {
+        std::size_t found = 0;
+        for (std::size_t at = html.find(tag); at != CStringView::npos; at = html.find(tag, at + 1))
+            ++found;
+        return found;
+    };
+    return count(u"<span ") == count(u"</span>") && count(u"<table ") == count(u"</table>") &&
+           count(u"<tr>") == count(u"</tr>") && count(u"<td") == count(u"</td>");
+}
 } // namespace
 
 void ConvertRtfToHtml(CByteView input)
@@ -39,6 +53,9 @@ void ConvertRtfToHtml(CByteView input)
     {
         CString html;
         if (converter.Convert(rtf, html) == RtfResult::OK)
+        {
             Require(HasOnlyOwnTags(html), "the text's characters are escaped");
+            Require(ClosesWhatItOpens(html), "every element closes");
+        }
     }
 }
