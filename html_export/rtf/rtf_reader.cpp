@@ -154,18 +154,19 @@ int CRTFToHTMLConverter::ReadControlWord(CControlWord& word)
     const bool isNegative = *byte == '-';
     if (isNegative && !(byte = NextByte()))
         return RtfResult::EndOfFile;
+    // Beyond the largest parameter the digits are still read, but the value stops growing, so that it cannot overflow.
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
     std::int64_t parameter = 0;
     std::size_t digits = 0;
     while (IsDigit(*byte) && digits < kLongestParameter)
     {
-        parameter = parameter * 10 + (*byte - '0');
+        parameter = std::min(parameter * 10 + (*byte - '0'), kLargest + 1);
         ++digits;
         if (!(byte = NextByte()))
             return RtfResult::EndOfFile;
     }
     if (digits > 0)
     {
-        constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
         word.hasParameter = true;
         word.parameter = static_cast<int>(std::min(parameter, kLargest) * (isNegative ? -1 : 1));
         m_nLastParameter = word.parameter;

@@ -92,6 +92,12 @@ void CRTFSpeller::Append(const CRTFToken& token)
 {
     if (token.kind == Kind::Close && m_nDepth == 0)
         return;
+    // Where a word in between was left out, its blank ends the word before, which would otherwise take the text's
+    // letters or digits for its own: "\\b" and "n2" must not become "\\bin2".
+    if (token.kind == Kind::Text && std::exchange(m_bEndsInWord, false) && !token.spelling.empty() &&
+        (IsLetter(token.spelling.front()) || IsDigit(token.spelling.front()) || token.spelling.front() == u'-'))
+        m_sText += u' ';
+    m_bEndsInWord = token.kind == Kind::Word;
     m_nDepth += token.kind == Kind::Open;
     m_nDepth -= token.kind == Kind::Close;
     if (token.kind == Kind::Binary)
@@ -114,6 +120,14 @@ void CRTFSpeller::Append(const CRTFToken& token)
 void CRTFSpeller::AppendWord(CStringView name, int number)
 {
     AppendFormat(m_sText, u"\\%s%d", name, number);
+    m_bEndsInWord = true;
+}
+
+void CRTFSpeller::AppendVerbatim(CStringView text)
+{
+    m_sText += text;
+    // Whole RTF that ends in a letter or a digit ends in a control word.
+    m_bEndsInWord = !text.empty() && (IsLetter(text.back()) || IsDigit(text.back()));
 }
 
 CString CRTFSpeller::Finish()

@@ -41,11 +41,14 @@ public:
     void AppendWord(CStringView name, int number);
 
     /// For RTF that is whole in itself.
-    void AppendVerbatim(CStringView text) { m_sText += text; }
+    void AppendVerbatim(CStringView text);
 
     CString Finish();
 
 private:
     CString m_sText;
     std::size_t m_nDepth = 0;
+
+    /// Text that follows now could become part of a control word.
+    bool m_bEndsInWord = false;
 };

@@ -176,4 +176,10 @@ TEST(RTFToHTML, KeepsItsTablesSmallWhateverNumbersTheTextUses)
     EXPECT_EQ(conversion.result, RtfResult::OK);
     EXPECT_THAT(conversion.html, HasSubstr(">y<"));
 }
+
+TEST(RTFToHTML, TakesAParameterBeyondTheLargestNumberAsThatNumber)
+{
+    EXPECT_THAT(Convert(u"{\\fs9999999999999999999 y}").html, HasSubstr("<span style=\"font-size:1073741823pt;\">"));
+    EXPECT_THAT(Convert(u"{\\fs-9999999999999999999 y}").html, HasSubstr("<span style=\"font-size:-1073741823pt;\">"));
+}
 } // namespace

@@ -323,6 +323,7 @@ TEST_F(RTFExport, MergesRTFTextsIntoTheDocumentsNumbering)
         {"{\\rtf1\\ansi a}} {\\b b", "a {\\b b}"},
         {"{\\rtf1 {\\*\\fchars )]\\}x}x\\u1082?y \\'e4\\bin3 abc}", "x\\u1082?y \\'e4 616263"},
         {"plain text", "plain text"},
+        {head + "\\b\\pard x\\i\\viewkind4n2}", "\\b x\\i n2"},
         {"{\\rtf1 {\\rtf1 inner}}", ""},
     };
     for (const auto& [source, merged] : cases)

@@ -11,7 +11,6 @@ namespace
 {
 constexpr CStringView kRulesMarker = u" CSS_PLACEHOLDER ";
 constexpr CStringView kPageCountLine = u"<script type=\"text/javascript\"> var totalpages = %%TOTALPAGES%%; </script>";
-constexpr CStringView kPageBreak = u"page-break-after:always;";
 constexpr std::size_t kCopyBlock = 64 * 1024;
 
 /// A document that stays below this size is finished in memory, without a second pass over its file.
