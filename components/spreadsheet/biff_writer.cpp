@@ -21,7 +21,6 @@ namespace
 constexpr std::size_t kRowsPerBlock = 32;
 constexpr std::size_t kMostMergesPerRecord = 1026;
 constexpr int kPaletteSize = 56, kFirstPaletteIndex = 8;
-constexpr std::uint16_t kAutomaticColor = 0x7FFF;
 
 /// The spreadsheet programs' standard palette, which a book changes where it needs other colours.
 constexpr COLORREF kStandardPalette[kPaletteSize] = {

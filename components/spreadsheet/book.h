@@ -245,7 +245,6 @@ private:
     std::vector<int> m_listPageBreaks;
     std::vector<CPicturePlacement> m_listPictures;
     CPrintSetup m_printSetup;
-    std::size_t m_nCells = 0;
 };
 
 struct CBookPicture
