@@ -80,6 +80,8 @@ CString CPropertyNode::GetString(LPCWSTR key, CStringView fallback) const
         return CString(fallback);
     CString text(static_cast<std::size_t>(length), 0);
     UtilPropGetString(m_hList, m_hNode, key, text.data(), static_cast<std::uint32_t>(length) + 1, nullptr);
+    // The text ends at its first NUL, which no output format could carry.
+    text.resize(std::min(text.find(u'\0'), text.size()));
     return text;
 }
 

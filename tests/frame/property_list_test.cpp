@@ -57,6 +57,15 @@ TEST_F(PropertyLists, ReadValuesByPathOrTheirFallbacks)
     EXPECT_FALSE(CPropertyNode(job, u"Engine").Exists());
 }
 
+TEST_F(PropertyLists, ReadATextUpToItsFirstNul)
+{
+    // An engine may hand over a value with a NUL inside; what follows it is no part of the text.
+    const auto tree = MakeCom<CPropertyTree>();
+    tree->AddValue(tree->GetRoot(), u"Cut", CStringView(u"ab\0cd", 5));
+    const CPropertyList list(tree.Get());
+    EXPECT_EQ(list.GetRoot().GetString(u"Cut"), u"ab");
+}
+
 TEST_F(PropertyLists, WalkTheDirectChildrenInTheirOrder)
 {
     const CPropertyNode& root = Open(R"({"Type Dependent Properties": {
