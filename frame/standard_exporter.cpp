@@ -78,12 +78,20 @@ int CStandardExporter::RunStep(CStringView call, const std::function<int()>& bod
 int CStandardExporter::RunBeginStep(const std::function<int()>& body)
 {
     m_bExportStarted = false;
-    const int result = RunStep(u"OnBeginExporting()",
-                               [&]
-                               {
-                                   Options().Dump();
-                                   return body();
-                               });
+    const auto run = [&]
+    {
+        Options().Dump();
+        return body();
+    };
+    int result = 0;
+    if (m_pProfile->beginStepEntry.empty())
+        result = RunStep(u"OnBeginExporting()", run);
+    else
+    {
+        DebugLog(Trace::Enter, u"%s", m_pProfile->beginStepEntry);
+        result = CatchFailures(run);
+        DebugLog(Trace::Leave, u"->0x%08lx", result);
+    }
     m_bExportStarted = result == kStepDone;
     return result;
 }

@@ -23,6 +23,9 @@ struct CExporterProfile
 
     /// Whether SetParameters and GetParameters have trace lines.
     bool tracesParameters = true;
+
+    /// The entering line of the begin step, when it is not "<prefix>:OnBeginExporting()".
+    CStringView beginStepEntry = {};
 };
 
 /// How an exporter asks for its destination.

@@ -45,7 +45,8 @@ const CExporterProfile& GetProfile(int kind)
                            .descriptionText = each.descriptionText,
                            .icon = each.icon,
                            .filterText = each.filterText,
-                           .filterTextWithZIP = each.filterTextWithZIP});
+                           .filterTextWithZIP = each.filterTextWithZIP,
+                           .tracesParameters = false});
         return all;
     }();
     return profiles[&GetKind(kind) - kKinds];

@@ -12,6 +12,8 @@ const CExporterProfile kProfile{
     .descriptionText = 2872,
     .icon = 109,
     .answersPictureSettings = false,
+    .tracesParameters = false,
+    .beginStepEntry = u"CExportTypeTTY::OnBeginExporting()",
 };
 
 const CStreamLayout kLayout{

@@ -21,6 +21,7 @@ const CExporterProfile kProfile{
     .filterTextWithZIP = 2894,
     .answersPictureSettings = false,
     .tracesParameters = false,
+    .beginStepEntry = u"CExportTypeXPS::OnBeginExporting()",
 };
 
 /// The options are neither saved nor loaded.
