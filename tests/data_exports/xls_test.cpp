@@ -230,6 +230,28 @@ print(cell.fill.fgColor.rgb, len(ws._images))
     EXPECT_THAT(NamesOf(Export(report, "r.xls")), ElementsAre("r.xls"));
 }
 
+TEST_F(XLSExport, WritesTheBookThatTheFileFormatOrElseTheNameAsksFor)
+{
+    struct Case
+    {
+        const char *format, *file, *written;
+        bool xls;
+    };
+    const Case cases[] = {
+        {"2", "a.xlsx", "a.xls", true},  {"2", "b.txt", "b.xls", true},    {"1", "c.xls", "c.xls", true},
+        {"1", "d.txt", "d.xlsx", false}, {"0", "e.xlsx", "e.xlsx", false}, {"0", "f.zip", "f.xls", true},
+    };
+    for (const Case& test : cases)
+    {
+        const CExportOutcome outcome = Export(NumberedPagesReport(1), test.file, {{"XLS.FileFormat", test.format}});
+        ASSERT_THAT(outcome, Succeeds()) << test.file;
+        EXPECT_THAT(NamesOf(outcome), ElementsAre(test.written)) << test.file;
+        // A compound file for XLS, a ZIP package for XLSX.
+        EXPECT_EQ(Read(std::string("out/") + test.written).substr(0, 2), test.xls ? "\xD0\xCF" : "PK") << test.file;
+    }
+    EXPECT_THAT(Export(NumberedPagesReport(1), "g.txt"), FailsWith(ExportError::CannotOpen));
+}
+
 TEST_F(XLSExport, WritesNoWorkbookForATemporaryTarget)
 {
     for (const char* file : {"r.tmp", "r.xtmp"})
