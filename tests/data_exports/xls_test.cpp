@@ -56,6 +56,11 @@ std::string InvoiceTable()
     return ObjectJson(ObjectType::Table, {20, 40, 80, 52}, R"("Line": [)" + header + "," + body + "]");
 }
 
+void ReplaceFirst(std::string& text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+}
+
 class XLSExport : public CExportTest
 {
 protected:
@@ -122,6 +127,26 @@ TEST_F(XLSExport, TurnsTextsIntoNumbersOnlyWhenTheyAreOnesWhole)
             ReportJson({PageJson({ValueCell(test.text, {20, 20, 50, 30}, test.valueType, test.xls)})});
         ASSERT_THAT(Export(report, "r.xlsx", {{"XLS.ConvertNumeric", test.conversion}}), Succeeds());
         EXPECT_EQ(Cells("r.xlsx"), test.cell + "\n") << test.conversion << " " << test.text;
+    }
+}
+
+TEST_F(XLSExport, ReadsTheReportsOwnValueAsTheNumberItIsWhateverSeparatorsTheReportUses)
+{
+    struct Case
+    {
+        const char* format;
+        std::string cell;
+    };
+    const Case cases[] = {{"0.00", "B2=12345.67"}, {"#,##0.00", "B2=12345.67"}};
+    for (const Case& test : cases)
+    {
+        const std::string xls = std::string(R"({"Format": ")") + test.format + R"(", "OrgValue": "12345.67"})";
+        std::string report = ReportJson({PageJson({ValueCell("12.345,67", {20, 20, 50, 30}, kNumberValue, xls)})});
+        // Numbers as a German report writes them.
+        ReplaceFirst(report, R"("sDecimalSep": 46)", R"("sDecimalSep": 44)");
+        ReplaceFirst(report, R"("ThousandsSep": ",")", R"("ThousandsSep": ".")");
+        ASSERT_THAT(Export(report, "r.xlsx", {{"XLS.ConvertNumeric", "3"}}), Succeeds());
+        EXPECT_EQ(Cells("r.xlsx"), test.cell + "\n") << test.format;
     }
 }
 
