@@ -260,11 +260,12 @@ void CExportTypeXLS::OnEllipse(const CPropertyNode& object)
 
 int CExportTypeXLS::OnBeginExporting()
 {
-    return RunBeginStep(
+    const int result = RunBeginStep(
         [this]
         {
             ReleaseDocument();
             m_pBook.reset();
+            m_bStarted = false;
             m_nPictureCode = m_options.IsJPEGAllowed() ? Delivery::JPEG : Delivery::Bitmap;
             m_pictureNames.Reset();
 
@@ -299,6 +300,9 @@ int CExportTypeXLS::OnBeginExporting()
             m_sOutputFile = GetTargetPath();
             return StartBook(GetFileExtension(m_sOutputFile), !skipsDialog, filterIndex);
         });
+    // A target that asks for no workbook succeeds without starting an export: the end step has nothing to do.
+    m_bExportStarted = m_bStarted;
+    return result;
 }
 
 int CExportTypeXLS::StartBook(const CString& extension, bool dialogShown, int filterIndex)

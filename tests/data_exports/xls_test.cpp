@@ -279,10 +279,13 @@ TEST_F(XLSExport, WritesTheBookThatTheFileFormatOrElseTheNameAsksFor)
 
 TEST_F(XLSExport, WritesNoWorkbookForATemporaryTarget)
 {
+    StartTracing();
     for (const char* file : {"r.tmp", "r.xtmp"})
     {
+        m_sTrace.clear();
         EXPECT_THAT(Export(NumberedPagesReport(1), file), Succeeds());
         EXPECT_FALSE(std::filesystem::exists(Path(std::string("out/") + file))) << file;
+        EXPECT_THAT(m_sTrace, HasSubstr("->0x00000000 (Export not started!)")) << file;
     }
 }
 
