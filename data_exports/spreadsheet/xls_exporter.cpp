@@ -294,8 +294,6 @@ int CExportTypeXLS::OnBeginExporting()
                 StoreDestination(kDestination, *choice);
                 filterIndex = choice->filterIndex;
             }
-            else if (m_nFileFormat == XLSFileFormat::XLS)
-                m_options.SetOption(Key::File, proposal.file);
             SettleExportPath();
             m_sOutputFile = GetTargetPath();
             return StartBook(GetFileExtension(m_sOutputFile), !skipsDialog, filterIndex);

@@ -271,6 +271,7 @@ TEST_F(XLSExport, WritesTheBookThatTheFileFormatOrElseTheNameAsksFor)
         const CExportOutcome outcome = Export(NumberedPagesReport(1), test.file, {{"XLS.FileFormat", test.format}});
         ASSERT_THAT(outcome, Succeeds()) << test.file;
         EXPECT_THAT(NamesOf(outcome), ElementsAre(test.written)) << test.file;
+        EXPECT_THAT(Get("Export.File"), testing::EndsWith(test.file)) << "the caller's name stays as it was";
         // A compound file for XLS, a ZIP package for XLSX.
         EXPECT_EQ(Read(std::string("out/") + test.written).substr(0, 2), test.xls ? "\xD0\xCF" : "PK") << test.file;
     }
