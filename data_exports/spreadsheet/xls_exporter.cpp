@@ -3,6 +3,7 @@
 #include "api/host_interface.h"
 #include "data_exports/spreadsheet/xls_objects.h"
 #include "frame/dialogs/destination_dialog.h"
+#include "frame/server/module_state.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -53,6 +54,7 @@ CExportTypeXLS::CExportTypeXLS() : CStandardExporter(kProfile)
 {
     m_options.SetDefaultValues();
     ReadVerbosityOptions();
+    DebugLog(Trace::Plain, u"Path to XLS-DLL: %s", GetOwnFolder());
 }
 
 CExportTypeXLS::~CExportTypeXLS()
@@ -258,11 +260,12 @@ void CExportTypeXLS::OnEllipse(const CPropertyNode& object)
 
 int CExportTypeXLS::OnBeginExporting()
 {
-    return RunBeginStep(
+    const int result = RunBeginStep(
         [this]
         {
             ReleaseDocument();
             m_pBook.reset();
+            m_bStarted = false;
             m_nPictureCode = m_options.IsJPEGAllowed() ? Delivery::JPEG : Delivery::Bitmap;
             m_pictureNames.Reset();
 
@@ -271,11 +274,13 @@ int CExportTypeXLS::OnBeginExporting()
             m_nFileFormat = m_options.GetInt(Key::XLSFileFormat);
             if (m_nFileFormat == XLSFileFormat::XLS)
             {
+                // An XLS book is asked for whatever the name says: the name only loses the "x" of ".xlsx".
                 proposal.defaultExtension = u".xls";
                 if (proposal.file.ends_with(u'x') || proposal.file.ends_with(u'X'))
                     proposal.file.pop_back();
             }
-            const CString extension = GetFileExtension(proposal.file);
+            const CString extension =
+                m_nFileFormat == XLSFileFormat::XLS ? CString(u".xls") : GetFileExtension(proposal.file);
             if (IsNoBookTarget(extension))
                 return kStepDone;
             proposal.filterIndex = std::max(1, FilterOf(extension));
@@ -289,12 +294,13 @@ int CExportTypeXLS::OnBeginExporting()
                 StoreDestination(kDestination, *choice);
                 filterIndex = choice->filterIndex;
             }
-            else if (m_nFileFormat == XLSFileFormat::XLS)
-                m_options.SetOption(Key::File, proposal.file);
             SettleExportPath();
             m_sOutputFile = GetTargetPath();
             return StartBook(GetFileExtension(m_sOutputFile), !skipsDialog, filterIndex);
         });
+    // A target that asks for no workbook succeeds without starting an export: the end step has nothing to do.
+    m_bExportStarted = m_bStarted;
+    return result;
 }
 
 int CExportTypeXLS::StartBook(const CString& extension, bool dialogShown, int filterIndex)

@@ -102,18 +102,29 @@ bool CXLSDocument::ConvertNumber(const TextItem& item, CellFormatKey& key, doubl
         key.numberFormatId = id;
         return true;
     };
+    // The value is the report's own, unformatted, in the system's notation; only the whole of it is a number.
+    const auto readPlain = [&]
+    {
+        CString plain(text);
+        ReplaceAll(plain, kSystemDecimalSeparator, u".");
+        return ReadWholeNumber(ToUtf8(plain), value);
+    };
     if (conversion != Conversion::ByFormat)
         return parse(format, conversion == Conversion::Lenient);
     if (format.starts_with(u"0."))
-        return parse(format, false);
+    {
+        // The report's separators are those of its formatted texts: 12345.67 is no 1234567 where "." groups.
+        if (!readPlain())
+            return parse(format, false);
+        const int id = FindNumFormat(format);
+        if (id == 0)
+            return false;
+        key.numberFormatId = id;
+        return true;
+    }
 
     const int id = FindNumFormat(format);
-    if (id == 0)
-        return false;
-    // The value is the report's own, unformatted; only the whole of it is a number.
-    CString plain(text);
-    ReplaceAll(plain, kSystemDecimalSeparator, u".");
-    if (!ReadWholeNumber(ToUtf8(plain), value))
+    if (id == 0 || !readPlain())
         return false;
     key.numberFormatId = id;
     return true;

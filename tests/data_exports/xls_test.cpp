@@ -56,6 +56,11 @@ std::string InvoiceTable()
     return ObjectJson(ObjectType::Table, {20, 40, 80, 52}, R"("Line": [)" + header + "," + body + "]");
 }
 
+void ReplaceFirst(std::string& text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+}
+
 class XLSExport : public CExportTest
 {
 protected:
@@ -122,6 +127,26 @@ TEST_F(XLSExport, TurnsTextsIntoNumbersOnlyWhenTheyAreOnesWhole)
             ReportJson({PageJson({ValueCell(test.text, {20, 20, 50, 30}, test.valueType, test.xls)})});
         ASSERT_THAT(Export(report, "r.xlsx", {{"XLS.ConvertNumeric", test.conversion}}), Succeeds());
         EXPECT_EQ(Cells("r.xlsx"), test.cell + "\n") << test.conversion << " " << test.text;
+    }
+}
+
+TEST_F(XLSExport, ReadsTheReportsOwnValueAsTheNumberItIsWhateverSeparatorsTheReportUses)
+{
+    struct Case
+    {
+        const char* format;
+        std::string cell;
+    };
+    const Case cases[] = {{"0.00", "B2=12345.67"}, {"#,##0.00", "B2=12345.67"}};
+    for (const Case& test : cases)
+    {
+        const std::string xls = std::string(R"({"Format": ")") + test.format + R"(", "OrgValue": "12345.67"})";
+        std::string report = ReportJson({PageJson({ValueCell("12.345,67", {20, 20, 50, 30}, kNumberValue, xls)})});
+        // Numbers as a German report writes them.
+        ReplaceFirst(report, R"("sDecimalSep": 46)", R"("sDecimalSep": 44)");
+        ReplaceFirst(report, R"("ThousandsSep": ",")", R"("ThousandsSep": ".")");
+        ASSERT_THAT(Export(report, "r.xlsx", {{"XLS.ConvertNumeric", "3"}}), Succeeds());
+        EXPECT_EQ(Cells("r.xlsx"), test.cell + "\n") << test.format;
     }
 }
 
@@ -230,12 +255,38 @@ print(cell.fill.fgColor.rgb, len(ws._images))
     EXPECT_THAT(NamesOf(Export(report, "r.xls")), ElementsAre("r.xls"));
 }
 
+TEST_F(XLSExport, WritesTheBookThatTheFileFormatOrElseTheNameAsksFor)
+{
+    struct Case
+    {
+        const char *format, *file, *written;
+        bool xls;
+    };
+    const Case cases[] = {
+        {"2", "a.xlsx", "a.xls", true},  {"2", "b.txt", "b.xls", true},    {"1", "c.xls", "c.xls", true},
+        {"1", "d.txt", "d.xlsx", false}, {"0", "e.xlsx", "e.xlsx", false}, {"0", "f.zip", "f.xls", true},
+    };
+    for (const Case& test : cases)
+    {
+        const CExportOutcome outcome = Export(NumberedPagesReport(1), test.file, {{"XLS.FileFormat", test.format}});
+        ASSERT_THAT(outcome, Succeeds()) << test.file;
+        EXPECT_THAT(NamesOf(outcome), ElementsAre(test.written)) << test.file;
+        EXPECT_THAT(Get("Export.File"), testing::EndsWith(test.file)) << "the caller's name stays as it was";
+        // A compound file for XLS, a ZIP package for XLSX.
+        EXPECT_EQ(Read(std::string("out/") + test.written).substr(0, 2), test.xls ? "\xD0\xCF" : "PK") << test.file;
+    }
+    EXPECT_THAT(Export(NumberedPagesReport(1), "g.txt"), FailsWith(ExportError::CannotOpen));
+}
+
 TEST_F(XLSExport, WritesNoWorkbookForATemporaryTarget)
 {
+    StartTracing();
     for (const char* file : {"r.tmp", "r.xtmp"})
     {
+        m_sTrace.clear();
         EXPECT_THAT(Export(NumberedPagesReport(1), file), Succeeds());
         EXPECT_FALSE(std::filesystem::exists(Path(std::string("out/") + file))) << file;
+        EXPECT_THAT(m_sTrace, HasSubstr("->0x00000000 (Export not started!)")) << file;
     }
 }
 
