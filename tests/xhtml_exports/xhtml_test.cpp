@@ -52,6 +52,14 @@ TEST_F(XHTMLExport, KeepsAwkwardReportTextAsText)
     EXPECT_THAT(Read("out/r.htm"), HasSubstr("var totalpages = 1;"));
 }
 
+TEST_F(XHTMLExport, CutsTheLinkOffAnIdentifierAndKeepsTheNameAsItIs)
+{
+    const std::string rectangle = ObjectJson(ObjectType::Rectangle, {20, 20, 60, 40}, R"("bFill": true)",
+                                             R"("Identifier": "  box  /LINK:https://example.com/a")");
+    ASSERT_THAT(Export(ReportJson({PageJson({rectangle})}), "r.htm"), Succeeds());
+    EXPECT_THAT(Read("out/r.htm"), HasSubstr("title=\"  box\"></div>"));
+}
+
 TEST_F(XHTMLExport, FinishesALargeDocumentAsASmallOne)
 {
     // Large enough to be written while it grows, and finished by a pass over the file.
