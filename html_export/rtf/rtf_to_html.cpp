@@ -372,11 +372,13 @@ void CRTFToHTMLConverter::PrintChar(int character, bool isUnicode)
     if (character <= kLastControlCharacter || m_bLeadBytePending)
         return;
 
+    // The XHTML family gives tabs and line breaks the meaning of the job's tab and line-break codes, never the code
+    // characters themselves: the page shows a gap and a new line, not a pilcrow.
     const bool isXHTML = m_owner && m_owner->family == CRTFOwner::Family::XHTML;
     if (isXHTML && character == '\t')
-        AppendCodePoint(*m_pOut, m_owner->codes.tab);
+        *m_pOut += u'\t';
     else if (isXHTML && character == '\n')
-        AppendCodePoint(*m_pOut, m_owner->codes.lineBreak);
+        *m_pOut += u"<br />";
     else if (isUnicode)
         AppendText(CString(1, static_cast<char16_t>(character)));
     else

@@ -147,8 +147,9 @@ TEST(RTFToHTML, GivesEachFamilyItsFormOfTabsAndFonts)
     CRTFOwner xhtml = HtmlOwner();
     xhtml.family = CRTFOwner::Family::XHTML;
     xhtml.codes = {u'|', u'~'};
-    EXPECT_THAT(Convert(u"{a\\tab b\\\nc}", xhtml).html, HasSubstr("a~b|c"));
-    EXPECT_THAT(Convert(u"{a\\tab b}", HtmlOwner()).html, HasSubstr("a\tb"));
+    // A tab and a line break in their meaning: the code characters themselves never reach the page.
+    EXPECT_THAT(Convert(u"{a\\tab b\\\nc}", xhtml).html, HasSubstr("a\tb<br />c"));
+    EXPECT_THAT(Convert(u"{a\\tab b\\\nc}", HtmlOwner()).html, HasSubstr("a\tb\nc"));
     EXPECT_THAT(Convert(u"{\\f0 x}", xhtml, 50).html,
                 HasSubstr("<span style=\"font-family:Arial;word-wrap:break-word;width:50.0mm;display:block;"
                           "white-space:pre-wrap;word-break:keep-all;\">"));

@@ -129,7 +129,10 @@ TEST_F(JQMExport, KeepsItsOptionsInTheStream)
     ASSERT_EQ(saved.size(), 14u);
     EXPECT_EQ(saved[0], "***vornik JQM-Export-Options V1.0***");
     UseFormat("JQM");
+    StartTracing();
     ASSERT_EQ(LoadOptions(saved), S_OK);
+    EXPECT_THAT(m_sTrace, HasSubstr("CJQMExportOptions:Serialize(0)"));
+    EXPECT_THAT(m_sTrace, testing::Not(HasSubstr("SetParameters")));
     EXPECT_EQ(Get("JQM.Title"), "Orders");
     EXPECT_EQ(Get("JQM.BaseTheme"), "c");
     EXPECT_EQ(Get("Picture.Format"), "jpg");

@@ -52,6 +52,14 @@ TEST_F(XHTMLExport, KeepsAwkwardReportTextAsText)
     EXPECT_THAT(Read("out/r.htm"), HasSubstr("var totalpages = 1;"));
 }
 
+TEST_F(XHTMLExport, CutsTheLinkOffAnIdentifierAndKeepsTheNameAsItIs)
+{
+    const std::string rectangle = ObjectJson(ObjectType::Rectangle, {20, 20, 60, 40}, R"("bFill": true)",
+                                             R"("Identifier": "  box  /LINK:https://example.com/a")");
+    ASSERT_THAT(Export(ReportJson({PageJson({rectangle})}), "r.htm"), Succeeds());
+    EXPECT_THAT(Read("out/r.htm"), HasSubstr("title=\"  box\"></div>"));
+}
+
 TEST_F(XHTMLExport, FinishesALargeDocumentAsASmallOne)
 {
     // Large enough to be written while it grows, and finished by a pass over the file.
@@ -115,6 +123,13 @@ TEST_F(XHTMLExport, PutsTheRulesIntoAStyleSheetOfTheirOwn)
     const std::string sheet = Read("out/s.css");
     EXPECT_THAT(sheet, HasSubstr("#page1{"));
     EXPECT_THAT(sheet, HasSubstr("#txt2{"));
+
+    // A dot in the folder's name is no extension: the sheet stays beside its page.
+    std::filesystem::create_directories(Path("out/v1.2"));
+    EXPECT_THAT(NamesOf(Export(NumberedPagesReport(1), "v1.2/report",
+                               {{"XHTML.UseSeparateCSS", "1"}, {"XHTML.ToolbarType", "0"}})),
+                ElementsAre("v1.2/report", "v1.2/report.css"));
+    EXPECT_THAT(Read("out/v1.2/report"), HasSubstr("href=\"report.css\""));
 }
 
 TEST_F(XHTMLExport, AsksForObjectsAsItsOptionsSay)

@@ -19,6 +19,8 @@ const CExporterProfile kProfile{
     .filterText = 2003,
     .filterTextWithZIP = 2009,
     .answersPictureSettings = false,
+    // Its option store traces the stream itself.
+    .tracesParameters = false,
 };
 
 constexpr CDestinationRules kDestination{.extension = u"html", .fileExtension = u"html"};

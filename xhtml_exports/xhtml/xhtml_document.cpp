@@ -40,15 +40,13 @@ const CToolbarScheme* FindScheme(int toolbarType)
     return toolbarType >= 1 && toolbarType <= std::ssize(kToolbarSchemes) ? &kToolbarSchemes[toolbarType - 1] : nullptr;
 }
 
-/// "Export.File" without its extension and without "%d", as the style sheet's name.
+/// "Export.File" without its extension and without "%d", as the style sheet's name, beside the pages. Only the
+/// file's own name changes: a dot or "%d" in the name of a folder stays where it is.
 CString MakeCssFileName(CStringView path)
 {
-    CString name(path);
-    const std::size_t dot = name.rfind(u'.');
-    if (dot != CString::npos)
-        name.resize(dot);
+    CString name = GetFileNameFromPath(path, false);
     ReplaceAll(name, u"%d", u"");
-    return name + u".css";
+    return Concat({GetFolderFromPath(path), name, u".css"});
 }
 
 /// Both separators count as one, so that a file that the engine named is not listed again under our name for it.

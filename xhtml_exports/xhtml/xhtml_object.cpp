@@ -169,7 +169,10 @@ void CXHTMLRvObject::ReadCommonProperties()
     {
         m_bIdentifierLink = true;
         m_sLinkTarget = m_sIdentifier.substr(link + kLinkMarker.size());
-        m_sIdentifier = CString(Trim(CStringView(m_sIdentifier).substr(0, link)));
+        // Only the blanks before the mark go: the name itself stays as the report gives it.
+        m_sIdentifier.resize(link);
+        while (!m_sIdentifier.empty() && IsSpace(m_sIdentifier.back()))
+            m_sIdentifier.pop_back();
     }
 
     if (m_bPictureRect)
