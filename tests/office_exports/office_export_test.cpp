@@ -305,6 +305,22 @@ TEST_F(OfficeExport, WritesTheWordsOfAnRTFTextAskedForAsText)
     EXPECT_EQ(PackageText(Path("out/r.docx"), "word/document.xml"), "Plain words\n");
 }
 
+TEST_F(OfficeExport, TracesDeliveryCodesAndTheOptionsStreamUnderItsClassName)
+{
+    const std::pair<std::string, std::string> cases[] = {{"DOCX", "CExpOpenXml:"}, {"PPTX", "CExportTypePowerPoint::"}};
+    for (const auto& [format, prefix] : cases)
+    {
+        UseFormat(format);
+        StartTracing();
+        m_sTrace.clear();
+        GetVerbosity(ObjectType::Text);
+        SaveOptions();
+        EXPECT_THAT(m_sTrace,
+                    AllOf(HasSubstr(prefix + "OnGetVerbosity(0x00000001, )"), HasSubstr(prefix + "GetParameters()")))
+            << format;
+    }
+}
+
 TEST_F(OfficeExport, OptionsDialogsEditTheirOwnOptions)
 {
     UseFormat("DOCX");
