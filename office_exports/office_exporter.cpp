@@ -12,7 +12,19 @@ COfficeExporter::COfficeExporter(const CExporterProfile& profile, const COfficeP
 
 int COfficeExporter::OnGetVerbosity(int request, CStringView subtype)
 {
-    return TraceVerbosity(request, subtype, [&] { return GetDeliveryCode(request, subtype); });
+    DebugLog(Trace::Enter, u"%s%sOnGetVerbosity(0x%08lx, %s)", m_pProfile->tracePrefix, m_office.memberSeparator,
+             request, subtype);
+    const int code = GetDeliveryCode(request, subtype);
+    DebugLog(Trace::Leave, u"->0x%08lx", code);
+    return code;
+}
+
+int COfficeExporter::TransferOptions(CStringView call, CStringArchive& archive)
+{
+    DebugLog(Trace::Enter, u"%s%s%s", m_pProfile->tracePrefix, m_office.memberSeparator, call);
+    const int result = Options().Serialize(archive);
+    DebugLog(Trace::Leave, u"->%d", result);
+    return result;
 }
 
 int COfficeExporter::GetDeliveryCode(int request, CStringView subtype) const

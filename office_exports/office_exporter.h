@@ -37,6 +37,9 @@ struct COfficeProfile
     int destinationNoteText = 0;      ///< the destination dialog's caption
     CStringView extension;            ///< of the file that goes into an archive
     bool deliversRTFAsObject = false; ///< else an RTF text is a picture
+
+    /// Joins the class name to the operation in the trace lines of delivery codes and of the options stream.
+    CStringView memberSeparator = u":";
 };
 
 /// A cell's frame side, as the table writers read it.
@@ -113,6 +116,8 @@ protected:
     COfficeExporter(const CExporterProfile& profile, const COfficeProfile& office);
 
     int OnGetVerbosity(int request, CStringView subtype) override;
+    int SetParameters(CStringArchive& archive) override { return TransferOptions(u"SetParameters()", archive); }
+    int GetParameters(CStringArchive& archive) override { return TransferOptions(u"GetParameters()", archive); }
 
     void OnRectangle(const CPropertyNode& object) override { HandleObject(object); }
     void OnLine(const CPropertyNode& object) override { HandleObject(object); }
@@ -152,4 +157,5 @@ protected:
 
 private:
     int GetDeliveryCode(int request, CStringView subtype) const;
+    int TransferOptions(CStringView call, CStringArchive& archive);
 };

@@ -410,6 +410,9 @@ std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateRvObject(const CPropertyNode
     case ObjectType::RTF:
         if (content == Delivery::AsObject)
             wrapper = MakeWritten<COpenXmlRTFText>(*this, node, inCell);
+        // Asked for as text, the engine gives its words as paragraphs.
+        else if (content == Delivery::AsText)
+            wrapper = MakeWritten<COfficeText>(*this, node, inCell, alignment);
         else if (isPicture)
             wrapper = CreatePicture(node, type, inCell, false);
         break;

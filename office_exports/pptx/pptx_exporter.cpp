@@ -20,6 +20,7 @@ const COfficeProfile kOffice{
     .kindName = u"POWERPOINT",
     .destinationNoteText = 2695,
     .extension = u"pptx",
+    .memberSeparator = u"::",
 };
 
 /// Office's black, which a plain 0 would not be: 0 is "no colour" to the assembly's cells.

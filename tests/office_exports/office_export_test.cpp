@@ -296,6 +296,31 @@ TEST_F(OfficeExport, AnswersEachKindOfObjectWithItsDeliveryCode)
     }
 }
 
+TEST_F(OfficeExport, WritesTheWordsOfAnRTFTextAskedForAsText)
+{
+    UseFormat("DOCX");
+    const std::string rtf = ObjectJson(ObjectType::RTF, {20, 20, 100, 30}, R"("Text": "{\\rtf1\\ansi Formatted\\par}")",
+                                       R"("Engine": {"PlainText": "Plain words"})");
+    ASSERT_THAT(Export(ReportJson({PageJson({rtf})}), "r.docx", {{"Verbosity.RTF", "2"}}), Succeeds());
+    EXPECT_EQ(PackageText(Path("out/r.docx"), "word/document.xml"), "Plain words\n");
+}
+
+TEST_F(OfficeExport, TracesDeliveryCodesAndTheOptionsStreamUnderItsClassName)
+{
+    const std::pair<std::string, std::string> cases[] = {{"DOCX", "CExpOpenXml:"}, {"PPTX", "CExportTypePowerPoint::"}};
+    for (const auto& [format, prefix] : cases)
+    {
+        UseFormat(format);
+        StartTracing();
+        m_sTrace.clear();
+        GetVerbosity(ObjectType::Text);
+        SaveOptions();
+        EXPECT_THAT(m_sTrace,
+                    AllOf(HasSubstr(prefix + "OnGetVerbosity(0x00000001, )"), HasSubstr(prefix + "GetParameters()")))
+            << format;
+    }
+}
+
 TEST_F(OfficeExport, OptionsDialogsEditTheirOwnOptions)
 {
     UseFormat("DOCX");
