@@ -15,15 +15,17 @@ CString GetNumberedName(int page, CStringView extension)
 
 CString InsertPageNumber(CStringView name, int page)
 {
-    CString result(name);
-    ReplaceAll(result, kPagePlaceholder, Format(u"%d", page));
-    return result;
+    // A folder's name may hold the same characters; only the file's own name is a pattern.
+    const CString folder = GetFolderFromPath(name);
+    CString file(name.substr(folder.size()));
+    ReplaceAll(file, kPagePlaceholder, Format(u"%d", page));
+    return folder + file;
 }
 
 CString GetPageDocumentPath(CStringView folder, CStringView file, int page)
 {
     const CString target = Concat({folder, file});
-    if (page == 1 || Contains(target, kPagePlaceholder))
+    if (page == 1 || Contains(GetFileNameFromPath(target), kPagePlaceholder))
         return InsertPageNumber(target, page);
     return Concat({folder, GetNumberedName(page, GetFileExtension(file))});
 }

@@ -3,7 +3,8 @@
 
 #include "platform/types.h"
 
-/// Replaces every "%d" by the number. A name is never a format: any other percent sign stays.
+/// Replaces every "%d" in the file's name (not in its folder) by the number. A name is never a format: any other
+/// percent sign stays.
 CString InsertPageNumber(CStringView name, int page);
 
 /// The file of a page, counted from 1, when each page gets a document of its own: the target with its "%d" filled in;

@@ -4,6 +4,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/page_names.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "tests/support/sandbox.h"
@@ -109,6 +110,15 @@ TEST(StringHelpers, ConvertEscapeAndSplitText)
     EXPECT_EQ(ChangeFileExtension(u"C:\\out.d\\report.xml", u"zip"), u"C:\\out.d\\report.zip");
     EXPECT_EQ(ChangeFileExtension(u"out.d/report", u".zip"), u"out.d/report.zip");
     EXPECT_EQ(GetFileNameFromPath(u"C:\\a/b.c\\report.tar.gz", false), u"report.tar");
+}
+
+TEST(PageNames, NumberOnlyTheFilesOwnName)
+{
+    EXPECT_EQ(InsertPageNumber(u"C:\\100%done\\page%d.htm", 3), u"C:\\100%done\\page3.htm");
+    EXPECT_EQ(InsertPageNumber(u"a%d/b%d%d.xml", 2), u"a%d/b22.xml");
+    EXPECT_EQ(GetPageDocumentPath(u"x%d\\", u"page.htm", 2), u"x%d\\00000002.htm");
+    EXPECT_EQ(GetPageDocumentPath(u"x%d\\", u"p%d.htm", 2), u"x%d\\p2.htm");
+    EXPECT_EQ(GetPageDocumentPath(u"x\\", u"page.htm", 1), u"x\\page.htm");
 }
 
 TEST(StringHelpers, FindDelimitedFields)
