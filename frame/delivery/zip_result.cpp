@@ -1,5 +1,6 @@
 #include "frame/exporter.h"
 #include "frame/options/export_options.h"
+#include "platform/encoding.h"
 #include "platform/paths.h"
 
 #include <filesystem>
@@ -22,6 +23,33 @@ std::string GetIdentity(CStringView path)
     const std::filesystem::path native = ToNativePath(GetFullPathName(path));
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(native, error);
     return error ? native.lexically_normal().string() : resolved.string();
+}
+
+/// A file in a folder below the export folder keeps its place in the archive, so that the pages that link to it
+/// still find it once unpacked; any other file goes in under its bare name.
+CString GetEntryName(CStringView file, CStringView exportFolder)
+{
+    std::filesystem::path folder = std::filesystem::path(ToNativePath(exportFolder)).lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    const std::filesystem::path relative =
+        std::filesystem::path(ToNativePath(file)).lexically_normal().lexically_relative(folder);
+    if (exportFolder.empty() || relative.empty() || *relative.begin() == ".." || !relative.has_parent_path())
+        return GetFileNameFromPath(file);
+    return FromUtf8(relative.generic_string());
+}
+
+/// The folders that packing emptied go with their files.
+void RemoveEmptiedFolders(const CString& entry, CStringView exportFolder)
+{
+    std::error_code error;
+    const std::filesystem::path folder = ToNativePath(exportFolder);
+    for (std::filesystem::path inside = std::filesystem::path(ToUtf8(entry)).parent_path(); !inside.empty();
+         inside = inside.parent_path())
+    {
+        if (!std::filesystem::remove(folder / inside, error))
+            return;
+    }
 }
 
 CStringList WithoutRepeats(const CStringList& paths)
@@ -47,7 +75,8 @@ bool CRvxExporter::ZIPResult(const CRvExportOptions& options)
                                                                       UtilZIPClose);
     for (const CString& file : files)
     {
-        if (const int code = UtilZIPAppend(archive.get(), file.c_str(), 0, GetFileNameFromPath(file).c_str()); code < 0)
+        const CString entry = GetEntryName(file, options.GetOption(Key::Path));
+        if (const int code = UtilZIPAppend(archive.get(), file.c_str(), 0, entry.c_str()); code < 0)
         {
             DebugLog(Trace::Leave, u"->UtilZIPAppend failed (%d)", code);
             return false;
@@ -65,6 +94,8 @@ bool CRvxExporter::ZIPResult(const CRvExportOptions& options)
         if (!IsSameFile(file, archivePath))
             DeleteFile(file);
     }
+    for (const CString& file : files)
+        RemoveEmptiedFolders(GetEntryName(file, options.GetOption(Key::Path)), options.GetOption(Key::Path));
     m_listResultFiles = {archivePath};
     DebugLog(Trace::Leave, u"->OK");
     return true;

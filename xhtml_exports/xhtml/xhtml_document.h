@@ -47,6 +47,9 @@ public:
     CString WriteCss() const;
 
     const CString& GetFileName() const { return m_sFileName; }
+
+    /// From the head's writing until Close: before it, nothing is on the disk.
+    bool IsOpen() const { return m_archive.has_value(); }
     int GetPageSeparatorCount() const { return m_nPageSeparators; }
 
 protected:

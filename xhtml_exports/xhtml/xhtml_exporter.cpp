@@ -275,15 +275,14 @@ int CExportTypeXHTML::OnEndExporting()
     return RunEndStep(
         [this]
         {
+            // The temporary document goes with the export, also when finishing it fails.
+            const std::vector<CTemporaryFile> temporaries = std::exchange(m_listTempFiles, {});
             if (m_nLastError != ExportError::None)
             {
                 m_pDocument.reset();
-                m_listTempFiles.clear();
                 return kStepFailed;
             }
-            const int result = FinishExport();
-            m_listTempFiles.clear();
-            return result;
+            return FinishExport();
         });
 }
 
@@ -292,11 +291,14 @@ int CExportTypeXHTML::FinishExport()
     if (m_bAllInOneFile && m_pDocument)
     {
         const CString document = m_pDocument->GetFileName();
+        const bool written = m_pDocument->IsOpen();
         m_pDocument->RemoveLastPageBreak();
         m_pDocument->Close(true);
         m_pDocument.reset();
         if (IsMHTML())
             PackIntoMHTML(document);
+        else if (!written)
+            std::erase(m_listResultFiles, document); // no page came, so no file was made
     }
     return Deliver(kDelivery, GetTargetPath());
 }

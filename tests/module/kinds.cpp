@@ -1,0 +1,60 @@
+#include "tests/module/kinds.h"
+
+#include <algorithm>
+
+namespace
+{
+using enum CKind::Repeat;
+using enum CKind::WithoutPages;
+} // namespace
+
+const std::vector<CKind>& AllKinds()
+{
+    static const std::vector<CKind> kinds{
+        {.format = "RTF", .extension = "rtf", .repeat = Stamped, .withoutPages = EmptyDocument},
+        {.format = "HTML", .extension = "htm"},
+        {.format = "PDF", .extension = "pdf", .repeat = Stamped, .withoutPages = EmptyDocument},
+        {.format = "MHTML", .extension = "mht", .repeat = Counted, .withoutPages = EmptyDocument},
+        {.format = "XML", .extension = "xml"},
+        {.format = "PICTURE_BMP", .extension = "bmp"},
+        {.format = "PICTURE_JPEG", .extension = "jpg", .fullDisk = 0},
+        {.format = "PICTURE_EMF", .extension = "emf", .fullDisk = 0},
+        {.format = "PICTURE_TIFF", .extension = "tif"},
+        {.format = "PICTURE_MULTITIFF", .extension = "tif", .withoutPages = Fails},
+        {.format = "TXT", .extension = "txt", .savedKey = "TXT.SeparatorChar", .savedValue = "|"},
+        {.format = "XLS", .extension = "xls", .withoutPages = EmptyDocument},
+        {.format = "TTY",
+         .extension = "prn",
+         .savedKey = "TTY.AdvanceAfterPrint",
+         .savedValue = "None",
+         .packs = false,
+         .asksForTheDestination = false},
+        {.format = "XPS",
+         .extension = "xps",
+         .withoutPages = EmptyDocument,
+         .savedKey = "",
+         .savedValue = "",
+         .fullDisk = 0},
+        {.format = "XHTML", .extension = "htm", .repeat = Counted},
+        {.format = "PICTURE_PNG", .extension = "png", .fullDisk = 0},
+        {.format = "TXT_LAYOUT", .extension = "txt", .savedKey = "TXT.SeparatorChar", .savedValue = "|"},
+        {.format = "JQM", .extension = "htm"},
+        {.format = "DOCX", .extension = "docx", .withoutPages = EmptyDocument},
+        {.format = "SVG", .extension = "svg"},
+        {.format = "PPTX", .extension = "pptx", .repeat = Stamped, .withoutPages = EmptyDocument},
+        {.format = "HTML5", .extension = "htm", .repeat = Counted},
+    };
+    return kinds;
+}
+
+std::vector<CKind> KindsWhere(bool (*test)(const CKind&))
+{
+    std::vector<CKind> kinds;
+    std::ranges::copy_if(AllKinds(), std::back_inserter(kinds), test);
+    return kinds;
+}
+
+std::string KindName(const testing::TestParamInfo<CKind>& info)
+{
+    return info.param.format;
+}

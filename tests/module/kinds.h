@@ -1,0 +1,55 @@
+// Every kind of the module, with what sets one apart from the others in the tests that run over them all.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct CKind
+{
+    std::string format;
+    std::string extension;
+
+    enum class Repeat
+    {
+        Same,    ///< a second export writes the same bytes
+        Stamped, ///< the document carries the moment of its writing, so two exports differ in a few bytes
+        Counted, ///< numbers of element stacking and page files go on counting from one export to the next
+    };
+    Repeat repeat = Repeat::Same;
+
+    enum class WithoutPages
+    {
+        Nothing,       ///< no file is made
+        EmptyDocument, ///< a document without pages
+        Fails,         ///< a document cannot be without pages
+    };
+    WithoutPages withoutPages = WithoutPages::Nothing;
+
+    /// An option that the kind saves, and a value of it other than the default; none for a kind that saves nothing.
+    std::string savedKey = "Resolution", savedValue = "150";
+
+    /// The result can be packed into a ZIP archive.
+    bool packs = true;
+
+    /// The destination dialog comes before anything is written.
+    bool asksForTheDestination = true;
+
+    /// Bytes that a file may grow to on a full disk: less than the kind's output, more than the engine needs. 0 when
+    /// the engine's own files are as large as the output, so that a size limit stops the engine first.
+    std::size_t fullDisk = 300;
+};
+
+const std::vector<CKind>& AllKinds();
+
+/// The kinds that a test applies to.
+std::vector<CKind> KindsWhere(bool (*test)(const CKind&));
+
+inline void PrintTo(const CKind& kind, std::ostream* out)
+{
+    *out << kind.format;
+}
+
+/// A test's name for the kind.
+std::string KindName(const testing::TestParamInfo<CKind>& info);

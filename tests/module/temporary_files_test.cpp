@@ -1,0 +1,55 @@
+// A successful export leaves nothing behind but its result, also when it packs the result into an archive.
+#include "tests/module/kinds.h"
+#include "tests/support/export_test.h"
+
+#include "api/report_objects.h"
+
+namespace
+{
+class TemporaryFiles : public CExportTest, public testing::WithParamInterface<CKind>
+{
+protected:
+    TemporaryFiles() : CExportTest(GetParam().format) {}
+
+    /// The files below a folder of the test, by their paths inside it.
+    Strings FilesIn(const std::string& folder) const
+    {
+        Strings names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Path(folder)))
+        {
+            if (entry.is_regular_file())
+                names.push_back(entry.path().lexically_relative(Path(folder)));
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+};
+
+TEST_P(TemporaryFiles, DoNotOutliveAnExportThatPacksItsResult)
+{
+    const std::string file = "r." + GetParam().extension;
+    const std::vector<CTableRow> rows{{LineType::Header, {"Item"}}, {LineType::Body, {"Tea"}}};
+    const std::string report = Write(
+        "report.json", ReportJson({PageJson({TextJson("Page 1"), TableJson(rows)}), PageJson({TextJson("Page 2")})}));
+    const CExportOutcome packed = ExportFile(
+        report, file, {{"Export.SaveAsZIP", "1"}, {"Export.ZIPPath", Path("out")}, {"Export.ZIPFile", "r.zip"}});
+    ASSERT_THAT(packed, Succeeds());
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+    if (GetParam().packs)
+    {
+        EXPECT_THAT(NamesOf(packed), testing::ElementsAre("r.zip"));
+        EXPECT_THAT(FilesIn("out"), testing::ElementsAre("r.zip")) << "packed files and their folders are gone";
+    }
+
+    UseFormat(GetParam().format);
+    ASSERT_THAT(ExportFile(report, "loose/" + file), Succeeds());
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+    if (!GetParam().packs)
+        return;
+    // The archive holds the files as an unpacked export lays them out, so that pages find what they link to.
+    OutputOf({"unzip", "-q", "-d", Path("unpacked"), Path("out/r.zip")});
+    EXPECT_EQ(FilesIn("unpacked"), FilesIn("out/loose"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, TemporaryFiles, testing::ValuesIn(AllKinds()), KindName);
+} // namespace
