@@ -85,13 +85,14 @@ void CHTMLRvObject::ReadCommonProperties()
 
 void CHTMLRvObject::ReadFrameSides(Section section)
 {
-    const CPropertyNode& list = GetSection(section);
+    // Most objects have no frame: the list is looked up once, each side's list once.
+    const CPropertyNode frame(GetSection(section), u"Frame");
     for (CFrameSide& side : m_frameSides)
     {
-        const CString path = Concat({u"Frame/", side.key});
-        side.present = list.GetInt((path + u"/Width").c_str(), -1) != -1;
-        side.width = ToPixels(list.GetInt((path + u"/Width.SCM").c_str()));
-        side.color = list.GetColor((path + u"/Color").c_str(), 0);
+        const CPropertyNode sideList = frame.Exists() ? CPropertyNode(frame, CString(side.key).c_str()) : frame;
+        side.present = sideList.GetInt(u"Width", -1) != -1;
+        side.width = ToPixels(sideList.GetInt(u"Width.SCM"));
+        side.color = sideList.GetColor(u"Color", 0);
     }
 }
 

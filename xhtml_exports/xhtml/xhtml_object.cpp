@@ -149,16 +149,19 @@ void CXHTMLRvObject::SetBox(const CRect& scm, int resolution)
 
 void CXHTMLRvObject::ReadFrameSides(Section section, int resolution)
 {
-    const auto read = [&](CSide& side, LPCWSTR width, LPCWSTR widthSCM, LPCWSTR color)
+    // Most objects have no frame: its list is looked up once, each side's list once.
+    const CPropertyNode frame(GetSection(section), u"Frame");
+    const auto read = [&](CSide& side, LPCWSTR name)
     {
-        side.present = GetInt(section, width, -1) != -1;
-        side.width = ToPixels(GetInt(section, widthSCM), resolution);
-        side.color = GetColor(section, color);
+        const CPropertyNode list = frame.Exists() ? CPropertyNode(frame, name) : frame;
+        side.present = list.GetInt(u"Width", -1) != -1;
+        side.width = ToPixels(list.GetInt(u"Width.SCM"), resolution);
+        side.color = list.GetColor(u"Color");
     };
-    read(m_frameTop, u"Frame/Top/Width", u"Frame/Top/Width.SCM", u"Frame/Top/Color");
-    read(m_frameLeft, u"Frame/Left/Width", u"Frame/Left/Width.SCM", u"Frame/Left/Color");
-    read(m_frameRight, u"Frame/Right/Width", u"Frame/Right/Width.SCM", u"Frame/Right/Color");
-    read(m_frameBottom, u"Frame/Bottom/Width", u"Frame/Bottom/Width.SCM", u"Frame/Bottom/Color");
+    read(m_frameTop, u"Top");
+    read(m_frameLeft, u"Left");
+    read(m_frameRight, u"Right");
+    read(m_frameBottom, u"Bottom");
 }
 
 void CXHTMLRvObject::ReadCommonProperties()
