@@ -30,7 +30,7 @@ FrameRecord CopyWholeFrameRecord(const RectRecord& frame)
     for (int side = 0; side < 4; ++side)
     {
         record.sideLineType[side] = frame.sideLineType[side];
-        record.sideWidthClass[side] = static_cast<std::int32_t>(frame.sideWidth[side]);
+        record.sideWidthClass[side] = ClampToInt(frame.sideWidth[side]);
         record.sideColor[side] = frame.sideColor[side];
     }
     return record;
@@ -47,7 +47,7 @@ CellFormatKey CopyCellFormatKey(const TextItem& item)
         .verticalAlignment = item.verticalAlignment,
         .horizontalAlignment = item.horizontalAlignment,
         .rotation = item.rotation,
-        .fontSize = static_cast<std::int32_t>(item.fontSize),
+        .fontSize = ClampToInt(item.fontSize),
         .charset = item.charset,
         .fillType = item.fillType,
         .numberFormatId = item.numberFormatId,
