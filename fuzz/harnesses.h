@@ -17,6 +17,13 @@ void ConvertRtfToHtml(CByteView input);
 /// An RTF text, merged into an RTF document; the braces of the result must balance.
 void MergeRtf(CByteView input);
 
+/// An enhanced metafile: its frame, and the whole of it played on a back end that draws nothing.
+void PlayMetafile(CByteView input);
+
+/// A workbook opened for the engine's data access, and every table read, as an XLSX book and as a BIFF8 one.
+void ReadXlsxWorkbook(CByteView input);
+void ReadXlsWorkbook(CByteView input);
+
 /// The fuzz targets by name, for the test that replays their inputs.
 struct CHarness
 {
@@ -25,8 +32,8 @@ struct CHarness
 };
 
 inline constexpr CHarness kHarnesses[] = {
-    {"report_file", ReadReportFile},
-    {"options_stream", LoadOptionsStream},
-    {"rtf_to_html", ConvertRtfToHtml},
-    {"rtf_merger", MergeRtf},
+    {"report_file", ReadReportFile},   {"options_stream", LoadOptionsStream},
+    {"rtf_to_html", ConvertRtfToHtml}, {"rtf_merger", MergeRtf},
+    {"metafile", PlayMetafile},        {"xlsx_reader", ReadXlsxWorkbook},
+    {"xls_reader", ReadXlsWorkbook},
 };

@@ -94,6 +94,9 @@ std::optional<CMetaImage> DecodeDib(CByteView info, CByteView bits, bool withAlp
             masks[3] = ReadLittleEndian<std::uint32_t>(info, kInfoHeaderSize + 12);
     }
 
+    // Each depth below is drawn by a case of its own; the rows of any other would be read at the wrong width.
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        Damaged(u"an unknown colour depth");
     std::vector<std::uint32_t> palette;
     if (bitCount <= 8)
     {
@@ -108,8 +111,6 @@ std::optional<CMetaImage> DecodeDib(CByteView info, CByteView bits, bool withAlp
         if (bitCount == 1 && usedColors == 0 && info.size() < tableStart + 2 * colorSize)
             palette = {Opaque(0, 0, 0), Opaque(255, 255, 255)};
     }
-    else if (bitCount != 16 && bitCount != 24 && bitCount != 32)
-        Damaged(u"an unknown colour depth");
 
     const std::int64_t stride = (width * bitCount + 31) / 32 * 4;
     if (static_cast<std::int64_t>(bits.size()) < stride * height)

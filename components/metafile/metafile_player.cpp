@@ -253,7 +253,7 @@ CAffine CPlayback::DeviceToPage() const
 {
     const double mmX = m_header.deviceWidthMm / m_header.deviceWidth;
     const double mmY = m_header.deviceHeightMm / m_header.deviceHeight;
-    return {mmX, 0, 0, mmY, -m_header.frame.left / 100.0, -m_header.frame.top / 100.0};
+    return {mmX, 0, 0, mmY, -(m_header.frame.left / 100.0), -(m_header.frame.top / 100.0)};
 }
 
 double CPlayback::LogicalToPageScale() const

@@ -52,8 +52,7 @@ std::shared_ptr<const CGdiObject> CPlayback::Stock(std::uint32_t index) const
         if (index >= 10 && index <= 17)
         {
             CGdiFont font;
-            font.font.lfHeight =
-                static_cast<std::int32_t>(-12 * m_header.deviceHeight / m_header.deviceHeightMm / 96 * 25.4);
+            font.font.lfHeight = ClampToInt(-12.0 * m_header.deviceHeight / m_header.deviceHeightMm / 96 * 25.4);
             font.font.lfFaceName = index == 10 || index == 11 || index == 16 ? u"Courier New" : u"Arial";
             return Share(font);
         }

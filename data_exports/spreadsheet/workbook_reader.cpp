@@ -59,7 +59,9 @@ bool CXLSReader::Load(CStringView path, bool firstRowIsHeader)
 CString CXLSReader::BuildTableName(const CString& sheetName)
 {
     CString table = sheetName;
-    std::replace(table.begin(), table.end(), u' ', u'_');
+    // The list of tables is parted by tabs, so a tab in a sheet's name would cut its table in two.
+    std::replace_if(
+        table.begin(), table.end(), [](char16_t unit) { return unit == u' ' || unit == u'\t'; }, u'_');
     m_mapTableNames.emplace(table, sheetName);
     return table;
 }
