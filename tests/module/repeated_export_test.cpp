@@ -52,24 +52,45 @@ TEST_P(RepeatedExport, WritesTheSameFilesTheSecondTime)
 
     auto before = Contents("first"), after = Contents("second");
     ASSERT_EQ(before.size(), after.size());
-    for (std::size_t i = 0; i < before.size(); ++i)
+    if (counted)
     {
-        if (counted)
+        for (auto* files : {&before, &after})
+            for (auto& [name, content] : *files)
+                content = WithoutNumbers(content), name = WithoutNumbers(name);
+    }
+    if (GetParam().repeat != CKind::Repeat::Stamped)
+    {
+        for (std::size_t i = 0; i < before.size(); ++i)
         {
-            for (auto* written : {&before[i], &after[i]})
-                *written = {WithoutNumbers(written->first), WithoutNumbers(written->second)};
-        }
-        EXPECT_EQ(before[i].first, after[i].first);
-        if (GetParam().repeat != CKind::Repeat::Stamped)
-        {
+            EXPECT_EQ(before[i].first, after[i].first);
             EXPECT_TRUE(before[i].second == after[i].second) << before[i].first << " differs";
-            continue;
         }
-        ASSERT_EQ(before[i].second.size(), after[i].second.size()) << before[i].first;
-        const auto differing =
-            std::ranges::count_if(std::views::iota(std::size_t{0}, before[i].second.size()),
-                                  [&](std::size_t at) { return before[i].second[at] != after[i].second[at]; });
-        EXPECT_LE(differing, 80) << before[i].first << ": more than its time stamps differ";
+    }
+    else
+    {
+        // Files stamped with the time differ in their stamps. Where a stamp lies in a compressed stream, a new
+        // second changes much of the stream, so one pair of exports that straddles a second is tried again.
+        const auto mostDiffering = [](const auto& one, const auto& other)
+        {
+            std::size_t most = 0;
+            for (std::size_t i = 0; i < one.size(); ++i)
+            {
+                if (one[i].first != other[i].first || one[i].second.size() != other[i].second.size())
+                    return std::numeric_limits<std::size_t>::max();
+                most = std::max<std::size_t>(
+                    most,
+                    std::ranges::count_if(std::views::iota(std::size_t{0}, one[i].second.size()),
+                                          [&](std::size_t at) { return one[i].second[at] != other[i].second[at]; }));
+            }
+            return most;
+        };
+        std::size_t differing = mostDiffering(before, after);
+        if (differing > 80)
+        {
+            ASSERT_THAT(Export(report, "third/" + file), Succeeds());
+            differing = mostDiffering(after, Contents("third"));
+        }
+        EXPECT_LE(differing, 80u) << "more than its time stamps differ";
     }
     EXPECT_THAT(List("tmp"), testing::IsEmpty()) << "no temporary file outlives an export";
 }
