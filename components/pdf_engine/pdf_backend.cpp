@@ -281,15 +281,7 @@ void CPdfBackend::Fill(const CMetaPath& path, const CFillStyle& style)
     case CFillStyle::Kind::Pattern:
     {
         cairo_surface_t* tile = CreateCairoImage(*style.pattern);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-        cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, 1 / style.patternPixel, 1 / style.patternPixel);
-        cairo_pattern_set_matrix(pattern, &matrix);
-        cairo_set_source(cr, pattern);
-        cairo_fill(cr);
-        cairo_pattern_destroy(pattern);
+        FillWithPattern(cr, tile, style.patternPixel);
         cairo_surface_destroy(tile);
         break;
     }

@@ -1,5 +1,6 @@
 #include "components/metafile/cairo/cairo_backend.h"
 
+#include "components/metafile/cairo/cairo_images.h"
 #include "components/metafile/cairo/text_layout.h"
 #include "platform/errors.h"
 #include "platform/format.h"
@@ -211,15 +212,7 @@ void CCairoBackend::Fill(const CMetaPath& path, const CFillStyle& style)
     case CFillStyle::Kind::Pattern:
     {
         cairo_surface_t* tile = WrapImage(*style.pattern);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-        cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, 1 / style.patternPixel, 1 / style.patternPixel);
-        cairo_pattern_set_matrix(pattern, &matrix);
-        cairo_set_source(cr, pattern);
-        cairo_fill(cr);
-        cairo_pattern_destroy(pattern);
+        FillWithPattern(cr, tile, style.patternPixel);
         cairo_surface_destroy(tile);
         break;
     }
