@@ -7,14 +7,6 @@ namespace
 constexpr CStringView kBegin = u"<!--begin:hyperlink=\"";
 constexpr CStringView kAddressEnd = u"\"-->";
 constexpr CStringView kEnd = u"<!--end:hyperlink-->";
-
-std::size_t FindNoCase(CStringView text, CStringView part, std::size_t from)
-{
-    for (std::size_t at = from; at + part.size() <= text.size(); ++at)
-        if (EqualsNoCase(text.substr(at, part.size()), part))
-            return at;
-    return CStringView::npos;
-}
 } // namespace
 
 CString RemoveHyperlinkMarkup(CStringView text)

@@ -36,6 +36,24 @@ bool EqualsNoCase(CStringView a, CStringView b)
     return std::ranges::equal(a, b, {}, LowerCase, LowerCase);
 }
 
+std::size_t FindNoCase(CStringView text, CStringView part, std::size_t from)
+{
+    if (part.empty() || part.size() > text.size())
+        return CStringView::npos;
+    const char16_t first = LowerCase(part.front());
+    for (std::size_t at = from; at + part.size() <= text.size(); ++at)
+    {
+        if (LowerCase(text[at]) != first)
+            continue;
+        std::size_t matched = 1;
+        while (matched < part.size() && LowerCase(text[at + matched]) == LowerCase(part[matched]))
+            ++matched;
+        if (matched == part.size())
+            return at;
+    }
+    return CStringView::npos;
+}
+
 CString ToLower(CStringView text)
 {
     CString lower(text);

@@ -47,6 +47,9 @@ void AppendCodePoint(CString& text, char32_t codePoint);
 bool EqualsNoCase(CStringView a, CStringView b);
 CString ToLower(CStringView text);
 
+/// The position of the first occurrence at or after `from`, in any letter case, or npos.
+std::size_t FindNoCase(CStringView text, CStringView part, std::size_t from = 0);
+
 CStringView Trim(CStringView text);
 CString Concat(std::initializer_list<CStringView> parts);
 

@@ -2,36 +2,12 @@
 
 #include "html_export/markup/html_escaping.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 #include <optional>
 
 namespace
 {
-/// Letter case is ignored for ASCII letters only: the markers and delimiters are ASCII.
-char16_t FoldCase(char16_t unit)
-{
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
-}
-
-/// The position of the first occurrence at or after `from`, in any letter case, or npos.
-std::size_t FindNoCase(CStringView text, CStringView part, std::size_t from)
-{
-    if (part.empty() || part.size() > text.size())
-        return CStringView::npos;
-    const char16_t first = FoldCase(part.front());
-    for (std::size_t at = from; at + part.size() <= text.size(); ++at)
-    {
-        if (FoldCase(text[at]) != first)
-            continue;
-        std::size_t matched = 1;
-        while (matched < part.size() && FoldCase(text[at + matched]) == FoldCase(part[matched]))
-            ++matched;
-        if (matched == part.size())
-            return at;
-    }
-    return CStringView::npos;
-}
-
 struct CMarkedLink
 {
     std::size_t begin;    ///< where the begin marker starts
