@@ -6,6 +6,7 @@
 #include "platform/types.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -137,16 +138,37 @@ private:
     Interface* m_pObject = nullptr;
 };
 
-/// IUnknown for an object with one interface, which also answers for the interfaces it extends. Made by MakeCom.
-template <class Interface, class... Extended>
-class CComObject : public Interface
+/// The counted half of IUnknown: an interlocked count, and the object deletes itself when the last reference goes.
+/// Made by MakeCom.
+template <class Interface>
+class CComCounted : public Interface
 {
 public:
-    CComObject() = default;
-    CComObject(const CComObject&) = delete;
-    CComObject& operator=(const CComObject&) = delete;
-    virtual ~CComObject() = default;
+    CComCounted() = default;
+    CComCounted(const CComCounted&) = delete;
+    CComCounted& operator=(const CComCounted&) = delete;
+    virtual ~CComCounted() = default;
 
+    ULONG AddRef() override { return m_nReferences.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+    // Not inline: the compiler cannot follow the count and would warn of a use after the deletion.
+    [[gnu::noinline]] ULONG Release() override
+    {
+        const ULONG left = m_nReferences.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+private:
+    std::atomic<ULONG> m_nReferences = 0;
+};
+
+/// IUnknown for an object with one interface, which also answers for the interfaces it extends.
+template <class Interface, class... Extended>
+class CComObject : public CComCounted<Interface>
+{
+public:
     HRESULT QueryInterface(const GUID& id, void** object) override
     {
         if (!object)
@@ -155,23 +177,9 @@ public:
         if (id != IUnknown::IID && id != Interface::IID && ((id != Extended::IID) && ...))
             return E_NOINTERFACE;
         *object = static_cast<Interface*>(this);
-        AddRef();
+        this->AddRef();
         return S_OK;
     }
-
-    ULONG AddRef() override { return ++m_nReferences; }
-
-    // Not inline: the compiler cannot follow the count and would warn of a use after the deletion.
-    [[gnu::noinline]] ULONG Release() override
-    {
-        const ULONG left = --m_nReferences;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    ULONG m_nReferences = 0;
 };
 
 template <class Object, class... Arguments>

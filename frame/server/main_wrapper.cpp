@@ -2,15 +2,13 @@
 
 #include "platform/registry.h"
 
-#include <atomic>
-
 namespace
 {
 constexpr CStringView kProgId = u"Main Wrapper";
 constexpr CStringView kClassIdText = u"{3CBAE4E0-8880-11D2-96A3-0060086FEFD5}";
 
 /// The outer object: it holds the count and the identity, its nested part the interface.
-class CMainWrapper final : public IUnknown
+class CMainWrapper final : public CComCounted<IUnknown>
 {
 public:
     explicit CMainWrapper(CExporterTable table) : m_table(table) {}
@@ -24,16 +22,6 @@ public:
             return m_xMainWrapper.QueryInterface(id, object);
         *object = CComPtr<IUnknown>(this).Detach();
         return S_OK;
-    }
-
-    ULONG AddRef() override { return ++m_nReferences; }
-
-    [[gnu::noinline]] ULONG Release() override
-    {
-        const ULONG left = --m_nReferences;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
 private:
@@ -64,7 +52,6 @@ private:
     CModuleLock m_moduleLock;
     CExporterTable m_table;
     XMainWrapper m_xMainWrapper{*this};
-    std::atomic<ULONG> m_nReferences = 0;
 };
 
 class CMainWrapperFactory final : public CComObject<IClassFactory>
