@@ -1,11 +1,11 @@
 #include "engine/host/toolbar_resources.h"
 
+#include "components/metafile/png_writer.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
 #include <regex>
-#include <zlib.h>
 
 namespace
 {
@@ -111,47 +111,16 @@ constexpr CPicture kSeparator = {
     "                "};
 // clang-format on
 
-void AppendBigEndian(std::string& out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>(value >> shift & 0xFF));
-}
-
-void AppendChunk(std::string& out, std::string_view type, const std::string& data)
-{
-    AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::string typed = std::string(type) + data;
-    out += typed;
-    AppendBigEndian(out, static_cast<std::uint32_t>(
-                             crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
-}
-
 /// A grey and transparent PNG picture.
 std::string EncodePicture(const CPicture& picture)
 {
-    constexpr std::uint32_t kSize = 16;
-    std::string rows;
+    constexpr std::uint32_t kInk = 0xFF404040;
+    CMetaImage image{.width = 16, .height = 16};
     for (const std::string_view row : picture)
-    {
-        rows.push_back('\0'); // no filter
         for (const char pixel : row)
-            rows += pixel == '#' ? std::string_view("\x40\x40\x40\xFF", 4) : std::string_view("\0\0\0\0", 4);
-    }
-    std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
-    uLongf packedSize = static_cast<uLongf>(packed.size());
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-             static_cast<uLong>(rows.size()));
-    packed.resize(packedSize);
-
-    std::string header;
-    AppendBigEndian(header, kSize);
-    AppendBigEndian(header, kSize);
-    header += std::string_view("\x08\x06\0\0\0", 5); // 8 bits per channel, RGBA
-    std::string png("\x89PNG\r\n\x1A\n", 8);
-    AppendChunk(png, "IHDR", header);
-    AppendChunk(png, "IDAT", packed);
-    AppendChunk(png, "IEND", {});
-    return png;
+            image.pixels.push_back(pixel == '#' ? kInk : 0);
+    const CByteArray png = WritePng(image);
+    return std::string(AsChars(png));
 }
 
 struct CNamedResource
