@@ -125,7 +125,6 @@ public:
     int GetCodePage() const { return m_nCodePage; }
     int GetPageCounter() const { return m_nPageCounter; }
     int GetCurrentPageNumber() const { return m_nCurrentPage; }
-    const CPageInfo& GetPageInfo() const { return m_pageInfo; }
     const CFontDescription& GetDefaultFont() const { return m_defaultFont; }
     int GetLineBreakCode() const { return m_nRepCodeRET; }
     int GetTabCode() const { return m_nRepCodeTAB; }

@@ -38,13 +38,6 @@ bool CStdioFileEx::FillBuffer()
     return !m_buffer.empty();
 }
 
-void CStdioFileEx::Seek(std::uint64_t position)
-{
-    m_input.value().Seek(position);
-    m_bAtStart = position == 0;
-    FillBuffer();
-}
-
 std::optional<std::string> CStdioFileEx::ReadLineBytes()
 {
     const std::string_view lineFeed("\n\0", m_bUnicode ? 2 : 1);

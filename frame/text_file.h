@@ -25,9 +25,6 @@ public:
     /// The next line without its line end, cut at a NUL. False, with an empty line, at the end of the file.
     bool ReadString(CString& line);
 
-    /// For reading: goes to a position in bytes.
-    void Seek(std::uint64_t position);
-
     void WriteString(CStringView text);
     void Close();
 

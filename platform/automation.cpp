@@ -86,14 +86,6 @@ SAFEARRAY* SafeArrayFromStrings(const CStringList& strings)
     return array;
 }
 
-SAFEARRAY* SafeArrayFromIntegers(std::span<const std::int32_t> integers)
-{
-    SAFEARRAY* array = CreateArray(integers.size(), sizeof(std::int32_t), 0);
-    if (array)
-        std::ranges::copy(integers, static_cast<std::int32_t*>(array->pvData));
-    return array;
-}
-
 void SafeArrayDestroy(SAFEARRAY* array)
 {
     std::ranges::for_each(StringsOf(array), SysFreeString);
@@ -106,14 +98,6 @@ CStringList SafeArrayToStrings(const SAFEARRAY* array)
     for (BSTR element : StringsOf(array))
         strings.emplace_back(ViewOfBstr(element));
     return strings;
-}
-
-std::vector<std::int32_t> SafeArrayToIntegers(const SAFEARRAY* array)
-{
-    if (!array || array->cbElements != sizeof(std::int32_t))
-        return {};
-    const auto* first = static_cast<const std::int32_t*>(array->pvData);
-    return {first, first + array->cElements};
 }
 
 void VariantClear(VARIANT* variant)

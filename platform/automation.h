@@ -49,12 +49,10 @@ struct SAFEARRAY
 
 /// With lower bound 0; null when memory runs out.
 SAFEARRAY* SafeArrayFromStrings(const CStringList& strings);
-SAFEARRAY* SafeArrayFromIntegers(std::span<const std::int32_t> integers);
 void SafeArrayDestroy(SAFEARRAY* array);
 
 /// Empty for no array and for one of the other type.
 CStringList SafeArrayToStrings(const SAFEARRAY* array);
-std::vector<std::int32_t> SafeArrayToIntegers(const SAFEARRAY* array);
 
 struct VARIANT
 {

@@ -33,7 +33,6 @@ public:
     bool Dispatch(const CDialogMessage& message);
     bool IsOpen() const { return m_nResult == 0; }
 
-    int GetTemplateId() const { return m_nTemplateId; }
     HWND GetParent() const { return m_hParent; }
     const CString& GetTitle() const { return m_sTitle; }
     void SetTitle(CString title) { m_sTitle = std::move(title); }

@@ -72,17 +72,6 @@ TEST_F(TextFiles, ReadLinesLongerThanAnyBuffer)
     EXPECT_THAT(ReadLines("long8.txt"), ElementsAre(std::u16string(150'001, u'x'), u"y"));
 }
 
-TEST_F(TextFiles, SeekingToTheStartSkipsTheMarkAgain)
-{
-    Write("marked.txt", "\xFF\xFE" + Utf16(u"one\r\ntwo\r\n"));
-    CStdioFileEx file(FromUtf8(Path("marked.txt")), CStdioFileEx::Mode::Read);
-    CString line;
-    ASSERT_TRUE(file.ReadString(line) && file.ReadString(line));
-    file.Seek(0);
-    ASSERT_TRUE(file.ReadString(line));
-    EXPECT_EQ(line, u"one");
-}
-
 TEST_F(TextFiles, WriteUtf16OrACodePageWithTheRightMark)
 {
     EXPECT_EQ(WriteLines({u"Größe", u" 😀\r\n"}, CStdioFileEx::Mode::WriteUnicode, CP_ACP),

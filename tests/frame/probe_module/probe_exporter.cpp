@@ -107,7 +107,7 @@ private:
 
     int OnBeginPageExporting(const CPropertyNode&) override
     {
-        const CPageInfo& page = GetPageInfo();
+        const CPageInfo& page = m_pageInfo;
         Record(u"page %d (%d) %dx%d offset %d landscape %d", GetPageCounter(), GetCurrentPageNumber(),
                page.physicalSCM.x, page.physicalSCM.y, page.offsetPixels.x, page.isLandscape);
         return IsAskedToFail(Format(u"BeginPage%d", GetPageCounter())) ? kStepFailed : kStepDone;
