@@ -1,9 +1,9 @@
 // The text device's jobs: options, a destination, and a page at a time written to it.
+#include "engine/output/text_device/text_job.h"
 #include "api/exporter.h"
-#include "api/text_device.h"
 #include "components/metafile/metafile_player.h"
 #include "engine/output/text_device/emulation.h"
-#include "platform/dialog.h"
+#include "engine/output/text_device/text_device_dialog.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/page_names.h"
@@ -11,24 +11,7 @@
 #include "platform/text.h"
 
 #include <fcntl.h>
-#include <map>
 #include <unistd.h>
-
-struct CTextJob
-{
-    std::map<CString, CString, std::less<>> options{{CString(TextDeviceKey::Emulation), u"ESC/P"},
-                                                    {CString(TextDeviceKey::Destination), u"FILE:"},
-                                                    {CString(TextDeviceKey::DefaultFilename), u"export.prn"},
-                                                    {CString(TextDeviceKey::AdvanceAfterPrint), u"FormFeed"}};
-    int pagesWritten = 0;
-    std::map<IStream*, CString> files;
-
-    CString Get(CStringView key) const
-    {
-        const auto found = options.find(key);
-        return found == options.end() ? CString() : found->second;
-    }
-};
 
 namespace
 {
@@ -76,54 +59,6 @@ void WriteToDevice(const CString& path, const std::string& bytes)
         throw CFileException(GetLastSystemError(), path);
 }
 
-const CDialogTemplate kTextDeviceDialog{0, u"Text Printer", {}};
-
-enum ControlId
-{
-    kEmulationList = 100,
-    kDestinationEdit = 101,
-    kAdvanceList = 102
-};
-
-constexpr CStringView kEmulations[] = {u"ESC/P", u"PlainTextASCII", u"PlainTextUNICODE", u"PlainTextUTF8",
-                                       u"PlainTextANSI"};
-constexpr CStringView kAdvances[] = {u"FormFeed", u"None"};
-
-class CTextDeviceDialog final : public CDialog
-{
-public:
-    CTextDeviceDialog(CTextJob& job, HWND owner) : CDialog(&kTextDeviceDialog, owner), m_job(job)
-    {
-        AddControl({kEmulationList, ControlKind::DropDownList, u"Emulation"});
-        AddControl({kDestinationEdit, ControlKind::Edit, u"Destination (FILE: and a file name, or a device)"});
-        AddControl({kAdvanceList, ControlKind::DropDownList, u"After each page"});
-        for (const CStringView name : kEmulations)
-            Item(kEmulationList).items.emplace_back(name);
-        for (const CStringView name : kAdvances)
-            Item(kAdvanceList).items.emplace_back(name);
-    }
-
-private:
-    void DoDataExchange(CDataExchange& exchange) override
-    {
-        ExchangeChoice(exchange, kEmulationList, TextDeviceKey::Emulation, kEmulations);
-        CString destination = m_job.Get(TextDeviceKey::Destination);
-        exchange.Text(kDestinationEdit, destination);
-        m_job.options[CString(TextDeviceKey::Destination)] = destination;
-        ExchangeChoice(exchange, kAdvanceList, TextDeviceKey::AdvanceAfterPrint, kAdvances);
-    }
-
-    void ExchangeChoice(CDataExchange& exchange, int id, CStringView key, std::span<const CStringView> names)
-    {
-        const auto found = std::ranges::find(names, m_job.Get(key));
-        int index = found == names.end() ? 0 : int(found - names.begin());
-        exchange.Index(id, index);
-        if (exchange.IsSaving() && index >= 0 && index < int(names.size()))
-            m_job.options[CString(key)] = CString(names[index]);
-    }
-
-    CTextJob& m_job;
-};
 } // namespace
 
 HTEXTJOB OutTextJobOpen(HWND, std::int32_t, LPCWSTR)
@@ -161,19 +96,17 @@ std::int32_t OutTextJobRenderPage(HTEXTJOB job, HENHMETAFILE page, IStream* stre
     }
     try
     {
-        {
-            const Emulation emulation = FindEmulation(job->Get(TextDeviceKey::Emulation)).value_or(Emulation::EscP);
-            const bool formFeed = job->Get(TextDeviceKey::AdvanceAfterPrint) == u"FormFeed";
-            const CPageTarget target = GetTarget(*job);
-            const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed);
-            if (target.isDevice)
-                WriteToDevice(target.path, bytes);
-            else
-                WriteWholeFile(target.path, {AsBytes(bytes)});
-            ++job->pagesWritten;
-            job->files[stream] = GetFullPathName(target.path);
-            return 0;
-        }
+        const Emulation emulation = FindEmulation(job->Get(TextDeviceKey::Emulation)).value_or(Emulation::EscP);
+        const bool formFeed = job->Get(TextDeviceKey::AdvanceAfterPrint) == u"FormFeed";
+        const CPageTarget target = GetTarget(*job);
+        const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed);
+        if (target.isDevice)
+            WriteToDevice(target.path, bytes);
+        else
+            WriteWholeFile(target.path, {AsBytes(bytes)});
+        ++job->pagesWritten;
+        job->files[stream] = GetFullPathName(target.path);
+        return 0;
     }
     catch (const std::exception&)
     {
@@ -195,11 +128,7 @@ std::int32_t OutTextJobOptionsDialog(HTEXTJOB job, HWND owner)
 {
     if (!job)
         return -1;
-    CTextJob edited = *job;
-    if (CTextDeviceDialog(edited, owner).DoModal() != IDOK)
-        return ExportError::Cancelled;
-    job->options = std::move(edited.options);
-    return 0;
+    return ShowTextDeviceDialog(*job, owner) == IDOK ? 0 : ExportError::Cancelled;
 }
 
 void OutTextJobGetOption(HTEXTJOB job, LPCWSTR key, char16_t* buffer, std::uint32_t capacity)
