@@ -2,6 +2,8 @@
 #include "platform/registry.h"
 #include "tests/support/export_test.h"
 
+#include <sstream>
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -58,6 +60,34 @@ TEST_F(Server, OffersEachKindAtItsPositionInTheTable)
     EXPECT_EQ(enumerator->Reset(), S_OK);
     EXPECT_EQ(enumerator->Skip(14), S_OK);
     EXPECT_EQ(NextName(*enumerator), u"XHTML");
+}
+
+/// The identifiers that `rvexport formats` lists, in the enumerator's order.
+Strings ListedFormats(const std::string& formats)
+{
+    Strings names;
+    std::istringstream lines(formats);
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line.substr(0, line.find('\t')));
+    return names;
+}
+
+TEST_F(Server, OffersAllKindsInTableOrderAndHidesPDFAndXPSWhenTheyCannotRun)
+{
+    Strings kinds = {"RTF",         "HTML",         "PDF",         "MHTML",        "XML",
+                     "PICTURE_BMP", "PICTURE_JPEG", "PICTURE_EMF", "PICTURE_TIFF", "PICTURE_MULTITIFF",
+                     "TXT",         "XLS",          "TTY",         "XPS",          "XHTML",
+                     "PICTURE_PNG", "TXT_LAYOUT",   "JQM",         "DOCX",         "SVG",
+                     "PPTX",        "HTML5"};
+    EXPECT_EQ(ListedFormats(OutputOf({BinaryPath("rvexport"), "formats"})), kinds);
+
+    // Without the PDF engine module beside the module, and without the XPS printer.
+    const std::string bin = CopyBuildWithout("bin", {"vxrv23xl.dll"});
+    SetRegistry("[-HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Microsoft XPS Document "
+                "Writer]\n");
+    std::erase(kinds, "PDF");
+    std::erase(kinds, "XPS");
+    EXPECT_EQ(ListedFormats(OutputOf({bin + "/rvexport", "formats"})), kinds);
 }
 
 TEST_F(Server, RegistersItsClassAndNeverFailsToSaySo)

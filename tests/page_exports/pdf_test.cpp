@@ -315,15 +315,7 @@ protected:
     /// A copy of the build's programs and modules, with another file in place of the PDF engine module.
     std::string CopyBuildWith(const std::string& engine)
     {
-        const std::filesystem::path bin = Path("bin");
-        std::filesystem::create_directory(bin);
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(BinaryPath("rvexport")).parent_path()))
-        {
-            if (entry.is_regular_file() && entry.path().filename() != "vxrv23xl.dll" &&
-                !entry.path().filename().string().ends_with("_tests"))
-                std::filesystem::copy_file(entry.path(), bin / entry.path().filename());
-        }
+        const std::filesystem::path bin = CopyBuildWithout("bin", {"vxrv23xl.dll"});
         if (!engine.empty())
             std::filesystem::copy_file(BinaryPath(engine), bin / "vxrv23xl.dll");
         return (bin / "rvexport").string();

@@ -134,6 +134,19 @@ CFileSizeLimit::~CFileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &m_previous);
 }
 
+std::string CSandboxTest::CopyBuildWithout(const std::string& folder, const Strings& leftOut) const
+{
+    const fs::path copy = Path(folder);
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(fs::path(BinaryPath("rvexport")).parent_path()))
+    {
+        const std::string name = entry.path().filename();
+        if (entry.is_regular_file() && !name.ends_with("_tests") && std::ranges::count(leftOut, name) == 0)
+            fs::copy_file(entry.path(), copy / name);
+    }
+    return copy;
+}
+
 std::string SourcePath(const std::string& name)
 {
     return fs::path(RAVORA_SOURCE_DIR) / name;

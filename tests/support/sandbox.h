@@ -47,6 +47,10 @@ protected:
     void SetEnvironment(const std::string& name, const std::string& value);
     void SetRegistry(std::string_view content) const { Write("registry.ini", content); }
 
+    /// A copy of this build's programs and modules in a folder of the test's, without the files named; answers the
+    /// folder. A module that looks for another beside itself finds it missing there.
+    std::string CopyBuildWithout(const std::string& folder, const Strings& leftOut) const;
+
     /// Puts a shell script of that name first in PATH.
     void InstallProgram(const std::string& name, const std::string& script);
 
