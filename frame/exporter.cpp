@@ -84,7 +84,6 @@ void CRvxExporter::ReadJob(const CPropertyNode& job)
     m_defaultFont = job.GetFont(u"DefaultFont", m_defaultFont);
     m_nRepCodeRET = job.GetInt(u"RepresentationCode.RET", u'\u00B6');
     m_nRepCodeTAB = job.GetInt(u"RepresentationCode.TAB", u'\t');
-    m_nDecimalSeparator = job.GetInt(u"sDecimalSep", u',');
 }
 
 HRESULT CRvxExporter::OnExportExecute(int pageNumber, IUnknown* page, IUnknown* provider)

@@ -192,7 +192,6 @@ protected:
     int m_nUnit = 0, m_nDecimals = 0;
     CFontDescription m_defaultFont;
     int m_nRepCodeRET = 186, m_nRepCodeTAB = 10;
-    int m_nDecimalSeparator = 0;
 
     // The export in progress.
     bool m_bQuiet = false;
@@ -202,7 +201,7 @@ protected:
     CPageInfo m_pageInfo;
     CStringList m_listResultFiles;
     std::unordered_map<CString, CString> m_mapPictureFiles;
-    int m_nLastError = 0, m_nLastSysError = 0;
+    int m_nLastError = 0;
     CString m_sLastError;
 
 private:

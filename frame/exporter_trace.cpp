@@ -21,7 +21,6 @@ void CRvxExporter::DoSetLastError(int code, int systemError, std::optional<CStri
     if (code != ExportError::None)
         DebugLog(Trace::Plain, u"Base:Error! DoSetLastError(%d,%s)", code, text.value_or(CStringView()));
     m_nLastError = code;
-    m_nLastSysError = systemError;
     if (text)
         m_sLastError = *text;
     else if (systemError != 0)
