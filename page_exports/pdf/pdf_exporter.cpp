@@ -2,6 +2,7 @@
 
 #include "frame/metafile_holder.h"
 #include "frame/options/verbosity.h"
+#include "frame/signing/signer.h"
 #include "page_exports/pdf/page_rotation.h"
 #include "platform/page_names.h"
 #include "platform/paths.h"
@@ -231,4 +232,9 @@ int CExportTypePDF::OnEndExporting()
             }
             return Deliver(kDelivery, output) == kStepDone && delivered ? kStepDone : kStepFailed;
         });
+}
+
+std::int32_t CExportTypePDF::SignResult(CRvExportOptions& options, CString& fileName)
+{
+    return SignExportResult(*this, GetPDFSigningRules(), options, fileName) ? 1 : 0;
 }

@@ -20,6 +20,9 @@ public:
     /// 1 on success, 0 on failure.
     virtual int UseZUGFeRD(const CRvExportOptions& options, const CString& outputName);
 
+    /// Signs the finished file in place with the chosen signature product; 1 signed or nothing to sign.
+    std::int32_t SignResult(CRvExportOptions& options, CString& fileName) override;
+
 private:
     static constexpr std::int32_t kNoJob = -1;
 

@@ -286,6 +286,21 @@ TEST_F(Signing, SignsBeforePacking)
     EXPECT_EQ(OutputOf({"unzip", "-Z1", Path("out/r.zip")}), "r.csv\nr.csv.p7s\n");
 }
 
+TEST_F(Signing, PDFExporterSignsItsFinishedFileInPlace)
+{
+    Install(kDigiSeal);
+    UseFormat("PDF");
+    m_sFile = "r.pdf";
+    const CExportOutcome outcome = ExportSigned(1, "pdf");
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(Calls(), ElementsAre("digiSealAPIAcquireSilentContext()",
+                                     testing::MatchesRegex("digiSealAPISign\\(r\\.pdf, [^ ,/]+\\.pdf, pdfs, 1\\)"),
+                                     "digiSealAPIFreeContext()"));
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.pdf"));
+    EXPECT_THAT(List("out"), ElementsAre("r.pdf"));
+    EXPECT_THAT(Read("out/r.pdf"), testing::StartsWith("signed pdfs\n%PDF-"));
+}
+
 /// Signing as the PDF and picture exporters do, through exporters that only sign.
 class OtherExportersSigning : public Signing
 {
