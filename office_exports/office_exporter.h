@@ -29,6 +29,23 @@ constexpr int AssemblyMissing = 2671; ///< a format for the engine's version and
 constexpr int OpenXmlMissing = 2675;
 } // namespace LoadFailureText
 
+/// How a format turns the lines of a report table into rows, and what fills the gaps between them.
+struct COfficeTableRules
+{
+    /// A merged row fills every gap between two lines; else only the gap before a footer gets a row.
+    bool fillsGapsBetweenLines = false;
+    /// The bottom border of a spacer row is the top border of the line that it stands before.
+    bool spacersTakeNextBorder = false;
+    /// A footer whose cells end above its bottom is closed by a row down to it.
+    bool closesFooters = false;
+    /// The row of a Gantt chart takes the whole table's bounds.
+    bool ganttRowsOnGrid = false;
+    /// The table begins no lower than its paint rectangle.
+    bool startsAtPaintRect = false;
+    /// A cell over several columns is sent as the first column's cell and a merged cell for each further one.
+    bool mergesColumns = false;
+};
+
 /// The particulars of an exporter that writes through the export assembly.
 struct COfficeProfile
 {
@@ -40,6 +57,8 @@ struct COfficeProfile
 
     /// Joins the class name to the operation in the trace lines of delivery codes and of the options stream.
     CStringView memberSeparator = u":";
+
+    COfficeTableRules table;
 };
 
 /// A cell's frame side, as the table writers read it.
@@ -91,8 +110,9 @@ public:
     virtual CString PrepareParagraphText(CString text, bool inCell) const;
     /// Sends a paragraph whose lines have spacings of their own; false when it has none.
     virtual bool SendLines(const CPropertyNode& /*paragraph*/, const TextItem& /*item*/) { return false; }
-    /// Whether a cell that spans columns is followed by a merged cell for each further column.
-    virtual bool SendsMergedContinuations() const { return false; }
+    const COfficeTableRules& GetTableRules() const { return m_office.table; }
+    /// Whether every table's grid is its own, and a table is filled down to its end.
+    virtual bool IsFloatingTable() const { return false; }
     /// Whether a row's height is its own only when the report fixes it.
     virtual bool IsRowExact(bool fixedByReport) const { return fixedByReport; }
     virtual double GetPlaceholderSize() const = 0;

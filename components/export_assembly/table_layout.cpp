@@ -6,6 +6,11 @@ namespace
 {
 /// Thousands of columns are more than any page holds; a grid beyond it is cut.
 constexpr std::size_t kMostColumns = 4096;
+
+bool IsPlaceholder(const CLayoutCell& cell)
+{
+    return cell.paragraphs.empty() && !cell.picture && cell.rect.tableCell != 1;
+}
 } // namespace
 
 void CTableLayout::SetGrid(std::span<const double> edges)
@@ -82,8 +87,16 @@ std::vector<CGridCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
         if (cell.rect.tableRow == 1)
             continue;
         std::size_t column = std::min(FindColumn(cell.rect.left), columns - 1);
+        const bool shows = !cell.paragraphs.empty() || cell.picture;
+        // An empty cell gives its column up to one that shows something or continues a merge from above.
+        if (taken[column] && (shows || cell.rect.tableCell == 1) && owner[column] && spans[column] == 1 &&
+            IsPlaceholder(*owner[column]))
+        {
+            owner[column] = nullptr;
+            taken[column] = false;
+        }
         // A cell whose place is taken moves right, if it has something to show; an empty one is left out.
-        if (taken[column] && cell.paragraphs.empty() && !cell.picture)
+        if (taken[column] && !shows)
             continue;
         while (column < columns && taken[column])
             ++column;

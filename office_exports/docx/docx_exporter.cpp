@@ -23,6 +23,7 @@ const COfficeProfile kOffice{
     .destinationNoteText = 2705,
     .extension = u"docx",
     .deliversRTFAsObject = true,
+    .table = {.fillsGapsBetweenLines = true, .closesFooters = true, .startsAtPaintRect = true},
 };
 
 /// Projects of these types lay their rows out at fixed heights, and start a table wherever one is met.
@@ -317,7 +318,9 @@ void CExpOpenXml::NameTable(const CPropertyNode& object)
     }
     else if (m_options.GetInt(Key::DOCXFloatingTableMode) == 0)
     {
-        if (m_sTableName.empty() || m_sTableName.front() != id.front())
+        // A name goes on while its one leading character is the whole ID: "7.1", "7.2", ...; a longer ID starts
+        // afresh with every table.
+        if (m_sTableName.substr(0, 1) != id)
         {
             m_sTableName = id;
             m_nTableCounter = 1;

@@ -100,6 +100,7 @@ public:
     CString PrepareParagraphText(CString text, bool inCell) const override;
     double GetPlaceholderSize() const override { return 1.0; }
     bool IsRowExact(bool fixedByReport) const override;
+    bool IsFloatingTable() const override { return m_options.GetInt(Key::DOCXFloatingTableMode) == 1; }
 
 private:
     HRESULT OnOptionsDialog(HWND parent) override;

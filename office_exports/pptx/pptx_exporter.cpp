@@ -21,6 +21,7 @@ const COfficeProfile kOffice{
     .destinationNoteText = 2695,
     .extension = u"pptx",
     .memberSeparator = u"::",
+    .table = {.spacersTakeNextBorder = true, .ganttRowsOnGrid = true, .mergesColumns = true},
 };
 
 /// Office's black, which a plain 0 would not be: 0 is "no colour" to the assembly's cells.

@@ -82,7 +82,6 @@ public:
     COLORREF ToCellFillColor(COLORREF color) const override;
     double ToPadding(int scm) const override { return scm; }
     double GetPlaceholderSize() const override { return 12.0; }
-    bool SendsMergedContinuations() const override { return true; }
 
 private:
     HRESULT OnOptionsDialog(HWND parent) override;

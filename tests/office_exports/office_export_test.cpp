@@ -162,6 +162,42 @@ for row in root.iter('{*}tr'):
               "3:North -:1\nmerged: -:2\nmerged: -:3\n");
 }
 
+TEST_F(OfficeExport, KeepsTheGapsBetweenTableLinesAsTheFormatLaysThemOut)
+{
+    const auto line = [](int type, double top, const std::string& text)
+    {
+        return R"({"InternalType": {"LineType": )" + std::to_string(type) + R"(}, "Rect.SCM": )" +
+               RectJson({20, top, 60, top + 6}) + R"(, "Cell": [)" +
+               TextJson(text, {20, top, 60, top + 6}, R"("Visible": true)") + "]}";
+    };
+    // Header, body 4 mm lower, footer 4 mm below the body.
+    const std::string table =
+        ObjectJson(ObjectType::Table, {20, 20, 60, 46},
+                   R"("Line": [)" + line(LineType::Header, 20, "Head") + "," + line(LineType::Body, 30, "Body") + "," +
+                       line(LineType::Footer, 40, "Foot") + "]");
+    const std::string report = ReportJson({PageJson({table})});
+    const std::string heights = R"(
+import sys, zipfile
+from lxml import etree
+package = zipfile.ZipFile(sys.argv[1])
+part = [name for name in package.namelist() if name in ('word/document.xml', 'ppt/slides/slide1.xml')][0]
+root = etree.fromstring(package.read(part))
+w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
+rows = [row.get('h') or row.find('.//' + w + 'trHeight').get(w + 'val') for row in root.iter('{*}tr')]
+unit = 36000 if part.startswith('ppt') else 56.7
+print(' '.join(str(round(int(h) / unit)) for h in rows))
+)";
+    // A document fills every gap with a row; a presentation only the one before the footer.
+    const std::tuple<std::string, std::string, std::string> cases[] = {{"DOCX", "r.docx", "6 4 6 4 6\n"},
+                                                                       {"PPTX", "r.pptx", "6 6 4 6\n"}};
+    for (const auto& [format, file, rows] : cases)
+    {
+        UseFormat(format);
+        ASSERT_THAT(Export(report, file), Succeeds()) << format;
+        EXPECT_EQ(Python(heights, {Path("out/" + file)}), rows) << format;
+    }
+}
+
 TEST_F(OfficeExport, SharesOnePictureAmongShapesOfOneID)
 {
     const auto shape = [](const std::string& root) {
