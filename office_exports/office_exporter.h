@@ -3,6 +3,7 @@
 
 #include "components/export_assembly/export_assembly.h"
 #include "frame/objects/rv_object.h"
+#include "frame/objects/wrapper_kind.h"
 #include "frame/options/verbosity.h"
 #include "frame/picture_files.h"
 #include "frame/standard_exporter.h"
@@ -54,6 +55,7 @@ struct COfficeProfile
     int destinationNoteText = 0;      ///< the destination dialog's caption
     CStringView extension;            ///< of the file that goes into an archive
     bool deliversRTFAsObject = false; ///< else an RTF text is a picture
+    bool triesTextAsPicture = false;  ///< a text that is not delivered as text may still come as a picture
 
     /// Joins the class name to the operation in the trace lines of delivery codes and of the options stream.
     CStringView memberSeparator = u":";
@@ -118,9 +120,7 @@ public:
     virtual double GetPlaceholderSize() const = 0;
 
     /// The wrapper of an object, written unless it is a cell's content; none for an object that is left out.
-    virtual std::unique_ptr<COfficeRvObject> CreateRvObject(const CPropertyNode& node, bool inCell = false,
-                                                            int alignment = 0, std::int64_t cellTop = 0,
-                                                            std::int64_t cellBottom = 0) = 0;
+    std::unique_ptr<COfficeRvObject> CreateRvObject(const CPropertyNode& node, bool inCell = false, int alignment = 0);
 
     /// The file name, without a folder, under which a picture is written; `mustWrite` tells whether it still is.
     CString GetPictureFileName(int type, const CPropertyNode* node, bool& mustWrite, bool temporary = true) override;
@@ -158,6 +158,14 @@ protected:
 
     /// Reads "%s.FontScalingPercentage" and the other settings that the begin step takes over.
     virtual void ReadSettings() = 0;
+
+    /// A table or crosstab, written unless it is a cell's content.
+    virtual std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, const CObjectRequest& request,
+                                                         bool inCell) = 0;
+    /// An RTF text in its own markup, for a format that keeps it.
+    virtual std::unique_ptr<COfficeRvObject> CreateRTFText(const CPropertyNode& node, bool inCell);
+    /// Whether a table goes on from a part written earlier in the export.
+    virtual bool ContinuesTable(const CPropertyNode& node) const = 0;
 
     /// The wrapper for a delivered picture, or none.
     std::unique_ptr<COfficeRvObject> CreatePicture(const CPropertyNode& node, int type, bool inCell,

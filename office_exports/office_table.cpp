@@ -51,8 +51,7 @@ COfficeTableCell::COfficeTableCell(COfficeTable& table, const CPropertyNode& nod
     m_bPattern = typeDependent.GetInt(u"PatternBG") != 0;
     m_crBackground = typeDependent.GetColor(u"ColorBG", kWhite);
     if (standard.Exists())
-        m_pContent = table.GetOffice().CreateRvObject(node, true, standard.GetInt(u"Alignment.Vertical"), m_rect.top,
-                                                      m_rect.bottom);
+        m_pContent = table.GetOffice().CreateRvObject(node, true, standard.GetInt(u"Alignment.Vertical"));
     if (m_nSpanVertical > 1)
         m_table.Spans().try_emplace({column, rowNumber},
                                     COfficeTable::CSpan{m_nSpanVertical, m_nSpanVertical, tableIndex, m_rect});

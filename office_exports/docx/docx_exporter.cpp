@@ -349,8 +349,11 @@ void CExpOpenXml::OnTable(const CPropertyNode& object)
     HandleIfVisible(object);
 }
 
-std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateTable(const CPropertyNode& node, bool inCell)
+std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateTable(const CPropertyNode& node, const CObjectRequest& request,
+                                                          bool inCell)
 {
+    if (request.type == ObjectType::Extension)
+        m_sTableName = node.GetString(u"ID");
     const int id = node.GetInt(u"ID", -1);
     const bool sharesGrid = m_options.GetInt(Key::DOCXFloatingTableMode) != 1;
     const auto stored = m_mapGrids.find(id);
@@ -362,84 +365,12 @@ std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateTable(const CPropertyNode& n
     return table;
 }
 
-std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateRvObject(const CPropertyNode& node, bool inCell, int alignment,
-                                                             std::int64_t, std::int64_t)
+bool CExpOpenXml::ContinuesTable(const CPropertyNode& node) const
 {
-    DebugLog(Trace::Enter, u"CExpOpenXml:CreateRvObject()");
-    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
-    const int type = node.GetInt(u"Type", ObjectType::None);
-    const CString subtype = node.GetString(u"Subtype");
-    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
-             delivery);
-    const int content = Delivery::ContentOf(delivery);
-    const bool isPicture = Delivery::PictureOf(delivery) == m_nPictureCode;
-    std::unique_ptr<COfficeRvObject> wrapper;
-    bool isUnknown = false;
-    switch (type)
-    {
-    case ObjectType::Text:
-        if (content == Delivery::AsText)
-            wrapper = MakeWritten<COfficeText>(*this, node, inCell, alignment);
-        else if (isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        else
-            isUnknown = true;
-        break;
-    case ObjectType::Rectangle:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeRectangle>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Line:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeLine>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Ellipse:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeEllipse>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Barcode:
-    case ObjectType::Drawing:
-        wrapper = CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Table:
-        if (inCell && isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        else if (content == Delivery::AsObject || content == Delivery::AsText ||
-                 m_mapGrids.contains(node.GetInt(u"ID", -1)))
-            wrapper = CreateTable(node, inCell);
-        else
-            isUnknown = true;
-        break;
-    case ObjectType::RTF:
-        if (content == Delivery::AsObject)
-            wrapper = MakeWritten<COpenXmlRTFText>(*this, node, inCell);
-        // Asked for as text, the engine gives its words as paragraphs.
-        else if (content == Delivery::AsText)
-            wrapper = MakeWritten<COfficeText>(*this, node, inCell, alignment);
-        else if (isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Extension:
-        if (subtype == Subtype::Crosstab)
-        {
-            m_sTableName = node.GetString(u"ID");
-            wrapper = CreateTable(node, inCell);
-        }
-        else if (subtype == Subtype::Gauge)
-        {
-            if (Delivery::PictureOf(delivery) == Delivery::PNG)
-                wrapper = CreatePicture(node, type, inCell, true);
-        }
-        else if (isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        else
-            isUnknown = true;
-        break;
-    default:
-        break;
-    }
-    if (isUnknown)
-        DebugLog(Trace::Plain, u"!unknown verbosity");
-    DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
-    return wrapper;
+    return m_mapGrids.contains(node.GetInt(u"ID", -1));
+}
+
+std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateRTFText(const CPropertyNode& node, bool inCell)
+{
+    return MakeWritten<COpenXmlRTFText>(*this, node, inCell);
 }

@@ -52,9 +52,6 @@ public:
 
     CRvExportOptions& Options() override { return m_options; }
 
-    std::unique_ptr<COfficeRvObject> CreateRvObject(const CPropertyNode& node, bool inCell = false, int alignment = 0,
-                                                    std::int64_t cellTop = 0, std::int64_t cellBottom = 0) override;
-
     /// Records the gap that a numbered part of a table leaves before it.
     void AddDistanceBefore(const CPropertyNode& item, int number);
 
@@ -115,7 +112,10 @@ private:
     bool SaveDocument();
     void CloseJob();
     void NameTable(const CPropertyNode& object);
-    std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, bool inCell);
+    std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, const CObjectRequest& request,
+                                                 bool inCell) override;
+    std::unique_ptr<COfficeRvObject> CreateRTFText(const CPropertyNode& node, bool inCell) override;
+    bool ContinuesTable(const CPropertyNode& node) const override;
 
     COpenXmlExportOptions m_options{*this};
     COpenXmlDll m_loader;

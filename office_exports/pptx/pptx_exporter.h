@@ -44,9 +44,6 @@ public:
 
     CRvExportOptions& Options() override { return m_options; }
 
-    std::unique_ptr<COfficeRvObject> CreateRvObject(const CPropertyNode& node, bool inCell = false, int alignment = 0,
-                                                    std::int64_t cellTop = 0, std::int64_t cellBottom = 0) override;
-
     bool IsJobOpen() const override { return m_nJob > 0; }
     double ToRecordUnit(std::int64_t scm) const override { return static_cast<double>(scm); }
     void SendRect(const RectRecord& rect) override { CallIfOpen(m_nJob, m_loader.PPAddRect, &rect); }
@@ -89,6 +86,9 @@ private:
     int OnBeginPageExporting(const CPropertyNode& page) override;
     int OnEndExporting() override;
     void ReadSettings() override;
+    std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, const CObjectRequest& request,
+                                                 bool inCell) override;
+    bool ContinuesTable(const CPropertyNode& node) const override;
     void CloseJob();
 
     CPowerPointExportOptions m_options{*this};
