@@ -10,25 +10,14 @@
 namespace
 {
 constexpr std::string_view kDocumentPart = "word/document.xml";
-constexpr std::string_view kRelationshipBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr std::string_view kWordprocessingML = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr std::string_view kWordprocessingDrawing =
     "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
 constexpr std::string_view kWordprocessingShape = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
-constexpr std::string_view kContentTypeBase = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+constexpr std::string_view kApplication = "wordprocessingml";
 
 /// The thinnest and thickest borders that a reader draws, in eighths of a point.
 constexpr int kThinnestBorder = 2, kThickestBorder = 96;
-
-std::string Relationship(std::string_view type)
-{
-    return std::string(kRelationshipBase) + std::string(type);
-}
-
-std::string ContentType(std::string_view part)
-{
-    return std::string(kContentTypeBase) + std::string(part) + "+xml";
-}
 
 std::int64_t MmToTwips(double mm)
 {
@@ -88,7 +77,8 @@ private:
 CDocxDocument::CDocxDocument(CStringView path) : m_package(path), m_media(m_package, "word/media/")
 {
     WritePackageParts();
-    m_pDocument = std::make_unique<CXmlPart>(m_package, std::string(kDocumentPart), ContentType("document.main"));
+    m_pDocument = std::make_unique<CXmlPart>(m_package, std::string(kDocumentPart),
+                                             OfficeContentType(kApplication, "document.main"));
     m_pDocument->Start("w:document")
         .Attribute("xmlns:w", kWordprocessingML)
         .Attribute("xmlns:r", Namespace::Relationships)
@@ -104,11 +94,11 @@ CDocxDocument::~CDocxDocument() = default;
 
 void CDocxDocument::WritePackageParts()
 {
-    m_package.AddRelationship(CPackageWriter::kRoot, Relationship("officeDocument"), std::string(kDocumentPart));
-    m_package.AddRelationship(kDocumentPart, Relationship("styles"), "styles.xml");
-    m_package.AddRelationship(kDocumentPart, Relationship("settings"), "settings.xml");
+    m_package.AddRelationship(CPackageWriter::kRoot, OfficeRelationship("officeDocument"), std::string(kDocumentPart));
+    m_package.AddRelationship(kDocumentPart, OfficeRelationship("styles"), "styles.xml");
+    m_package.AddRelationship(kDocumentPart, OfficeRelationship("settings"), "settings.xml");
 
-    CXmlPart styles(m_package, "word/styles.xml", ContentType("styles"));
+    CXmlPart styles(m_package, "word/styles.xml", OfficeContentType(kApplication, "styles"));
     styles.Start("w:styles").Attribute("xmlns:w", kWordprocessingML);
     {
         auto defaults = styles.Element("w:docDefaults");
@@ -137,7 +127,7 @@ void CDocxDocument::WritePackageParts()
     styles.End();
     styles.Close();
 
-    CXmlPart settings(m_package, "word/settings.xml", ContentType("settings"));
+    CXmlPart settings(m_package, "word/settings.xml", OfficeContentType(kApplication, "settings"));
     settings.Start("w:settings").Attribute("xmlns:w", kWordprocessingML);
     {
         auto compatibility = settings.Element("w:compat");
@@ -192,10 +182,7 @@ void CDocxDocument::WriteSectionProperties(const CPageSize& size)
 void CDocxDocument::EndPage()
 {
     BeginContent();
-    for (const CTextArea& area : m_textAreas.CloseAll())
-        WriteTextBox(area);
-    for (const CTableLayout& table : m_tables.CloseAll())
-        WriteTable(table);
+    WriteOpenContent();
     CloseAnchorParagraph();
     if (!std::exchange(m_bSectionHasParagraph, true))
         WriteEmptyParagraph(*m_pDocument);
@@ -378,18 +365,6 @@ void CDocxDocument::AddImage(const PictureRecord& picture)
                 [&] { WritePicture(id, placement.width, placement.height, frame); });
 }
 
-int CDocxDocument::AddTextArea(const RectRecord& rect)
-{
-    BeginContent();
-    return m_textAreas.Open(rect);
-}
-
-void CDocxDocument::SaveTextArea(int area)
-{
-    if (const std::optional<CTextArea> text = m_textAreas.Close(area))
-        WriteTextBox(*text);
-}
-
 void CDocxDocument::WriteTextBox(const CTextArea& area)
 {
     const RectRecord& rect = area.rect;
@@ -433,24 +408,6 @@ void CDocxDocument::AddRtfTextToCell(CStringView path)
 {
     const CByteArray rtf = ReadWholeFile(path);
     m_tables.AddParagraphs(ReadRtfParagraphs(AsChars(rtf), CRunFormat{}));
-}
-
-int CDocxDocument::AddTable(const RectRecord& rect)
-{
-    BeginContent();
-    return m_tables.Open(rect, m_dWidthScale, m_dHeightScale);
-}
-
-void CDocxDocument::SaveTable(int table)
-{
-    if (const std::optional<CTableLayout> layout = m_tables.Close(table))
-        WriteTable(*layout);
-}
-
-void CDocxDocument::SetScaling(double widthPercent, double heightPercent)
-{
-    m_dWidthScale = widthPercent;
-    m_dHeightScale = heightPercent;
 }
 
 void CDocxDocument::WriteTable(const CTableLayout& table)

@@ -12,8 +12,7 @@ constexpr std::string_view kLayoutPart = "ppt/slideLayouts/slideLayout1.xml";
 constexpr std::string_view kThemePart = "ppt/theme/theme1.xml";
 constexpr std::string_view kPresentationML = "http://schemas.openxmlformats.org/presentationml/2006/main";
 constexpr std::string_view kTableUri = "http://schemas.openxmlformats.org/drawingml/2006/table";
-constexpr std::string_view kRelationshipBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-constexpr std::string_view kContentTypeBase = "application/vnd.openxmlformats-officedocument.presentationml.";
+constexpr std::string_view kApplication = "presentationml";
 
 /// What a slide may measure.
 constexpr std::int64_t kSmallestSlide = 914400, kLargestSlide = 51206400;
@@ -21,16 +20,6 @@ constexpr std::int64_t kSmallestSlide = 914400, kLargestSlide = 51206400;
 constexpr std::uint32_t kFirstSlideId = 256, kFirstMasterId = 2147483648u;
 /// What an empty text takes: a point, so that it does not make its row higher.
 constexpr int kEmptyTextSize = 100;
-
-std::string Relationship(std::string_view type)
-{
-    return std::string(kRelationshipBase) + std::string(type);
-}
-
-std::string ContentType(std::string_view part)
-{
-    return std::string(kContentTypeBase) + std::string(part) + "+xml";
-}
 
 std::string_view AlignmentName(HorizontalAlignment alignment)
 {
@@ -117,13 +106,14 @@ int CPptxPresentation::FontSize(const CRunFormat& format) const
 
 void CPptxPresentation::WriteFixedParts()
 {
-    m_package.AddRelationship(CPackageWriter::kRoot, Relationship("officeDocument"), std::string(kPresentationPart));
-    m_package.AddRelationship(kMasterPart, Relationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
-    m_package.AddRelationship(kMasterPart, Relationship("theme"), "../theme/theme1.xml");
-    m_package.AddRelationship(kLayoutPart, Relationship("slideMaster"), "../slideMasters/slideMaster1.xml");
+    m_package.AddRelationship(CPackageWriter::kRoot, OfficeRelationship("officeDocument"),
+                              std::string(kPresentationPart));
+    m_package.AddRelationship(kMasterPart, OfficeRelationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
+    m_package.AddRelationship(kMasterPart, OfficeRelationship("theme"), "../theme/theme1.xml");
+    m_package.AddRelationship(kLayoutPart, OfficeRelationship("slideMaster"), "../slideMasters/slideMaster1.xml");
 
     {
-        CXmlPart master(m_package, std::string(kMasterPart), ContentType("slideMaster"));
+        CXmlPart master(m_package, std::string(kMasterPart), OfficeContentType(kApplication, "slideMaster"));
         master.Start("p:sldMaster")
             .Attribute("xmlns:a", Namespace::DrawingML)
             .Attribute("xmlns:r", Namespace::Relationships)
@@ -154,7 +144,7 @@ void CPptxPresentation::WriteFixedParts()
         master.Close();
     }
     {
-        CXmlPart layout(m_package, std::string(kLayoutPart), ContentType("slideLayout"));
+        CXmlPart layout(m_package, std::string(kLayoutPart), OfficeContentType(kApplication, "slideLayout"));
         layout.Start("p:sldLayout")
             .Attribute("xmlns:a", Namespace::DrawingML)
             .Attribute("xmlns:r", Namespace::Relationships)
@@ -248,9 +238,9 @@ void CPptxPresentation::AddSlide(std::int64_t widthScm, std::int64_t heightScm, 
     CloseSlide();
     const std::size_t number = m_slideRelationships.size() + 1;
     m_sSlidePart = "ppt/slides/slide" + std::to_string(number) + ".xml";
-    m_slideRelationships.push_back(m_package.AddRelationship(kPresentationPart, Relationship("slide"),
+    m_slideRelationships.push_back(m_package.AddRelationship(kPresentationPart, OfficeRelationship("slide"),
                                                              "slides/slide" + std::to_string(number) + ".xml"));
-    m_package.AddRelationship(m_sSlidePart, Relationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
+    m_package.AddRelationship(m_sSlidePart, OfficeRelationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
     if (number == 1)
     {
         m_nWidth = std::clamp<std::int64_t>(ScmToEmu(static_cast<double>(widthScm)), kSmallestSlide, kLargestSlide);
@@ -261,7 +251,7 @@ void CPptxPresentation::AddSlide(std::int64_t widthScm, std::int64_t heightScm, 
     m_dScale = width > 0 && height > 0 ? std::min(1.0, std::min(m_nWidth / width, m_nHeight / height)) : 1.0;
     m_nTransition = transition;
     m_nShapeId = 1;
-    m_pSlide = std::make_unique<CXmlPart>(m_package, m_sSlidePart, ContentType("slide"));
+    m_pSlide = std::make_unique<CXmlPart>(m_package, m_sSlidePart, OfficeContentType(kApplication, "slide"));
     m_pSlide->Start("p:sld")
         .Attribute("xmlns:a", Namespace::DrawingML)
         .Attribute("xmlns:r", Namespace::Relationships)
@@ -283,10 +273,7 @@ void CPptxPresentation::CloseSlide()
 {
     if (!m_pSlide)
         return;
-    for (const CTextArea& area : m_textAreas.CloseAll())
-        WriteTextBox(area);
-    for (const CTableLayout& table : m_tables.CloseAll())
-        WriteTable(table);
+    WriteOpenContent();
     CXmlWriter& xml = *m_pSlide;
     xml.End(); // shape tree
     xml.End(); // common slide data
@@ -387,18 +374,6 @@ void CPptxPresentation::AddImage(const PictureRecord& picture)
         WriteOutline(xml, {std::max<Emu>(1, ToEmu(picture.frameWidth)), ColorOf(picture.frameColor)});
 }
 
-int CPptxPresentation::AddTextArea(const RectRecord& rect)
-{
-    Slide();
-    return m_textAreas.Open(rect);
-}
-
-void CPptxPresentation::SaveTextArea(int area)
-{
-    if (const std::optional<CTextArea> text = m_textAreas.Close(area))
-        WriteTextBox(*text);
-}
-
 void CPptxPresentation::WriteTextBox(const CTextArea& area)
 {
     CXmlWriter& xml = Slide();
@@ -494,18 +469,6 @@ void CPptxPresentation::WriteParagraph(const CParagraph& paragraph)
     WriteRunProperties("a:endParaRPr", mark);
 }
 
-int CPptxPresentation::AddTable(const RectRecord& rect)
-{
-    Slide();
-    return m_tables.Open(rect);
-}
-
-void CPptxPresentation::SaveTable(int table)
-{
-    if (const std::optional<CTableLayout> layout = m_tables.Close(table))
-        WriteTable(*layout);
-}
-
 void CPptxPresentation::WriteTable(const CTableLayout& table)
 {
     if (!table.IsWritable())
@@ -595,10 +558,11 @@ void CPptxPresentation::Save()
     if (!m_pSlide && m_slideRelationships.empty())
         AddSlide(210000, 297000, 0);
     CloseSlide();
-    const std::string masterId =
-        m_package.AddRelationship(kPresentationPart, Relationship("slideMaster"), "slideMasters/slideMaster1.xml");
+    const std::string masterId = m_package.AddRelationship(kPresentationPart, OfficeRelationship("slideMaster"),
+                                                           "slideMasters/slideMaster1.xml");
     {
-        CXmlPart presentation(m_package, std::string(kPresentationPart), ContentType("presentation.main"));
+        CXmlPart presentation(m_package, std::string(kPresentationPart),
+                              OfficeContentType(kApplication, "presentation.main"));
         presentation.Start("p:presentation")
             .Attribute("xmlns:a", Namespace::DrawingML)
             .Attribute("xmlns:r", Namespace::Relationships)
