@@ -161,6 +161,13 @@ CString COfficeExporter::PrepareParagraphText(CString text, bool inCell) const
     return text;
 }
 
+void COfficeExporter::CloseJob()
+{
+    if (m_nJob > 0)
+        CloseAssemblyJob(m_nJob);
+    m_nJob = 0;
+}
+
 void COfficeExporter::FailStep(int error, CStringView traceLine)
 {
     DebugLog(Trace::Plain, u"%s", traceLine);

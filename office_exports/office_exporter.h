@@ -77,8 +77,8 @@ struct CCellSide
 class COfficeExporter : public CStandardExporter, public CRvObjectOwner
 {
 public:
-    // The open job. Nothing is sent without one.
-    virtual bool IsJobOpen() const = 0;
+    /// The open job. Nothing is sent without one.
+    bool IsJobOpen() const { return m_nJob > 0; }
 
     /// A length of a shape, a text or a picture as its record holds it.
     virtual double ToRecordUnit(std::int64_t scm) const = 0;
@@ -175,6 +175,13 @@ protected:
     int DeliverDocuments(CStringList documents, const CString& shown);
 
     void FailStep(int error, CStringView traceLine);
+
+    /// Closes the open job, if any; its handle is never used again.
+    void CloseJob();
+    virtual void CloseAssemblyJob(int job) = 0;
+
+    int m_nJob = 0;
+    bool m_bPreview = false; ///< the export writes nothing
 
     CVerbositySettings m_verbosity;
     int m_nPictureCode = Delivery::JPEG;

@@ -92,12 +92,10 @@ void CExpOpenXml::ReadSettings()
     m_bAllPagesOneFile = m_options.IsExactly(Key::DOCXAllPagesOneFile, u"1");
 }
 
-void CExpOpenXml::CloseJob()
+void CExpOpenXml::CloseAssemblyJob(int job)
 {
-    if (m_nJob > 0 && m_loader.IsComplete())
-        m_loader.JobClose(m_nJob);
-    // A closed job's handle is never used again.
-    m_nJob = 0;
+    if (m_loader.IsComplete())
+        m_loader.JobClose(job);
 }
 
 bool CExpOpenXml::OpenDocument(const CString& path, CStringView failureLine)

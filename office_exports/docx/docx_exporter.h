@@ -55,8 +55,6 @@ public:
     /// Records the gap that a numbered part of a table leaves before it.
     void AddDistanceBefore(const CPropertyNode& item, int number);
 
-    // The open job.
-    bool IsJobOpen() const override { return m_nJob > 0; }
     COpenXmlDll& Assembly() { return m_loader; }
     int GetJob() const { return m_nJob; }
     double ToRecordUnit(std::int64_t scm) const override;
@@ -110,7 +108,7 @@ private:
 
     bool OpenDocument(const CString& path, CStringView failureLine);
     bool SaveDocument();
-    void CloseJob();
+    void CloseAssemblyJob(int job) override;
     void NameTable(const CPropertyNode& object);
     std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, const CObjectRequest& request,
                                                  bool inCell) override;
@@ -119,8 +117,7 @@ private:
 
     COpenXmlExportOptions m_options{*this};
     COpenXmlDll m_loader;
-    int m_nJob = 0;
-    bool m_bAllPagesOneFile = true, m_bPreview = false;
+    bool m_bAllPagesOneFile = true;
     CString m_sDocumentPath;
     CStringList m_documents;
     CPoint m_lastPageSize;

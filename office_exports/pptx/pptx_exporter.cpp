@@ -77,11 +77,10 @@ void CExportTypePowerPoint::ReadSettings()
     m_nAnimation = m_options.GetInt(Key::PPTXAnimation);
 }
 
-void CExportTypePowerPoint::CloseJob()
+void CExportTypePowerPoint::CloseAssemblyJob(int job)
 {
-    if (m_nJob > 0 && m_loader.IsComplete())
-        m_loader.JobClosePP(m_nJob);
-    m_nJob = 0;
+    if (m_loader.IsComplete())
+        m_loader.JobClosePP(job);
 }
 
 int CExportTypePowerPoint::OnBeginExporting()

@@ -44,7 +44,6 @@ public:
 
     CRvExportOptions& Options() override { return m_options; }
 
-    bool IsJobOpen() const override { return m_nJob > 0; }
     double ToRecordUnit(std::int64_t scm) const override { return static_cast<double>(scm); }
     void SendRect(const RectRecord& rect) override { CallIfOpen(m_nJob, m_loader.PPAddRect, &rect); }
     void SendOval(const OvalRecord& oval) override { CallIfOpen(m_nJob, m_loader.PPAddOval, &oval); }
@@ -89,13 +88,11 @@ private:
     std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, const CObjectRequest& request,
                                                  bool inCell) override;
     bool ContinuesTable(const CPropertyNode& node) const override;
-    void CloseJob();
+    void CloseAssemblyJob(int job) override;
 
     CPowerPointExportOptions m_options{*this};
     CPowerPointDll m_loader;
-    int m_nJob = 0;
     int m_nAnimation = 0;
-    bool m_bPreview = false;
     CString m_sOutputFile;
     std::vector<int> m_tableIds;
 };
