@@ -450,7 +450,7 @@ void CDocxDocument::WriteTable(const CTableLayout& table)
             for (const double width : widths)
                 xml.Element("w:gridCol").Attribute("w:w", std::max<std::int64_t>(1, ScmToTwips(width)));
         }
-        const std::vector<std::vector<CGridCell>> rows = table.Arrange();
+        const std::vector<std::vector<CPlacedCell>> rows = table.Arrange();
         for (std::size_t r = 0; r < rows.size(); ++r)
         {
             const CLayoutRow& row = table.GetRows()[r];
@@ -461,7 +461,7 @@ void CDocxDocument::WriteTable(const CTableLayout& table)
                     .Attribute("w:val", std::max<std::int64_t>(1, ScmToTwips(table.GetRowHeight(row))))
                     .Attribute("w:hRule", row.isExact ? "exact" : "atLeast");
             }
-            for (const CGridCell& place : rows[r])
+            for (const CPlacedCell& place : rows[r])
                 WriteCell(table, place, widths);
         }
     }
@@ -470,7 +470,7 @@ void CDocxDocument::WriteTable(const CTableLayout& table)
     m_bSectionHasParagraph = true;
 }
 
-void CDocxDocument::WriteCell(const CTableLayout&, const CGridCell& place, const std::vector<double>& widths)
+void CDocxDocument::WriteCell(const CTableLayout&, const CPlacedCell& place, const std::vector<double>& widths)
 {
     CXmlWriter& xml = *m_pDocument;
     double width = 0;

@@ -57,7 +57,7 @@ private:
     void WritePicture(const std::string& relationshipId, Emu width, Emu height, const COutline& outline);
     void WriteInlinePicture(const CCellPicture& picture, Emu widthLimit);
     void WriteTable(const CTableLayout& table) override;
-    void WriteCell(const CTableLayout& table, const CGridCell& place, const std::vector<double>& widths);
+    void WriteCell(const CTableLayout& table, const CPlacedCell& place, const std::vector<double>& widths);
 
     CPackageWriter m_package;
     CMediaParts m_media;

@@ -494,19 +494,19 @@ void CPptxPresentation::WriteTable(const CTableLayout& table)
         for (const double column : widths)
             xml.Element("a:gridCol").Attribute("w", std::max<Emu>(1, ToEmu(column)));
     }
-    const std::vector<std::vector<CGridCell>> rows = table.Arrange();
+    const std::vector<std::vector<CPlacedCell>> rows = table.Arrange();
     for (std::size_t r = 0; r < rows.size(); ++r)
     {
         auto row = xml.Element("a:tr");
         row.Attribute("h", std::max<Emu>(1, ToEmu(table.GetRowHeight(table.GetRows()[r]))));
         // A presentation's row has a cell for every column: those that a span covers are merged away.
-        for (const CGridCell& place : rows[r])
+        for (const CPlacedCell& place : rows[r])
             for (std::size_t covered = 0; covered < place.span; ++covered)
                 WriteCell(table, covered == 0 ? &place : nullptr, covered > 0, place.continuesAbove);
     }
 }
 
-void CPptxPresentation::WriteCell(const CTableLayout&, const CGridCell* place, bool mergedLeft, bool mergedAbove)
+void CPptxPresentation::WriteCell(const CTableLayout&, const CPlacedCell* place, bool mergedLeft, bool mergedAbove)
 {
     CXmlWriter& xml = Slide();
     auto cell = xml.Element("a:tc");

@@ -49,7 +49,7 @@ private:
     void WriteRunProperties(std::string_view element, const CRunFormat& format, std::u16string_view link = {});
     void WriteTextBox(const CTextArea& area) override;
     void WriteTable(const CTableLayout& table) override;
-    void WriteCell(const CTableLayout& table, const CGridCell* place, bool mergedLeft, bool mergedAbove);
+    void WriteCell(const CTableLayout& table, const CPlacedCell* place, bool mergedLeft, bool mergedAbove);
 
     CPackageWriter m_package;
     CMediaParts m_media;

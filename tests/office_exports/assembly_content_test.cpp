@@ -63,7 +63,7 @@ std::string Arrangement(const CTableLayout& table)
     std::string description;
     for (const auto& row : table.Arrange())
     {
-        for (const CGridCell& cell : row)
+        for (const CPlacedCell& cell : row)
         {
             description += cell.cell ? "" : "-";
             description += std::to_string(cell.column) + "+" + std::to_string(cell.span);
