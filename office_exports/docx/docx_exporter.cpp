@@ -2,6 +2,7 @@
 
 #include "frame/string_helpers.h"
 #include "office_exports/docx/docx_rtf_text.h"
+#include "office_exports/docx/docx_table_names.h"
 #include "office_exports/office_table.h"
 #include "platform/page_names.h"
 #include "platform/text.h"
@@ -25,12 +26,6 @@ const COfficeProfile kOffice{
     .deliversRTFAsObject = true,
     .table = {.fillsGapsBetweenLines = true, .closesFooters = true, .startsAtPaintRect = true},
 };
-
-/// Projects of these types lay their rows out at fixed heights, and start a table wherever one is met.
-bool IsFixedLayoutProject(int projectType)
-{
-    return projectType == 4 || projectType == 5 || projectType == 6;
-}
 
 void WriteDocumentFailure(CRvxExporter& exporter, const CString& path)
 {
@@ -141,11 +136,8 @@ int CExpOpenXml::OnBeginExporting()
         {
             CloseJob();
             m_documents.clear();
-            m_bNewTable = false;
-            m_sTableName.clear();
-            m_nTableCounter = m_nTableNumber = 0;
+            m_tableNames = {};
             m_mapGrids.clear();
-            m_mapTableNumbers.clear();
             if (!PrepareExport(m_loader, m_bPreview))
                 return kStepFailed;
             if (m_bPreview)
@@ -245,8 +237,9 @@ int CExpOpenXml::SendTable(const RectRecord& rect)
     if (!IsJobOpen())
         return 0;
     std::int32_t second = 0;
-    const int handle = m_loader.AddTable(m_nJob, m_bNewTable ? 0 : 1, m_options.GetInt(Key::DOCXFloatingTableMode),
-                                         m_sTableName.c_str(), &rect, &second);
+    const int handle =
+        m_loader.AddTable(m_nJob, m_tableNames.IsNewTable() ? 0 : 1, m_options.GetInt(Key::DOCXFloatingTableMode),
+                          m_tableNames.GetName().c_str(), &rect, &second);
     m_mapTableHandles[handle] = second;
     return handle;
 }
@@ -303,42 +296,10 @@ void CExpOpenXml::NameTable(const CPropertyNode& object)
     CPropertyNode(object, u"Type Dependent Properties/Table Specific Properties")
         .EnumChildren([this](CStringView name, CStringView, const CPropertyNode& child)
                       { AddDistanceBefore(child, ToInt(name)); });
-    const CString id = object.GetString(u"ID");
-    if (EqualsNoCase(object.GetString(u"Type Dependent Properties/SubItem/Type"), u"crosstab"))
-    {
-        m_sTableName = id;
-        m_bNewTable = true;
-    }
-    else if (!m_bAllPagesOneFile || id.empty())
-        m_bNewTable = true;
-    else if (Contains(id, u">") && !m_sTableName.empty())
-    {
-    }
-    else if (m_options.GetInt(Key::DOCXFloatingTableMode) == 0)
-    {
-        // A name goes on while its one leading character is the whole ID: "7.1", "7.2", ...; a longer ID starts
-        // afresh with every table.
-        if (m_sTableName.substr(0, 1) != id)
-        {
-            m_sTableName = id;
-            m_nTableCounter = 1;
-        }
-        else
-            ++m_nTableCounter;
-        m_sTableName = m_sTableName.substr(0, 1) + Format(u".%d", m_nTableCounter);
-    }
-    else
-    {
-        std::map<CString, int>& numbers = m_mapTableNumbers[m_pageInfo.projectType];
-        const auto [entry, isNew] = numbers.try_emplace(id, m_nTableNumber + 1);
-        if (isNew)
-            ++m_nTableNumber;
-        const CString name = Format(u"%d", entry->second);
-        m_bNewTable = name != m_sTableName;
-        m_sTableName = name;
-    }
-    if (IsFixedLayoutProject(m_pageInfo.projectType))
-        m_bNewTable = true;
+    m_tableNames.Name({object.GetString(u"ID"),
+                       EqualsNoCase(object.GetString(u"Type Dependent Properties/SubItem/Type"), u"crosstab"),
+                       m_pageInfo.projectType},
+                      m_bAllPagesOneFile, m_options.GetInt(Key::DOCXFloatingTableMode));
 }
 
 void CExpOpenXml::OnTable(const CPropertyNode& object)
@@ -351,7 +312,7 @@ std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateTable(const CPropertyNode& n
                                                           bool inCell)
 {
     if (request.type == ObjectType::Extension)
-        m_sTableName = node.GetString(u"ID");
+        m_tableNames.NameCrosstab(node.GetString(u"ID"));
     const int id = node.GetInt(u"ID", -1);
     const bool sharesGrid = m_options.GetInt(Key::DOCXFloatingTableMode) != 1;
     const auto stored = m_mapGrids.find(id);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "office_exports/docx/docx_options.h"
+#include "office_exports/docx/docx_table_names.h"
 #include "office_exports/office_exporter.h"
 
 #include <map>
@@ -124,12 +125,8 @@ private:
     bool m_bLastLandscape = false;
 
     // Tables that go on across pages keep their name and grid.
-    bool m_bNewTable = false;
-    CString m_sTableName;
-    int m_nTableCounter = 0;
+    CTableNames m_tableNames;
     std::map<int, CCoordinateList> m_mapGrids;
-    std::map<int, std::map<CString, int>> m_mapTableNumbers;
-    int m_nTableNumber = 0;
     std::map<int, std::int64_t> m_mapDistances;
     std::map<int, std::int32_t> m_mapTableHandles; ///< the second handle that the assembly may give a table
 };
