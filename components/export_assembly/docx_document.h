@@ -36,6 +36,8 @@ public:
     void Save();
 
 private:
+    static constexpr std::string_view kDocumentPart = "word/document.xml";
+
     struct CPageSize
     {
         std::int64_t width = 11906, height = 16838; ///< A4 in twips

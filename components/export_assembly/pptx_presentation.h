@@ -43,6 +43,8 @@ private:
 
     void WriteNames(std::string_view element, std::string_view shapeKind, std::string_view name,
                     bool isTextBox = false);
+    /// Where a text sits in its box or cell.
+    static std::string_view AnchorName(VerticalAlignment alignment);
     void WriteTextBody(std::string_view element, const std::vector<CParagraph>& paragraphs, bool wraps,
                        VerticalAlignment alignment, std::string_view vertical = {});
     void WriteParagraph(const CParagraph& paragraph);
