@@ -110,7 +110,6 @@ protected:
     CComPtr<IStream> m_pPicture;
     CString m_sPictureFile;
     int m_nPicturePlacement = 0; ///< non-zero: by "Picture/Rect.SCM", scaled by "Picture/OrgSizeSCM"
-    int m_nSourceSizePlacement = 0;
 
 private:
     CPropertyNode m_object;

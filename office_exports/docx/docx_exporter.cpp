@@ -284,18 +284,8 @@ bool CExpOpenXml::IsRowExact(bool fixedByReport) const
     return fixedByReport || IsFixedLayoutProject(m_pageInfo.projectType);
 }
 
-void CExpOpenXml::AddDistanceBefore(const CPropertyNode& item, int number)
-{
-    const int distance = item.GetInt(u"DistanceBefore.SCM");
-    if (distance > 0)
-        m_mapDistances[number] = distance;
-}
-
 void CExpOpenXml::NameTable(const CPropertyNode& object)
 {
-    CPropertyNode(object, u"Type Dependent Properties/Table Specific Properties")
-        .EnumChildren([this](CStringView name, CStringView, const CPropertyNode& child)
-                      { AddDistanceBefore(child, ToInt(name)); });
     m_tableNames.Name({object.GetString(u"ID"),
                        EqualsNoCase(object.GetString(u"Type Dependent Properties/SubItem/Type"), u"crosstab"),
                        m_pageInfo.projectType},

@@ -53,9 +53,6 @@ public:
 
     CRvExportOptions& Options() override { return m_options; }
 
-    /// Records the gap that a numbered part of a table leaves before it.
-    void AddDistanceBefore(const CPropertyNode& item, int number);
-
     COpenXmlDll& Assembly() { return m_loader; }
     int GetJob() const { return m_nJob; }
     double ToRecordUnit(std::int64_t scm) const override;
@@ -127,6 +124,5 @@ private:
     // Tables that go on across pages keep their name and grid.
     CTableNames m_tableNames;
     std::map<int, CCoordinateList> m_mapGrids;
-    std::map<int, std::int64_t> m_mapDistances;
     std::map<int, std::int32_t> m_mapTableHandles; ///< the second handle that the assembly may give a table
 };
