@@ -198,6 +198,41 @@ print(' '.join(str(round(int(h) / unit)) for h in rows))
     }
 }
 
+TEST_F(OfficeExport, GivesASlideTablesSpacerRowTheTopBorderOfTheLineAfter)
+{
+    const auto line = [](int type, double top, const std::string& cell, const std::string& extra = {})
+    {
+        return R"({"InternalType": {"LineType": )" + std::to_string(type) + R"(}, "Rect.SCM": )" +
+               RectJson({20, top, 60, top + 6}) + extra + R"(, "Cell": [)" + cell + "]}";
+    };
+    const auto cell = [](const std::string& text, double top, double bottom, const std::string& frame = {})
+    {
+        const std::string box = RectJson({20, top, 60, bottom});
+        return R"({"Type": 1, "Visible": true, "Standard Properties": {"Rect.SCM": )" + box + frame +
+               R"(}, "Type Dependent Properties": {"PaintRect.SCM": )" + box + R"(, "Paragraph": {"Text": ")" + text +
+               R"(", "Font": "default", "Alignment": 0, "Rect.SCM": )" + box + "}}}";
+    };
+    // The body keeps 2 mm of outer spacing above its cell; the footer, 2 mm below it, has a red top border of 0.5 mm.
+    const std::string table = ObjectJson(
+        ObjectType::Table, {20, 20, 60, 42},
+        R"("Line": [)" + line(LineType::Header, 20, cell("Head", 20, 26)) + "," +
+            line(LineType::Body, 26, cell("Body", 28, 32), R"(, "Frame": {"Top": {"OuterSpacing.SCM": 2000}})") + "," +
+            line(LineType::Footer, 36, cell("Foot", 36, 42, R"(, "Frame": {"Top": {"Width.SCM": 500, "Type": 1}})")) +
+            "]");
+    UseFormat("PPTX");
+    ASSERT_THAT(Export(ReportJson({PageJson({table})}), "r.pptx"), Succeeds());
+    // Each row: its height in mm, the bottom border of its first cell in EMU, its text.
+    EXPECT_EQ(Python(R"(
+import sys, zipfile
+from lxml import etree
+root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('ppt/slides/slide1.xml'))
+for row in root.iter('{*}tr'):
+    print(round(int(row.get('h')) / 36000), row.find('{*}tc/{*}tcPr/{*}lnB').get('w'), ''.join(row.itertext()) or '-')
+)",
+                     {Path("out/r.pptx")}),
+              "6 0 Head\n2 19050 -\n4 0 Body\n4 0 -\n6 0 Foot\n");
+}
+
 TEST_F(OfficeExport, SharesOnePictureAmongShapesOfOneID)
 {
     const auto shape = [](const std::string& root) {
