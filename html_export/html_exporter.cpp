@@ -1,6 +1,7 @@
 #include "html_export/html_exporter.h"
 
 #include "frame/object_filters.h"
+#include "frame/objects/wrapper_kind.h"
 #include "frame/string_helpers.h"
 #include "html_export/markup/hyperlink_markup.h"
 #include "html_export/objects/html_shapes.h"
@@ -242,12 +243,8 @@ void CExportTypeHTML::AddIfVisible(const CPropertyNode& object)
 std::unique_ptr<CHTMLRvObject> CExportTypeHTML::CreateRvObject(const CPropertyNode& node)
 {
     DebugLog(Trace::Enter, u"HTML:CreateRvObject()");
-    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
-    const int type = node.GetInt(u"Type", ObjectType::None);
-    const CString subtype = node.GetString(u"Subtype");
-    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
-             delivery);
-    std::unique_ptr<CHTMLRvObject> wrapper = Wrap(node, type, subtype, delivery);
+    const CObjectRequest request = ReadObjectRequest(*this, node);
+    std::unique_ptr<CHTMLRvObject> wrapper = Wrap(node, request.type, request.subtype, request.delivery);
     DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
     return wrapper;
 }

@@ -93,6 +93,54 @@ CString COfficeExporter::GetPictureFileName(int type, const CPropertyNode* node,
     return picture.name;
 }
 
+std::unique_ptr<COfficeRvObject> COfficeExporter::CreateRvObject(const CPropertyNode& node, bool inCell, int alignment)
+{
+    DebugLog(Trace::Enter, u"%s:CreateRvObject()", m_pProfile->tracePrefix);
+    const CObjectRequest request = ReadObjectRequest(*this, node);
+    const CWrapperRules rules{.pictureCode = m_nPictureCode,
+                              .keepsRTF = m_office.deliversRTFAsObject,
+                              .textElsePicture = m_office.triesTextAsPicture};
+    const RvWrapperKind kind = ClassifyObject(request, inCell, ContinuesTable(node), rules);
+    std::unique_ptr<COfficeRvObject> wrapper;
+    switch (kind)
+    {
+    case RvWrapperKind::Text:
+        wrapper = MakeWritten<COfficeText>(*this, node, inCell, alignment);
+        break;
+    case RvWrapperKind::RTF:
+        wrapper = CreateRTFText(node, inCell);
+        break;
+    case RvWrapperKind::Rectangle:
+        wrapper = MakeWritten<COfficeRectangle>(*this, node, inCell);
+        break;
+    case RvWrapperKind::Line:
+        wrapper = MakeWritten<COfficeLine>(*this, node, inCell);
+        break;
+    case RvWrapperKind::Ellipse:
+        wrapper = MakeWritten<COfficeEllipse>(*this, node, inCell);
+        break;
+    case RvWrapperKind::Picture:
+    case RvWrapperKind::PictureByRect:
+        wrapper = CreatePicture(node, request.type, inCell, kind == RvWrapperKind::PictureByRect);
+        break;
+    case RvWrapperKind::Table:
+        wrapper = CreateTable(node, request, inCell);
+        break;
+    case RvWrapperKind::Unknown:
+        DebugLog(Trace::Plain, u"!unknown verbosity");
+        break;
+    case RvWrapperKind::None:
+        break;
+    }
+    DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
+    return wrapper;
+}
+
+std::unique_ptr<COfficeRvObject> COfficeExporter::CreateRTFText(const CPropertyNode&, bool)
+{
+    return nullptr;
+}
+
 std::unique_ptr<COfficeRvObject> COfficeExporter::CreatePicture(const CPropertyNode& node, int type, bool inCell,
                                                                 bool byPictureRect)
 {
@@ -111,6 +159,13 @@ CString COfficeExporter::PrepareParagraphText(CString text, bool inCell) const
     if (text.empty() && inCell)
         text = u"dummy";
     return text;
+}
+
+void COfficeExporter::CloseJob()
+{
+    if (m_nJob > 0)
+        CloseAssemblyJob(m_nJob);
+    m_nJob = 0;
 }
 
 void COfficeExporter::FailStep(int error, CStringView traceLine)

@@ -3,6 +3,7 @@
 
 #include "components/export_assembly/export_assembly.h"
 #include "frame/objects/rv_object.h"
+#include "frame/objects/wrapper_kind.h"
 #include "frame/options/verbosity.h"
 #include "frame/picture_files.h"
 #include "frame/standard_exporter.h"
@@ -29,6 +30,23 @@ constexpr int AssemblyMissing = 2671; ///< a format for the engine's version and
 constexpr int OpenXmlMissing = 2675;
 } // namespace LoadFailureText
 
+/// How a format turns the lines of a report table into rows, and what fills the gaps between them.
+struct COfficeTableRules
+{
+    /// A merged row fills every gap between two lines; else only the gap before a footer gets a row.
+    bool fillsGapsBetweenLines = false;
+    /// The bottom border of a spacer row is the top border of the line that it stands before.
+    bool spacersTakeNextBorder = false;
+    /// A footer whose cells end above its bottom is closed by a row down to it.
+    bool closesFooters = false;
+    /// The row of a Gantt chart takes the whole table's bounds.
+    bool ganttRowsOnGrid = false;
+    /// The table begins no lower than its paint rectangle.
+    bool startsAtPaintRect = false;
+    /// A cell over several columns is sent as the first column's cell and a merged cell for each further one.
+    bool mergesColumns = false;
+};
+
 /// The particulars of an exporter that writes through the export assembly.
 struct COfficeProfile
 {
@@ -37,9 +55,12 @@ struct COfficeProfile
     int destinationNoteText = 0;      ///< the destination dialog's caption
     CStringView extension;            ///< of the file that goes into an archive
     bool deliversRTFAsObject = false; ///< else an RTF text is a picture
+    bool triesTextAsPicture = false;  ///< a text that is not delivered as text may still come as a picture
 
     /// Joins the class name to the operation in the trace lines of delivery codes and of the options stream.
     CStringView memberSeparator = u":";
+
+    COfficeTableRules table;
 };
 
 /// A cell's frame side, as the table writers read it.
@@ -56,8 +77,8 @@ struct CCellSide
 class COfficeExporter : public CStandardExporter, public CRvObjectOwner
 {
 public:
-    // The open job. Nothing is sent without one.
-    virtual bool IsJobOpen() const = 0;
+    /// The open job. Nothing is sent without one.
+    bool IsJobOpen() const { return m_nJob > 0; }
 
     /// A length of a shape, a text or a picture as its record holds it.
     virtual double ToRecordUnit(std::int64_t scm) const = 0;
@@ -91,16 +112,15 @@ public:
     virtual CString PrepareParagraphText(CString text, bool inCell) const;
     /// Sends a paragraph whose lines have spacings of their own; false when it has none.
     virtual bool SendLines(const CPropertyNode& /*paragraph*/, const TextItem& /*item*/) { return false; }
-    /// Whether a cell that spans columns is followed by a merged cell for each further column.
-    virtual bool SendsMergedContinuations() const { return false; }
+    const COfficeTableRules& GetTableRules() const { return m_office.table; }
+    /// Whether every table's grid is its own, and a table is filled down to its end.
+    virtual bool IsFloatingTable() const { return false; }
     /// Whether a row's height is its own only when the report fixes it.
     virtual bool IsRowExact(bool fixedByReport) const { return fixedByReport; }
     virtual double GetPlaceholderSize() const = 0;
 
     /// The wrapper of an object, written unless it is a cell's content; none for an object that is left out.
-    virtual std::unique_ptr<COfficeRvObject> CreateRvObject(const CPropertyNode& node, bool inCell = false,
-                                                            int alignment = 0, std::int64_t cellTop = 0,
-                                                            std::int64_t cellBottom = 0) = 0;
+    std::unique_ptr<COfficeRvObject> CreateRvObject(const CPropertyNode& node, bool inCell = false, int alignment = 0);
 
     /// The file name, without a folder, under which a picture is written; `mustWrite` tells whether it still is.
     CString GetPictureFileName(int type, const CPropertyNode* node, bool& mustWrite, bool temporary = true) override;
@@ -139,6 +159,14 @@ protected:
     /// Reads "%s.FontScalingPercentage" and the other settings that the begin step takes over.
     virtual void ReadSettings() = 0;
 
+    /// A table or crosstab, written unless it is a cell's content.
+    virtual std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, const CObjectRequest& request,
+                                                         bool inCell) = 0;
+    /// An RTF text in its own markup, for a format that keeps it.
+    virtual std::unique_ptr<COfficeRvObject> CreateRTFText(const CPropertyNode& node, bool inCell);
+    /// Whether a table goes on from a part written earlier in the export.
+    virtual bool ContinuesTable(const CPropertyNode& node) const = 0;
+
     /// The wrapper for a delivered picture, or none.
     std::unique_ptr<COfficeRvObject> CreatePicture(const CPropertyNode& node, int type, bool inCell,
                                                    bool byPictureRect);
@@ -147,6 +175,13 @@ protected:
     int DeliverDocuments(CStringList documents, const CString& shown);
 
     void FailStep(int error, CStringView traceLine);
+
+    /// Closes the open job, if any; its handle is never used again.
+    void CloseJob();
+    virtual void CloseAssemblyJob(int job) = 0;
+
+    int m_nJob = 0;
+    bool m_bPreview = false; ///< the export writes nothing
 
     CVerbositySettings m_verbosity;
     int m_nPictureCode = Delivery::JPEG;

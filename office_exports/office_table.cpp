@@ -11,10 +11,29 @@ CString SideKey(CStringView side, CStringView name)
 {
     return u"Frame/" + CString(side) + u"/" + CString(name);
 }
+
+RectRecord MakeCellRecord(double left, double right, double top, double bottom)
+{
+    RectRecord record;
+    InitRectRecord(record);
+    record.left = left;
+    record.right = right;
+    record.top = top;
+    record.bottom = bottom;
+    return record;
+}
+
+void CopySides(const RectRecord& from, RectRecord& to)
+{
+    std::ranges::copy(from.sideLineType, to.sideLineType);
+    std::ranges::copy(from.sideWidth, to.sideWidth);
+    std::ranges::copy(from.sideColor, to.sideColor);
+}
 } // namespace
 
-COfficeTableCell::COfficeTableCell(COfficeTable& table, const CPropertyNode& node, std::size_t column, int tableIndex)
-    : m_table(table), m_node(node), m_nColumn(column), m_nTableIndex(tableIndex)
+COfficeTableCell::COfficeTableCell(COfficeTable& table, const CPropertyNode& node, std::size_t column, int rowNumber,
+                                   int tableIndex)
+    : m_table(table), m_node(node), m_nColumn(column), m_nRowNumber(rowNumber), m_nTableIndex(tableIndex)
 {
     const CPropertyNode standard(node, kStandardProperties), typeDependent(node, kTypeDependentProperties);
     m_bVisible = node.GetBool(u"Visible", true);
@@ -32,28 +51,34 @@ COfficeTableCell::COfficeTableCell(COfficeTable& table, const CPropertyNode& nod
     m_bPattern = typeDependent.GetInt(u"PatternBG") != 0;
     m_crBackground = typeDependent.GetColor(u"ColorBG", kWhite);
     if (standard.Exists())
-        m_pContent = table.GetOffice().CreateRvObject(node, true, standard.GetInt(u"Alignment.Vertical"), m_rect.top,
-                                                      m_rect.bottom);
-    if (m_table.IsCrosstab() && m_nSpanVertical > 1)
-        m_table.Spans().try_emplace(column,
-                                    COfficeTable::CSpan{m_nSpanVertical, tableIndex, m_rect.left, m_rect.right});
+        m_pContent = table.GetOffice().CreateRvObject(node, true, standard.GetInt(u"Alignment.Vertical"));
+    if (m_nSpanVertical > 1)
+        m_table.Spans().try_emplace({column, rowNumber},
+                                    COfficeTable::CSpan{m_nSpanVertical, m_nSpanVertical, tableIndex, m_rect});
 }
 
 void COfficeTableCell::FillSides(RectRecord& record) const
 {
     const COfficeExporter& owner = m_table.GetOffice();
-    if (m_sides[kLeft].present)
-        owner.FillCellSide(m_sides[kLeft], record.sideLineType[kLeftSide], record.sideWidth[kLeftSide],
-                           record.sideColor[kLeftSide]);
-    if (m_sides[kTop].present)
-        owner.FillCellSide(m_sides[kTop], record.sideLineType[kTopSide], record.sideWidth[kTopSide],
-                           record.sideColor[kTopSide]);
-    if (m_sides[kRight].present)
-        owner.FillCellSide(m_sides[kRight], record.sideLineType[kRightSide], record.sideWidth[kRightSide],
-                           record.sideColor[kRightSide]);
-    if (m_sides[kBottom].present)
-        owner.FillCellSide(m_sides[kBottom], record.sideLineType[kBottomSide], record.sideWidth[kBottomSide],
-                           record.sideColor[kBottomSide]);
+    const std::pair<int, int> sides[] = {
+        {kLeft, kLeftSide}, {kTop, kTopSide}, {kRight, kRightSide}, {kBottom, kBottomSide}};
+    for (const auto& [side, field] : sides)
+        if (m_sides[side].present)
+            owner.FillCellSide(m_sides[side], record.sideLineType[field], record.sideWidth[field],
+                               record.sideColor[field]);
+}
+
+void COfficeTableCell::CutToFirstRow()
+{
+    if (m_nSpanVertical <= 0 || !m_pContent)
+        return;
+    const auto& edges = m_table.GetGrid().Y();
+    const auto top = std::ranges::lower_bound(edges, m_rect.top);
+    const auto bottom = std::ranges::upper_bound(edges, m_rect.bottom);
+    const auto rows = std::max<std::ptrdiff_t>(0, bottom - top - 1);
+    const auto cut = std::min<std::ptrdiff_t>(m_nSpanVertical, rows);
+    if (cut > 1)
+        m_rect.bottom = *(bottom - cut);
 }
 
 void COfficeTableCell::SendPlaceholders(std::size_t firstColumn, std::size_t endColumn, const CRect& row,
@@ -63,12 +88,8 @@ void COfficeTableCell::SendPlaceholders(std::size_t firstColumn, std::size_t end
     const auto& edges = m_table.GetGrid().X();
     for (std::size_t column = firstColumn; column < endColumn; ++column)
     {
-        RectRecord record;
-        InitRectRecord(record);
-        record.left = static_cast<double>(edges[column]);
-        record.right = static_cast<double>(edges[column + 1]);
-        record.top = static_cast<double>(row.top);
-        record.bottom = static_cast<double>(row.bottom);
+        RectRecord record = MakeCellRecord(edges[column], edges[column + 1], static_cast<double>(row.top),
+                                           static_cast<double>(row.bottom));
         record.tableValue = 1;
         if (left && column == firstColumn)
             owner.FillCellSide(*left, record.sideLineType[kLeftSide], record.sideWidth[kLeftSide],
@@ -78,66 +99,62 @@ void COfficeTableCell::SendPlaceholders(std::size_t firstColumn, std::size_t end
     }
 }
 
-std::size_t COfficeTableCell::SendVerticalContinuation(const CRect& row)
+std::size_t COfficeTableCell::SendVerticalContinuation(const RectRecord& built)
 {
+    // The span that covers this cell is the nearest one that starts in its column at or above its row.
     auto& spans = m_table.Spans();
-    const auto span = spans.find(m_nColumn);
-    if (span == spans.end() || span->second.tableIndex != m_nTableIndex)
+    auto found = spans.upper_bound({m_nColumn, m_nRowNumber});
+    if (found == spans.begin() || (--found)->first.first != m_nColumn)
         return 0;
-    COfficeTable::CSpan& entry = span->second;
-    if (entry.remaining == m_nSpanVertical && m_nSpanVertical > 1)
+    COfficeTable::CSpan& span = found->second;
+    if (span.tableIndex != m_nTableIndex)
+        return 0;
+    if (span.remaining == span.rowCount)
     {
         // The spanning cell itself: its frame goes on to the cells that continue it.
-        --entry.remaining;
-        entry.record = {};
-        FillSides(entry.record);
+        --span.remaining;
+        CopySides(built, span.sides);
         return 0;
     }
-    if (entry.remaining <= 0)
+    if (span.remaining <= 0)
     {
-        spans.erase(span);
+        span.remaining = -1;
         return 0;
     }
-    RectRecord record = entry.record;
-    record.left = static_cast<double>(entry.left);
-    record.right = static_cast<double>(entry.right);
-    record.top = static_cast<double>(row.top);
-    record.bottom = static_cast<double>(row.bottom);
+    RectRecord record = MakeCellRecord(static_cast<double>(span.rect.left), static_cast<double>(span.rect.right),
+                                       static_cast<double>(span.rect.top), static_cast<double>(span.rect.bottom));
+    CopySides(span.sides, record);
     record.tableCell = 1;
-    record.tableValue = 1;
     m_table.GetOffice().SendCell(m_table.GetHandle(), record);
     m_table.GetOffice().SendDummyToCell();
-    --entry.remaining;
-    return m_table.FindColumn(entry.right);
+    --span.remaining;
+    return m_table.FindColumn(span.rect.right);
 }
 
 void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
 {
     COfficeExporter& owner = m_table.GetOffice();
-    // The columns that a merge from above covers need no placeholders.
-    const std::size_t covered = m_table.IsCrosstab() ? SendVerticalContinuation(row) : 0;
-    if (!m_pContent || !owner.IsJobOpen())
-        return;
-
     const auto& edges = m_table.GetGrid().X();
     const std::size_t first = m_table.FindColumn(m_rect.left);
     const std::size_t end = std::max(m_table.FindColumn(m_rect.right), first + 1);
-    if (isFirst && first > covered)
-        SendPlaceholders(covered, first, row, m_sides[kLeft].present ? &m_sides[kLeft] : nullptr);
+    const bool mergesColumns = m_table.Rules().mergesColumns;
 
-    RectRecord record;
-
-    InitRectRecord(record);
-    record.left = static_cast<double>(edges[first]);
-    record.right = static_cast<double>(edges[std::min(end, edges.size() - 1)]);
-    record.top = static_cast<double>(m_rect.top);
-    record.bottom = static_cast<double>(m_rect.bottom);
+    RectRecord record = MakeCellRecord(edges[first], edges[mergesColumns ? first + 1 : end],
+                                       static_cast<double>(m_rect.top), static_cast<double>(m_rect.bottom));
     if (m_bPattern)
     {
         record.fillType = kSolidFill;
         record.fillColor = record.secondFillColor = owner.ToCellFillColor(m_crBackground);
     }
     FillSides(record);
+
+    // The columns that a merge from above covers need no placeholders.
+    const std::size_t covered = m_table.IsCrosstab() ? SendVerticalContinuation(record) : 0;
+    if (!m_pContent || !owner.IsJobOpen())
+        return;
+
+    if (isFirst && first > covered)
+        SendPlaceholders(covered, first, row, m_sides[kLeft].present ? &m_sides[kLeft] : nullptr);
     const std::size_t span = end - first;
     if (span > 1)
         record.tableValue = static_cast<std::int32_t>(span);
@@ -155,15 +172,10 @@ void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
         static_cast<COfficeDrawing&>(*m_pContent).SetUseOriginalSize(true);
     m_pContent->Write();
 
-    if (owner.SendsMergedContinuations())
+    if (mergesColumns)
         for (std::size_t column = first + 1; column < end; ++column)
         {
-            RectRecord merged;
-            InitRectRecord(merged);
-            merged.left = static_cast<double>(edges[column]);
-            merged.right = static_cast<double>(edges[column + 1]);
-            merged.top = record.top;
-            merged.bottom = record.bottom;
+            RectRecord merged = MakeCellRecord(edges[column], edges[column + 1], record.top, record.bottom);
             merged.tableRow = 1;
             owner.SendCell(m_table.GetHandle(), merged);
             owner.SendDummyToCell();
@@ -180,10 +192,20 @@ COfficeTableLine::COfficeTableLine(COfficeTable& table, const CPropertyNode& nod
     m_crStripe =
         node.GetColor(u"StripeColor", CPropertyNode(node, kTypeDependentProperties).GetColor(u"ColorBG", kWhite));
     m_sType = node.GetString(u"Type");
-    const int tableIndex = node.GetInt(u"TableIndex");
-    node.EnumChildren(
-        u"Cell", [&](const CPropertyNode& cell)
-        { m_cells.push_back(std::make_unique<COfficeTableCell>(table, cell, m_cells.size(), tableIndex)); });
+    m_nLineType = node.GetInt(u"InternalType/LineType", LineType::None);
+    m_nTableIndex = node.GetInt(u"TableIndex");
+    const int labelIndex = node.GetInt(u"TableIndex", -1);
+    if (table.IsCrosstab() && Contains(m_sType, u"CrosstabLabel Level") && labelIndex != -1)
+    {
+        const auto [entry, isNew] = table.LabelRows().try_emplace(labelIndex, rowNumber + 1);
+        if (!isNew)
+            ++entry->second;
+    }
+    node.EnumChildren(u"Cell",
+                      [&](const CPropertyNode& cell) {
+                          m_cells.push_back(std::make_unique<COfficeTableCell>(table, cell, m_cells.size(), rowNumber,
+                                                                               m_nTableIndex));
+                      });
 }
 
 bool COfficeTableLine::HasContent() const
@@ -212,39 +234,138 @@ CRect COfficeTableLine::GetRowRect() const
     return row;
 }
 
-void COfficeTableLine::Write()
+void COfficeTableLine::SendGapBefore(const CRect& row)
+{
+    COfficeTable::CRowState& rows = m_table.RowState();
+    const bool follows = rows.lastBottom > 0 && rows.lastBottom != static_cast<double>(row.top);
+    if (m_table.Rules().fillsGapsBetweenLines)
+    {
+        // The table writes these gaps as rows of their own; here they only count against its height.
+        if (!IsFooter() && follows)
+        {
+            const double gap =
+                static_cast<double>(row.top - std::max(0, m_nSpacingTop)) - (rows.lastBottom + rows.pendingSpacing);
+            if (gap > 0)
+                rows.accumulatedHeight += gap;
+            rows.pendingSpacing = 0;
+        }
+    }
+    else if (IsFooter() && follows)
+    {
+        // A footer stands at the foot of its table, however short the body above it.
+        const double top = rows.lastBottom + rows.pendingSpacing;
+        const double height = static_cast<double>(m_rect.top) - top;
+        if (height > 0)
+        {
+            rows.accumulatedHeight += height;
+            RectRecord filler = MakeCellRecord(static_cast<double>(row.left), static_cast<double>(row.right), top,
+                                               static_cast<double>(m_rect.top));
+            m_table.GetOffice().SendRow(m_table.GetHandle(), true, filler);
+            if (!m_cells.empty())
+                m_cells.front()->SendPlaceholders(
+                    0, m_table.GetColumnCount(), CRect{row.left, static_cast<std::int64_t>(top), row.right, m_rect.top},
+                    nullptr);
+        }
+        rows.pendingSpacing = 0;
+    }
+    rows.lastBottom = static_cast<double>(row.bottom);
+}
+
+void COfficeTableLine::SendSpacerRows(const CRect& row, const COfficeTableLine* next, bool before)
+{
+    COfficeTable::CRowState& rows = m_table.RowState();
+    const bool takesBorder = m_table.Rules().spacersTakeNextBorder;
+    if (before)
+    {
+        if (m_nSpacingTop <= 0 || m_table.GetHandle() <= 0)
+            return;
+        rows.accumulatedHeight += m_nSpacingTop;
+        if (rows.height - (static_cast<double>(row.Height()) + rows.accumulatedHeight) > 0)
+            m_table.SendMergedRow(row.left, row.right, 0, m_nSpacingTop,
+                                  takesBorder ? (IsFooter() ? this : next) : nullptr);
+        return;
+    }
+    if (m_nSpacingBottom <= 0 || m_table.GetHandle() <= 0 ||
+        static_cast<std::int64_t>(rows.height - (m_nSpacingBottom + rows.accumulatedHeight)) <= 0)
+        return;
+    rows.pendingSpacing = m_nSpacingBottom;
+    rows.accumulatedHeight += m_nSpacingBottom;
+    const bool nextTakes =
+        takesBorder && next && !next->Cells().empty() && !next->IsFooter() && next->GetTopSpacing() <= 0;
+    m_table.SendMergedRow(row.left, row.right, 0, m_nSpacingBottom, nextTakes ? next : nullptr);
+}
+
+void COfficeTableLine::SendLabelPlaceholders(const CRect& row)
+{
+    // The label columns of a crosstab's label rows are left empty up to the first cell of the data.
+    const auto& labels = m_table.LabelRows();
+    const auto label = labels.find(m_nTableIndex);
+    if (!m_table.IsCrosstab() || label == labels.end() || m_nRowNumber > label->second - 1 ||
+        m_table.GetHandle() <= 0 || m_cells.size() < 2)
+        return;
+    const auto start = std::find_if(m_cells.begin() + 1, m_cells.end(),
+                                    [this](const auto& cell) { return cell->GetRect().left >= m_table.GetLeftEdge(); });
+    if (start == m_cells.end() || (*start)->GetRect().left <= 0)
+        return;
+    m_cells.front()->SendPlaceholders(m_table.FindColumn(m_table.GetLeftEdge()),
+                                      m_table.FindColumn((*start)->GetRect().left), row, nullptr);
+}
+
+void COfficeTableLine::SendCells(const CRect& row, std::int64_t& lastRight, std::int64_t& lowestBottom)
+{
+    const bool isGantt = Contains(m_sType, u"RVGantt");
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+    {
+        COfficeTableCell& cell = *m_cells[i];
+        cell.CutToFirstRow();
+        cell.Write(row, i == 0, isGantt);
+        if (cell.HasContent())
+        {
+            lastRight = cell.GetRect().right;
+            lowestBottom = std::max(lowestBottom, cell.GetRect().bottom);
+        }
+    }
+}
+
+void COfficeTableLine::Write(const COfficeTableLine* next)
 {
     COfficeExporter& owner = m_table.GetOffice();
     owner.TableRowCounter() = m_nRowNumber;
     if (!HasContent())
         return;
-    const CRect row = GetRowRect();
-    RectRecord record;
-    InitRectRecord(record);
-    record.left = static_cast<double>(row.left);
-    record.top = static_cast<double>(row.top);
-    record.right = static_cast<double>(row.right);
-    record.bottom = static_cast<double>(row.bottom);
+    const auto& grid = m_table.GetGrid();
+    CRect row = GetRowRect();
+    const bool isGantt = Contains(m_sType, u"RVGantt");
+    if (isGantt && m_table.Rules().ganttRowsOnGrid)
+        row = CRect{grid.X().front(), grid.Y().front(), grid.X().back(), grid.Y().back()};
+
+    SendGapBefore(row);
+    RectRecord record = MakeCellRecord(static_cast<double>(row.left), static_cast<double>(row.right),
+                                       static_cast<double>(row.top), static_cast<double>(row.bottom));
     if (m_bStriped)
     {
         record.fillType = kSolidFill;
         record.fillColor = record.secondFillColor = m_crStripe;
     }
+    SendSpacerRows(row, next, true);
+
     const bool fixed = std::ranges::any_of(m_cells, [](const auto& cell)
                                            { return cell->GetType() > 1 || cell->GetFixedHeight() > 0; });
-    owner.SendRow(m_table.GetHandle(), owner.IsRowExact(fixed), record);
-
-    const bool isGantt = Contains(m_sType, u"RVGantt");
-    std::int64_t lastRight = 0;
-    for (std::size_t i = 0; i < m_cells.size(); ++i)
+    if (m_table.GetHandle() > 0)
     {
-        m_cells[i]->Write(row, i == 0, isGantt);
-        if (m_cells[i]->HasContent())
-            lastRight = m_cells[i]->GetRect().right;
+        m_table.RowState().accumulatedHeight += static_cast<double>(row.Height());
+        owner.SendRow(m_table.GetHandle(), owner.IsRowExact(fixed), record);
     }
-    const auto& edges = m_table.GetGrid().X();
-    if (lastRight > 0 && lastRight != edges.back() && !m_cells.empty())
+    SendLabelPlaceholders(row);
+
+    std::int64_t lastRight = 0, lowestBottom = 0;
+    SendCells(row, lastRight, lowestBottom);
+    if (lastRight > 0 && lastRight != grid.X().back())
         m_cells.back()->SendPlaceholders(m_table.FindColumn(lastRight), m_table.GetColumnCount(), row, nullptr);
+
+    SendSpacerRows(row, next, false);
+    if (m_table.Rules().closesFooters && IsFooter() && lowestBottom > 0 && lowestBottom < m_rect.bottom)
+        m_table.SendMergedRow(row.left, row.right, lowestBottom, m_rect.bottom);
 }
 
 COfficeTable::COfficeTable(COfficeExporter& owner, const CPropertyNode& node, bool inCell, CCoordinateList grid)
@@ -267,15 +388,12 @@ std::size_t COfficeTable::FindColumn(std::int64_t x) const
     return std::min(static_cast<std::size_t>(found - edges.begin()), edges.size() - 1);
 }
 
-void COfficeTable::SendFillerRow(std::int64_t top, std::int64_t bottom)
+void COfficeTable::SendMergedRow(std::int64_t left, std::int64_t right, std::int64_t top, std::int64_t bottom,
+                                 const COfficeTableLine* borders)
 {
     const auto& edges = m_grid.X();
-    RectRecord row;
-    InitRectRecord(row);
-    row.left = static_cast<double>(edges.front());
-    row.right = static_cast<double>(edges.back());
-    row.top = static_cast<double>(top);
-    row.bottom = static_cast<double>(bottom);
+    const RectRecord row = MakeCellRecord(static_cast<double>(left), static_cast<double>(right),
+                                          static_cast<double>(top), static_cast<double>(bottom));
     m_office.SendRow(m_nHandle, true, row);
     for (std::size_t column = 0; column < GetColumnCount(); ++column)
     {
@@ -286,9 +404,47 @@ void COfficeTable::SendFillerRow(std::int64_t top, std::int64_t bottom)
             cell.tableValue = static_cast<std::int32_t>(GetColumnCount());
         else
             cell.tableRow = 1;
+        if (borders)
+        {
+            const auto& cells = borders->Cells();
+            const auto above = std::ranges::find_if(
+                cells, [&](const auto& one)
+                { return one->GetRect().left <= edges[column] && edges[column] < one->GetRect().right; });
+            if (above != cells.end() && (*above)->GetTopSide().present)
+                m_office.FillCellSide((*above)->GetTopSide(), cell.sideLineType[kBottomSide],
+                                      cell.sideWidth[kBottomSide], cell.sideColor[kBottomSide]);
+        }
         m_office.SendCell(m_nHandle, cell);
         m_office.SendDummyToCell();
     }
+}
+
+void COfficeTable::WriteLines()
+{
+    const bool fillsGaps = Rules().fillsGapsBetweenLines;
+    std::int64_t previousBottom = 0;
+    const COfficeTableLine* last = nullptr;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+    {
+        const COfficeTableLine& line = *m_lines[i];
+        if (!line.HasContent())
+        {
+            // A line that writes nothing leaves its place to the gap before the next one.
+            m_lines[i]->Write(nullptr);
+            continue;
+        }
+        const CRect& rect = line.GetRect();
+        if (fillsGaps && previousBottom != 0 && rect.top > previousBottom && !m_bCrosstab && !line.HasDrawing())
+            SendMergedRow(rect.left, rect.right, previousBottom, rect.top);
+        m_lines[i]->Write(i + 1 < m_lines.size() ? m_lines[i + 1].get() : nullptr);
+        previousBottom = rect.bottom > rect.top ? rect.bottom : 0;
+        last = &line;
+    }
+    // A group footer, and a table of its own grid, are filled down to the table's end.
+    const std::int64_t end = m_grid.Y().back();
+    if (fillsGaps && last && previousBottom != 0 && previousBottom < end &&
+        (last->IsGroupFooter() || m_office.IsFloatingTable()))
+        SendMergedRow(m_grid.X().front(), m_grid.X().back(), previousBottom, end);
 }
 
 void COfficeTable::Write()
@@ -319,31 +475,16 @@ void COfficeTable::Write()
     if (m_grid.X().size() < 2 || m_grid.Y().empty())
         return; // no cell shows: there is no table to write
 
-    RectRecord record;
-
-    InitRectRecord(record);
-    record.left = m_grid.X().front();
-    record.right = m_grid.X().back();
-    record.top = m_grid.Y().front();
-    record.bottom = m_grid.Y().back();
+    RectRecord record = MakeCellRecord(m_grid.X().front(), m_grid.X().back(), m_grid.Y().front(), m_grid.Y().back());
+    if (Rules().startsAtPaintRect)
+        record.top = std::min(record.top, static_cast<double>(GetRect().top));
     record.page = m_office.GetRecordPage();
+    m_nLeft = static_cast<std::int64_t>(record.left);
+    m_rows.height = record.bottom - record.top;
     m_nHandle = m_office.SendTable(record);
     if (m_nHandle <= 0)
         return;
     m_office.SendGrid(m_nHandle, CCoordinateList::CopyToArray(m_grid.X()));
-
-    std::int64_t previousBottom = 0;
-    for (const auto& line : m_lines)
-    {
-        if (!line->HasContent())
-            continue;
-        const CRect row = line->GetRowRect();
-        if (previousBottom != 0 && row.top > previousBottom && !m_bCrosstab && !line->HasDrawing())
-            SendFillerRow(previousBottom, row.top);
-        line->Write();
-        previousBottom = row.bottom > row.top ? row.bottom : 0;
-    }
-    if (previousBottom != 0 && previousBottom < m_grid.Y().back() && !m_bCrosstab)
-        SendFillerRow(previousBottom, m_grid.Y().back());
+    WriteLines();
     m_office.SaveTable(m_nHandle);
 }

@@ -29,6 +29,11 @@ Emu ScmToEmu(double scm)
     return SaturatedEmu(scm * static_cast<double>(kEmuPerMm) / 1000.0);
 }
 
+std::int64_t MmToTwips(double mm)
+{
+    return std::isfinite(mm) ? std::llround(std::clamp(mm, -1e5, 1e5) * 1440 / 25.4) : 0;
+}
+
 std::int64_t ScmToTwips(double scm)
 {
     return SaturatedEmu(scm * 1440.0 / 25400.0);

@@ -17,6 +17,7 @@ constexpr Emu kEmuPerPoint = 12700;
 Emu MmToEmu(double mm);
 Emu ScmToEmu(double scm);
 std::int64_t ScmToTwips(double scm);
+std::int64_t MmToTwips(double mm);
 
 /// A record's colour field as a Windows RGB value; bits above the colour are ignored.
 constexpr COLORREF ColorOf(std::int32_t value)

@@ -5,18 +5,17 @@
 
 #include "components/export_assembly/drawing_markup.h"
 #include "components/export_assembly/media_parts.h"
-#include "components/export_assembly/table_collector.h"
-#include "components/export_assembly/text_areas.h"
+#include "components/export_assembly/open_content.h"
 
 #include <map>
 #include <memory>
 
-class CDocxDocument
+class CDocxDocument final : public COpenContent
 {
 public:
     /// Throws CException when the file cannot be begun.
     explicit CDocxDocument(CStringView path);
-    ~CDocxDocument();
+    ~CDocxDocument() override;
 
     void SetPageProperties(bool isLandscape, std::int64_t heightTwips, std::int64_t widthTwips);
     void EndPage();
@@ -26,10 +25,6 @@ public:
     void AddOval(const OvalRecord& oval);
     void AddImage(const PictureRecord& picture);
 
-    int AddTextArea(const RectRecord& rect);
-    CTextAreas& TextAreas() { return m_textAreas; }
-    void SaveTextArea(int area);
-
     /// Lines of a paragraph that has a spacing of its own per line; the next WriteLineProperties writes them.
     void AddLineProperty(CStringView text, double spacing);
     void WriteLineProperties(const TextItem& item);
@@ -37,16 +32,12 @@ public:
     void AddRtfText(CStringView path, const RectRecord& rect);
     void AddRtfTextToCell(CStringView path);
 
-    int AddTable(const RectRecord& rect);
-    CTableCollector& Tables() { return m_tables; }
-    void SaveTable(int table);
-
-    void SetScaling(double widthPercent, double heightPercent);
-
     /// Completes the file. Throws CException when it cannot be written.
     void Save();
 
 private:
+    static constexpr std::string_view kDocumentPart = "word/document.xml";
+
     struct CPageSize
     {
         std::int64_t width = 11906, height = 16838; ///< A4 in twips
@@ -54,7 +45,7 @@ private:
     };
 
     void WritePackageParts();
-    void BeginContent();
+    void BeginContent() override;
     void OpenAnchorParagraph();
     void CloseAnchorParagraph();
     void WriteSectionProperties(const CPageSize& size);
@@ -64,11 +55,11 @@ private:
                      bool isShape = false);
     void WriteShape(const CPlacement& placement, std::string_view preset, const CFill& fill, const COutline& outline,
                     const std::vector<CParagraph>* text = nullptr);
-    void WriteTextBox(const CTextArea& area);
+    void WriteTextBox(const CTextArea& area) override;
     void WritePicture(const std::string& relationshipId, Emu width, Emu height, const COutline& outline);
     void WriteInlinePicture(const CCellPicture& picture, Emu widthLimit);
-    void WriteTable(const CTableLayout& table);
-    void WriteCell(const CTableLayout& table, const CGridCell& place, const std::vector<double>& widths);
+    void WriteTable(const CTableLayout& table) override;
+    void WriteCell(const CTableLayout& table, const CPlacedCell& place, const std::vector<double>& widths);
 
     CPackageWriter m_package;
     CMediaParts m_media;
@@ -76,8 +67,5 @@ private:
     CPageSize m_pageSize;
     bool m_bPageEnded = false, m_bAnchorParagraphOpen = false, m_bSectionHasParagraph = false;
     std::uint32_t m_nShapeId = 0;
-    CTextAreas m_textAreas;
-    CTableCollector m_tables;
     std::vector<CRun> m_lines;
-    double m_dWidthScale = 100, m_dHeightScale = 100;
 };

@@ -59,6 +59,21 @@ std::int32_t Create(std::int32_t job, LPCWSTR path, std::unique_ptr<Kind> CAssem
                     });
 }
 
+/// Completes the job's document or presentation.
+template <class Kind>
+std::int32_t Save(std::int32_t job, std::unique_ptr<Kind> CAssemblyJob::*member)
+{
+    return RunOnJob(job, 0,
+                    [member](CAssemblyJob& open)
+                    {
+                        if (!(open.*member))
+                            throw CException(u"Nothing has been created in this job.");
+                        (open.*member)->Save();
+                        (open.*member).reset();
+                        return 1;
+                    });
+}
+
 template <class Record>
 const Record& Given(const Record* record)
 {
@@ -96,13 +111,7 @@ extern "C"
 
     std::int32_t SavePresentation(std::int32_t job)
     {
-        return RunOnJob(job, 0,
-                        [](CAssemblyJob& open)
-                        {
-                            PresentationOf(open).Save();
-                            open.presentation.reset();
-                            return 1;
-                        });
+        return Save(job, &CAssemblyJob::presentation);
     }
 
     std::int32_t AddNewSlide(std::int32_t job, std::int32_t width, std::int32_t height, std::int32_t animation)
@@ -211,13 +220,7 @@ extern "C"
 
     std::int32_t SaveDocument(std::int32_t job)
     {
-        return RunOnJob(job, 0,
-                        [](CAssemblyJob& open)
-                        {
-                            DocumentOf(open).Save();
-                            open.document.reset();
-                            return 1;
-                        });
+        return Save(job, &CAssemblyJob::document);
     }
 
     void AddLine(std::int32_t job, const LineRecord* line)

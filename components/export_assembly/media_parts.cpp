@@ -7,11 +7,6 @@
 
 namespace
 {
-constexpr std::string_view kImageRelationship =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
-constexpr std::string_view kHyperlinkRelationship =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
-
 bool StartsWith(CByteView bytes, std::string_view magic)
 {
     return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
@@ -70,7 +65,7 @@ std::string CMediaParts::Relate(std::string_view sourcePart, CStringView path)
     auto related = m_mapRelationships.find(key);
     if (related == m_mapRelationships.end())
         related = m_mapRelationships
-                      .emplace(key, m_package.AddRelationship(sourcePart, kImageRelationship,
+                      .emplace(key, m_package.AddRelationship(sourcePart, OfficeRelationship("image"),
                                                               RelativeTarget(sourcePart, known->second)))
                       .first;
     return related->second;
@@ -82,8 +77,8 @@ std::string CMediaParts::RelateLink(std::string_view sourcePart, std::u16string_
     auto known = m_mapLinks.find(key);
     if (known == m_mapLinks.end())
         known = m_mapLinks
-                    .emplace(key, m_package.AddRelationship(sourcePart, kHyperlinkRelationship, ToUtf8(address),
-                                                            CPackageWriter::Target::External))
+                    .emplace(key, m_package.AddRelationship(sourcePart, OfficeRelationship("hyperlink"),
+                                                            ToUtf8(address), CPackageWriter::Target::External))
                     .first;
     return known->second;
 }

@@ -11,9 +11,7 @@ constexpr std::string_view kMasterPart = "ppt/slideMasters/slideMaster1.xml";
 constexpr std::string_view kLayoutPart = "ppt/slideLayouts/slideLayout1.xml";
 constexpr std::string_view kThemePart = "ppt/theme/theme1.xml";
 constexpr std::string_view kPresentationML = "http://schemas.openxmlformats.org/presentationml/2006/main";
-constexpr std::string_view kTableUri = "http://schemas.openxmlformats.org/drawingml/2006/table";
-constexpr std::string_view kRelationshipBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-constexpr std::string_view kContentTypeBase = "application/vnd.openxmlformats-officedocument.presentationml.";
+constexpr std::string_view kApplication = "presentationml";
 
 /// What a slide may measure.
 constexpr std::int64_t kSmallestSlide = 914400, kLargestSlide = 51206400;
@@ -21,16 +19,6 @@ constexpr std::int64_t kSmallestSlide = 914400, kLargestSlide = 51206400;
 constexpr std::uint32_t kFirstSlideId = 256, kFirstMasterId = 2147483648u;
 /// What an empty text takes: a point, so that it does not make its row higher.
 constexpr int kEmptyTextSize = 100;
-
-std::string Relationship(std::string_view type)
-{
-    return std::string(kRelationshipBase) + std::string(type);
-}
-
-std::string ContentType(std::string_view part)
-{
-    return std::string(kContentTypeBase) + std::string(part) + "+xml";
-}
 
 std::string_view AlignmentName(HorizontalAlignment alignment)
 {
@@ -44,19 +32,6 @@ std::string_view AlignmentName(HorizontalAlignment alignment)
         return "just";
     default:
         return "l";
-    }
-}
-
-std::string_view AnchorName(VerticalAlignment alignment)
-{
-    switch (alignment)
-    {
-    case VerticalAlignment::Middle:
-        return "ctr";
-    case VerticalAlignment::Bottom:
-        return "b";
-    default:
-        return "t";
     }
 }
 
@@ -117,13 +92,14 @@ int CPptxPresentation::FontSize(const CRunFormat& format) const
 
 void CPptxPresentation::WriteFixedParts()
 {
-    m_package.AddRelationship(CPackageWriter::kRoot, Relationship("officeDocument"), std::string(kPresentationPart));
-    m_package.AddRelationship(kMasterPart, Relationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
-    m_package.AddRelationship(kMasterPart, Relationship("theme"), "../theme/theme1.xml");
-    m_package.AddRelationship(kLayoutPart, Relationship("slideMaster"), "../slideMasters/slideMaster1.xml");
+    m_package.AddRelationship(CPackageWriter::kRoot, OfficeRelationship("officeDocument"),
+                              std::string(kPresentationPart));
+    m_package.AddRelationship(kMasterPart, OfficeRelationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
+    m_package.AddRelationship(kMasterPart, OfficeRelationship("theme"), "../theme/theme1.xml");
+    m_package.AddRelationship(kLayoutPart, OfficeRelationship("slideMaster"), "../slideMasters/slideMaster1.xml");
 
     {
-        CXmlPart master(m_package, std::string(kMasterPart), ContentType("slideMaster"));
+        CXmlPart master(m_package, std::string(kMasterPart), OfficeContentType(kApplication, "slideMaster"));
         master.Start("p:sldMaster")
             .Attribute("xmlns:a", Namespace::DrawingML)
             .Attribute("xmlns:r", Namespace::Relationships)
@@ -154,7 +130,7 @@ void CPptxPresentation::WriteFixedParts()
         master.Close();
     }
     {
-        CXmlPart layout(m_package, std::string(kLayoutPart), ContentType("slideLayout"));
+        CXmlPart layout(m_package, std::string(kLayoutPart), OfficeContentType(kApplication, "slideLayout"));
         layout.Start("p:sldLayout")
             .Attribute("xmlns:a", Namespace::DrawingML)
             .Attribute("xmlns:r", Namespace::Relationships)
@@ -248,9 +224,9 @@ void CPptxPresentation::AddSlide(std::int64_t widthScm, std::int64_t heightScm, 
     CloseSlide();
     const std::size_t number = m_slideRelationships.size() + 1;
     m_sSlidePart = "ppt/slides/slide" + std::to_string(number) + ".xml";
-    m_slideRelationships.push_back(m_package.AddRelationship(kPresentationPart, Relationship("slide"),
+    m_slideRelationships.push_back(m_package.AddRelationship(kPresentationPart, OfficeRelationship("slide"),
                                                              "slides/slide" + std::to_string(number) + ".xml"));
-    m_package.AddRelationship(m_sSlidePart, Relationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
+    m_package.AddRelationship(m_sSlidePart, OfficeRelationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
     if (number == 1)
     {
         m_nWidth = std::clamp<std::int64_t>(ScmToEmu(static_cast<double>(widthScm)), kSmallestSlide, kLargestSlide);
@@ -261,7 +237,7 @@ void CPptxPresentation::AddSlide(std::int64_t widthScm, std::int64_t heightScm, 
     m_dScale = width > 0 && height > 0 ? std::min(1.0, std::min(m_nWidth / width, m_nHeight / height)) : 1.0;
     m_nTransition = transition;
     m_nShapeId = 1;
-    m_pSlide = std::make_unique<CXmlPart>(m_package, m_sSlidePart, ContentType("slide"));
+    m_pSlide = std::make_unique<CXmlPart>(m_package, m_sSlidePart, OfficeContentType(kApplication, "slide"));
     m_pSlide->Start("p:sld")
         .Attribute("xmlns:a", Namespace::DrawingML)
         .Attribute("xmlns:r", Namespace::Relationships)
@@ -283,10 +259,7 @@ void CPptxPresentation::CloseSlide()
 {
     if (!m_pSlide)
         return;
-    for (const CTextArea& area : m_textAreas.CloseAll())
-        WriteTextBox(area);
-    for (const CTableLayout& table : m_tables.CloseAll())
-        WriteTable(table);
+    WriteOpenContent();
     CXmlWriter& xml = *m_pSlide;
     xml.End(); // shape tree
     xml.End(); // common slide data
@@ -387,18 +360,6 @@ void CPptxPresentation::AddImage(const PictureRecord& picture)
         WriteOutline(xml, {std::max<Emu>(1, ToEmu(picture.frameWidth)), ColorOf(picture.frameColor)});
 }
 
-int CPptxPresentation::AddTextArea(const RectRecord& rect)
-{
-    Slide();
-    return m_textAreas.Open(rect);
-}
-
-void CPptxPresentation::SaveTextArea(int area)
-{
-    if (const std::optional<CTextArea> text = m_textAreas.Close(area))
-        WriteTextBox(*text);
-}
-
 void CPptxPresentation::WriteTextBox(const CTextArea& area)
 {
     CXmlWriter& xml = Slide();
@@ -413,6 +374,19 @@ void CPptxPresentation::WriteTextBox(const CTextArea& area)
                          CFill::FromRecord(area.rect.fillType, area.rect.fillColor, area.rect.secondFillColor),
                          framed == sides.end() ? COutline{} : framed->outline);
     WriteTextBody("p:txBody", area.paragraphs, true, VerticalAlignment::Top, vertical);
+}
+
+std::string_view CPptxPresentation::AnchorName(VerticalAlignment alignment)
+{
+    switch (alignment)
+    {
+    case VerticalAlignment::Middle:
+        return "ctr";
+    case VerticalAlignment::Bottom:
+        return "b";
+    default:
+        return "t";
+    }
 }
 
 void CPptxPresentation::WriteTextBody(std::string_view element, const std::vector<CParagraph>& paragraphs, bool wraps,
@@ -494,111 +468,16 @@ void CPptxPresentation::WriteParagraph(const CParagraph& paragraph)
     WriteRunProperties("a:endParaRPr", mark);
 }
 
-int CPptxPresentation::AddTable(const RectRecord& rect)
-{
-    Slide();
-    return m_tables.Open(rect);
-}
-
-void CPptxPresentation::SaveTable(int table)
-{
-    if (const std::optional<CTableLayout> layout = m_tables.Close(table))
-        WriteTable(*layout);
-}
-
-void CPptxPresentation::WriteTable(const CTableLayout& table)
-{
-    if (!table.IsWritable())
-        return;
-    CXmlWriter& xml = Slide();
-    const std::vector<double> widths = table.GetColumnWidths();
-    Emu width = 0, height = 0;
-    for (const double column : widths)
-        width += ToEmu(column);
-    for (const CLayoutRow& row : table.GetRows())
-        height += ToEmu(table.GetRowHeight(row));
-
-    auto frame = xml.Element("p:graphicFrame");
-    WriteNames("p:nvGraphicFramePr", "p:cNvGraphicFramePr", "Table");
-    WriteTransform(xml, {ToEmu(table.GetRect().left), ToEmu(table.GetRect().top), width, height}, "p:xfrm");
-    auto graphic = xml.Element("a:graphic");
-    auto data = xml.Element("a:graphicData");
-    data.Attribute("uri", kTableUri);
-    auto element = xml.Element("a:tbl");
-    xml.Element("a:tblPr").Attribute("firstRow", 0).Attribute("bandRow", 0);
-    {
-        auto grid = xml.Element("a:tblGrid");
-        for (const double column : widths)
-            xml.Element("a:gridCol").Attribute("w", std::max<Emu>(1, ToEmu(column)));
-    }
-    const std::vector<std::vector<CGridCell>> rows = table.Arrange();
-    for (std::size_t r = 0; r < rows.size(); ++r)
-    {
-        auto row = xml.Element("a:tr");
-        row.Attribute("h", std::max<Emu>(1, ToEmu(table.GetRowHeight(table.GetRows()[r]))));
-        // A presentation's row has a cell for every column: those that a span covers are merged away.
-        for (const CGridCell& place : rows[r])
-            for (std::size_t covered = 0; covered < place.span; ++covered)
-                WriteCell(table, covered == 0 ? &place : nullptr, covered > 0, place.continuesAbove);
-    }
-}
-
-void CPptxPresentation::WriteCell(const CTableLayout&, const CGridCell* place, bool mergedLeft, bool mergedAbove)
-{
-    CXmlWriter& xml = Slide();
-    auto cell = xml.Element("a:tc");
-    if (place && place->span > 1)
-        cell.Attribute("gridSpan", place->span);
-    if (place && place->rowSpan > 1)
-        cell.Attribute("rowSpan", place->rowSpan);
-    if (mergedLeft)
-        cell.Attribute("hMerge", 1);
-    if (mergedAbove)
-        cell.Attribute("vMerge", 1);
-
-    const CLayoutCell* content = place && !mergedAbove ? place->cell : nullptr;
-    static const std::vector<CParagraph> kNoParagraphs;
-    WriteTextBody("a:txBody", content ? content->paragraphs : kNoParagraphs, true,
-                  content ? content->alignment : VerticalAlignment::Top);
-
-    auto properties = xml.Element("a:tcPr");
-    const RectRecord* rect = place && place->cell ? &place->cell->rect : nullptr;
-    const auto margin = [this](double spacing) { return std::isfinite(spacing) && spacing > 0 ? ToEmu(spacing) : 0; };
-    properties.Attribute("marL", rect ? margin(rect->cellSpacing[kLeftSpacing]) : 0)
-        .Attribute("marR", rect ? margin(rect->cellSpacing[kRightSpacing]) : 0)
-        .Attribute("marT", rect ? margin(rect->cellSpacing[kTopSpacing]) : 0)
-        .Attribute("marB", rect ? margin(rect->cellSpacing[kBottomSpacing]) : 0)
-        .Attribute("anchor", AnchorName(content ? content->alignment : VerticalAlignment::Top));
-    const auto border = [rect](double widthEmu, COLORREF color)
-    {
-        return rect && std::isfinite(widthEmu) && widthEmu > 0
-                   ? COutline{static_cast<Emu>(std::min(widthEmu, 2e7)), color & 0xFFFFFF}
-                   : COutline{};
-    };
-    WriteOutline(xml, border(rect ? rect->sideWidth[kLeftSide] : 0, rect ? rect->sideColor[kLeftSide] : 0), "a:lnL");
-    WriteOutline(xml, border(rect ? rect->sideWidth[kRightSide] : 0, rect ? rect->sideColor[kRightSide] : 0), "a:lnR");
-    WriteOutline(xml, border(rect ? rect->sideWidth[kTopSide] : 0, rect ? rect->sideColor[kTopSide] : 0), "a:lnT");
-    WriteOutline(xml, border(rect ? rect->sideWidth[kBottomSide] : 0, rect ? rect->sideColor[kBottomSide] : 0),
-                 "a:lnB");
-    const std::string picture =
-        content && content->picture ? m_media.Relate(m_sSlidePart, content->picture->path) : std::string();
-    if (!picture.empty())
-        WritePictureFill(xml, "a:blipFill", picture);
-    else if (rect)
-        WriteFill(xml, CFill::FromRecord(rect->fillType, rect->fillColor, rect->secondFillColor));
-    else
-        WriteFill(xml, {});
-}
-
 void CPptxPresentation::Save()
 {
     if (!m_pSlide && m_slideRelationships.empty())
         AddSlide(210000, 297000, 0);
     CloseSlide();
-    const std::string masterId =
-        m_package.AddRelationship(kPresentationPart, Relationship("slideMaster"), "slideMasters/slideMaster1.xml");
+    const std::string masterId = m_package.AddRelationship(kPresentationPart, OfficeRelationship("slideMaster"),
+                                                           "slideMasters/slideMaster1.xml");
     {
-        CXmlPart presentation(m_package, std::string(kPresentationPart), ContentType("presentation.main"));
+        CXmlPart presentation(m_package, std::string(kPresentationPart),
+                              OfficeContentType(kApplication, "presentation.main"));
         presentation.Start("p:presentation")
             .Attribute("xmlns:a", Namespace::DrawingML)
             .Attribute("xmlns:r", Namespace::Relationships)

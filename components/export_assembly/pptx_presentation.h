@@ -5,18 +5,17 @@
 
 #include "components/export_assembly/drawing_markup.h"
 #include "components/export_assembly/media_parts.h"
-#include "components/export_assembly/table_collector.h"
-#include "components/export_assembly/text_areas.h"
+#include "components/export_assembly/open_content.h"
 
 #include <map>
 #include <memory>
 
-class CPptxPresentation
+class CPptxPresentation final : public COpenContent
 {
 public:
     /// Throws CException when the file cannot be begun.
     explicit CPptxPresentation(CStringView path);
-    ~CPptxPresentation();
+    ~CPptxPresentation() override;
 
     /// `transition` is a number of the options dialog's list; 0 is none.
     void AddSlide(std::int64_t widthScm, std::int64_t heightScm, int transition);
@@ -25,14 +24,6 @@ public:
     void AddOval(const OvalRecord& oval);
     void AddLine(const LineRecord& line);
     void AddImage(const PictureRecord& picture);
-
-    int AddTextArea(const RectRecord& rect);
-    CTextAreas& TextAreas() { return m_textAreas; }
-    void SaveTextArea(int area);
-
-    int AddTable(const RectRecord& rect);
-    CTableCollector& Tables() { return m_tables; }
-    void SaveTable(int table);
 
     /// Completes the file. Throws CException when it cannot be written.
     void Save();
@@ -46,18 +37,21 @@ private:
     int FontSize(const CRunFormat& format) const;
     void CloseSlide();
     CXmlWriter& Slide();
+    void BeginContent() override { Slide(); }
     std::uint32_t NextShapeId() { return ++m_nShapeId; }
     std::string RelateLink(std::u16string_view address);
 
     void WriteNames(std::string_view element, std::string_view shapeKind, std::string_view name,
                     bool isTextBox = false);
+    /// Where a text sits in its box or cell.
+    static std::string_view AnchorName(VerticalAlignment alignment);
     void WriteTextBody(std::string_view element, const std::vector<CParagraph>& paragraphs, bool wraps,
                        VerticalAlignment alignment, std::string_view vertical = {});
     void WriteParagraph(const CParagraph& paragraph);
     void WriteRunProperties(std::string_view element, const CRunFormat& format, std::u16string_view link = {});
-    void WriteTextBox(const CTextArea& area);
-    void WriteTable(const CTableLayout& table);
-    void WriteCell(const CTableLayout& table, const CGridCell* place, bool mergedLeft, bool mergedAbove);
+    void WriteTextBox(const CTextArea& area) override;
+    void WriteTable(const CTableLayout& table) override;
+    void WriteCell(const CTableLayout& table, const CPlacedCell* place, bool mergedLeft, bool mergedAbove);
 
     CPackageWriter m_package;
     CMediaParts m_media;
@@ -68,6 +62,4 @@ private:
     std::int64_t m_nWidth = 0, m_nHeight = 0; ///< of the first slide, in EMU
     double m_dScale = 1;                      ///< of the slide in progress
     std::uint32_t m_nShapeId = 0;
-    CTextAreas m_textAreas;
-    CTableCollector m_tables;
 };

@@ -6,6 +6,11 @@ namespace
 {
 /// Thousands of columns are more than any page holds; a grid beyond it is cut.
 constexpr std::size_t kMostColumns = 4096;
+
+bool IsPlaceholder(const CLayoutCell& cell)
+{
+    return cell.paragraphs.empty() && !cell.picture && cell.rect.tableCell != 1;
+}
 } // namespace
 
 void CTableLayout::SetGrid(std::span<const double> edges)
@@ -70,7 +75,7 @@ std::size_t CTableLayout::FindColumn(double x) const
     return index;
 }
 
-std::vector<CGridCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
+std::vector<CPlacedCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
 {
     const std::size_t columns = m_grid.size() - 1;
     std::vector<const CLayoutCell*> owner(columns, nullptr);
@@ -82,8 +87,16 @@ std::vector<CGridCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
         if (cell.rect.tableRow == 1)
             continue;
         std::size_t column = std::min(FindColumn(cell.rect.left), columns - 1);
+        const bool shows = !cell.paragraphs.empty() || cell.picture;
+        // An empty cell gives its column up to one that shows something or continues a merge from above.
+        if (taken[column] && (shows || cell.rect.tableCell == 1) && owner[column] && spans[column] == 1 &&
+            IsPlaceholder(*owner[column]))
+        {
+            owner[column] = nullptr;
+            taken[column] = false;
+        }
         // A cell whose place is taken moves right, if it has something to show; an empty one is left out.
-        if (taken[column] && cell.paragraphs.empty() && !cell.picture)
+        if (taken[column] && !shows)
             continue;
         while (column < columns && taken[column])
             ++column;
@@ -105,7 +118,7 @@ std::vector<CGridCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
             taken[column + i] = true;
     }
 
-    std::vector<CGridCell> arranged;
+    std::vector<CPlacedCell> arranged;
     for (std::size_t column = 0; column < columns;)
     {
         if (owner[column])
@@ -119,28 +132,28 @@ std::vector<CGridCell> CTableLayout::ArrangeRow(const CLayoutRow& row) const
     return arranged;
 }
 
-std::vector<std::vector<CGridCell>> CTableLayout::Arrange() const
+std::vector<std::vector<CPlacedCell>> CTableLayout::Arrange() const
 {
-    std::vector<std::vector<CGridCell>> rows;
+    std::vector<std::vector<CPlacedCell>> rows;
     if (!IsWritable())
         return rows;
     for (const CLayoutRow& row : m_rows)
         rows.push_back(ArrangeRow(row));
 
-    const auto continuing = [&rows](std::size_t r, const CGridCell& head) -> CGridCell*
+    const auto continuing = [&rows](std::size_t r, const CPlacedCell& head) -> CPlacedCell*
     {
-        for (CGridCell& below : rows[r])
+        for (CPlacedCell& below : rows[r])
             if (below.column == head.column && below.span == head.span && below.cell && below.cell->rect.tableCell == 1)
                 return &below;
         return nullptr;
     };
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (CGridCell& head : rows[r])
+        for (CPlacedCell& head : rows[r])
         {
             if (!head.cell || head.continuesAbove || head.cell->rect.tableCell == 1)
                 continue;
             std::size_t r2 = r + 1;
-            for (CGridCell* below; r2 < rows.size() && (below = continuing(r2, head)); ++r2)
+            for (CPlacedCell* below; r2 < rows.size() && (below = continuing(r2, head)); ++r2)
                 below->continuesAbove = true;
             head.rowSpan = r2 - r;
         }

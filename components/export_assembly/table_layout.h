@@ -28,7 +28,7 @@ struct CLayoutRow
 };
 
 /// A cell in its place on the grid.
-struct CGridCell
+struct CPlacedCell
 {
     const CLayoutCell* cell = nullptr; ///< none for a gap that the row left open
     std::size_t column = 0, span = 1;
@@ -64,11 +64,11 @@ public:
     const std::vector<CLayoutRow>& GetRows() const { return m_rows; }
 
     /// Row by row, each the cells in column order.
-    std::vector<std::vector<CGridCell>> Arrange() const;
+    std::vector<std::vector<CPlacedCell>> Arrange() const;
 
 private:
     std::size_t FindColumn(double x) const;
-    std::vector<CGridCell> ArrangeRow(const CLayoutRow& row) const;
+    std::vector<CPlacedCell> ArrangeRow(const CLayoutRow& row) const;
 
     RectRecord m_rect{};
 

@@ -13,6 +13,17 @@ std::string GetRelationshipId(std::size_t number)
 }
 } // namespace
 
+std::string OfficeRelationship(std::string_view type)
+{
+    return "http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + std::string(type);
+}
+
+std::string OfficeContentType(std::string_view application, std::string_view part)
+{
+    return "application/vnd.openxmlformats-officedocument." + std::string(application) + "." + std::string(part) +
+           "+xml";
+}
+
 CXmlPart::CXmlPart(CPackageWriter& package, std::string name, std::string_view contentType)
     : CXmlWriter([this](std::string_view bytes) { m_stream.Write(AsBytes(bytes)); }),
       m_stream(package.m_zip, name, true)

@@ -5,6 +5,12 @@
 
 #include <map>
 
+/// The relationship type of an Office document's part: "styles", "slide", ...
+std::string OfficeRelationship(std::string_view type);
+
+/// The content type of an Office document's part: the application's ("wordprocessingml") and the part's ("styles").
+std::string OfficeContentType(std::string_view application, std::string_view part);
+
 /// A package of the Open Packaging Conventions: the container of XLSX, DOCX, PPTX and XPS.
 ///
 /// Parts are named without a leading slash ("word/document.xml"). Any number of CXmlPart may be open at a time; all

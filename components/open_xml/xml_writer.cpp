@@ -166,13 +166,6 @@ CXmlWriter& CXmlWriter::Text(std::string_view utf8)
     return *this;
 }
 
-void CXmlWriter::Markup(std::string_view markup)
-{
-    CloseStartTag();
-    m_buffer += markup;
-    FlushIfFull();
-}
-
 void CXmlWriter::CloseStartTag()
 {
     if (m_bInStartTag)

@@ -63,9 +63,6 @@ public:
     CXmlWriter& Text(CStringView text);
     CXmlWriter& Text(std::string_view utf8);
 
-    /// Content that is well-formed as it stands, such as what another writer has made.
-    void Markup(std::string_view markup);
-
     void Flush();
 
 private:

@@ -3,6 +3,7 @@
 #include "api/host_interface.h"
 #include "data_exports/spreadsheet/xls_objects.h"
 #include "frame/dialogs/destination_dialog.h"
+#include "frame/objects/wrapper_kind.h"
 #include "frame/server/module_state.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -172,62 +173,39 @@ std::unique_ptr<CRvObject> CExportTypeXLS::CreatePicture(const CPropertyNode& no
 std::unique_ptr<CRvObject> CExportTypeXLS::CreateRvObject(const CPropertyNode& node, const CCellContext& cell)
 {
     DebugLog(Trace::Enter, u"XLS:CreateRvObject()");
-    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
-    const int type = node.GetInt(u"Type", ObjectType::None);
-    const CString subtype = node.GetString(u"Subtype");
-    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
-             delivery);
-    const int content = Delivery::ContentOf(delivery);
-    const bool isPicture = Delivery::PictureOf(delivery) == m_nPictureCode;
+    const CObjectRequest request = ReadObjectRequest(*this, node);
+    const int type = request.type;
     std::unique_ptr<CRvObject> object;
-    switch (type)
+    switch (ClassifyObject(request, cell.inCell, false, {.pictureCode = m_nPictureCode, .tableAlways = true}))
     {
-    case ObjectType::Text:
-        if (content == Delivery::AsText)
-            object = std::make_unique<CXLSRvText>(*this, node, cell);
-        else if (isPicture)
-            object = CreatePicture(node, type, cell, false);
+    case RvWrapperKind::Text:
+        if (type == ObjectType::RTF)
+            object = std::make_unique<CXLSRvRTFPlainText>(*this, node, cell.inCell);
         else
-            DebugLog(Trace::Plain, u"!unknown verbosity");
+            object = std::make_unique<CXLSRvText>(*this, node, cell);
         break;
-    case ObjectType::Rectangle:
-        object = content == Delivery::AsObject ? std::make_unique<CXLSRvRectangle>(*this, node, cell.inCell)
-                                               : CreatePicture(node, type, cell, true);
+    case RvWrapperKind::Rectangle:
+        object = std::make_unique<CXLSRvRectangle>(*this, node, cell.inCell);
         break;
-    case ObjectType::Line:
-        object = content == Delivery::AsObject ? std::make_unique<CXLSRvLine>(*this, node, cell.inCell)
-                                               : CreatePicture(node, type, cell, false);
+    case RvWrapperKind::Line:
+        object = std::make_unique<CXLSRvLine>(*this, node, cell.inCell);
         break;
-    case ObjectType::Barcode:
-    case ObjectType::Drawing:
-    case ObjectType::Ellipse:
-        object = CreatePicture(node, type, cell, false);
+    // A sheet has no ellipses of its own.
+    case RvWrapperKind::Ellipse:
+    case RvWrapperKind::Picture:
+        object = CreatePicture(node, type, cell, type == ObjectType::Rectangle);
         break;
-    case ObjectType::Table:
+    case RvWrapperKind::PictureByRect:
+        object = CreatePicture(node, type, cell, true);
+        break;
+    case RvWrapperKind::Table:
         object = std::make_unique<CXLSRvTable>(*this, node);
         break;
-    case ObjectType::RTF:
-        if (content == Delivery::AsText)
-            object = std::make_unique<CXLSRvRTFPlainText>(*this, node, cell.inCell);
-        else if (isPicture)
-            object = CreatePicture(node, type, cell, false);
-        else
-            DebugLog(Trace::Plain, u"!unknown verbosity");
+    case RvWrapperKind::Unknown:
+        DebugLog(Trace::Plain, u"!unknown verbosity");
         break;
-    case ObjectType::Extension:
-        if (subtype == Subtype::Crosstab)
-            object = std::make_unique<CXLSRvTable>(*this, node);
-        else if (subtype == Subtype::Gauge)
-        {
-            if (Delivery::PictureOf(delivery) == Delivery::PNG)
-                object = CreatePicture(node, type, cell, true);
-        }
-        else if (isPicture)
-            object = CreatePicture(node, type, cell, false);
-        else
-            DebugLog(Trace::Plain, u"!unknown verbosity");
-        break;
-    default:
+    case RvWrapperKind::RTF:
+    case RvWrapperKind::None:
         break;
     }
     DebugLog(Trace::Leave, u"->0x%p", object.get());

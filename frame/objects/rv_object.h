@@ -88,11 +88,8 @@ public:
 
     int GetType() const { return m_nType; }
     const CRect& GetRect() const { return m_rect; }
-    COLORREF GetForegroundColor() const { return m_colorFG; }
     COLORREF GetBackgroundColor() const { return m_colorBG; }
     const CString& GetKindName() const { return m_sKindName; }
-    CStandardExporter& GetOwner() const { return m_owner; }
-    CSheetObjectOwner* GetSheetOwner() const { return m_pSheetOwner; }
 
 protected:
     /// The picture's place in mm, and its scale: by "Picture/Rect.SCM" when m_nPicturePlacement is set, else by
@@ -113,7 +110,6 @@ protected:
     CComPtr<IStream> m_pPicture;
     CString m_sPictureFile;
     int m_nPicturePlacement = 0; ///< non-zero: by "Picture/Rect.SCM", scaled by "Picture/OrgSizeSCM"
-    int m_nSourceSizePlacement = 0;
 
 private:
     CPropertyNode m_object;

@@ -27,12 +27,6 @@ void CCoordinateList::SortUnique()
     SortUniqueList(m_y);
 }
 
-void CCoordinateList::Clear()
-{
-    m_x.clear();
-    m_y.clear();
-}
-
 std::vector<double> CCoordinateList::CopyToArray(const CList& list)
 {
     return {list.begin(), list.end()};

@@ -14,23 +14,15 @@ public:
     /// A cell's left, right, top and bottom edge.
     void AddRect(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2);
     void SortUnique();
-    void Clear();
 
     /// Valid after SortUnique; empty lists have no first or last element.
     const CList& X() const { return m_x; }
     const CList& Y() const { return m_y; }
-    bool IsEmpty() const { return m_x.empty() || m_y.empty(); }
 
     static std::vector<double> CopyToArray(const CList& list);
 
     /// Writes the elements to the engine's debug output, whether or not tracing is on.
     static void Dump(const CList& list);
-
-    template <class... Arguments>
-    static void DebugOutput(int level, CStringView format, const Arguments&... arguments)
-    {
-        WriteDebugLine(level, Format(format, arguments...));
-    }
 
 private:
     static void WriteDebugLine(int level, CStringView text);

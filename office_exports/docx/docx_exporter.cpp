@@ -2,6 +2,7 @@
 
 #include "frame/string_helpers.h"
 #include "office_exports/docx/docx_rtf_text.h"
+#include "office_exports/docx/docx_table_names.h"
 #include "office_exports/office_table.h"
 #include "platform/page_names.h"
 #include "platform/text.h"
@@ -23,13 +24,8 @@ const COfficeProfile kOffice{
     .destinationNoteText = 2705,
     .extension = u"docx",
     .deliversRTFAsObject = true,
+    .table = {.fillsGapsBetweenLines = true, .closesFooters = true, .startsAtPaintRect = true},
 };
-
-/// Projects of these types lay their rows out at fixed heights, and start a table wherever one is met.
-bool IsFixedLayoutProject(int projectType)
-{
-    return projectType == 4 || projectType == 5 || projectType == 6;
-}
 
 void WriteDocumentFailure(CRvxExporter& exporter, const CString& path)
 {
@@ -91,12 +87,10 @@ void CExpOpenXml::ReadSettings()
     m_bAllPagesOneFile = m_options.IsExactly(Key::DOCXAllPagesOneFile, u"1");
 }
 
-void CExpOpenXml::CloseJob()
+void CExpOpenXml::CloseAssemblyJob(int job)
 {
-    if (m_nJob > 0 && m_loader.IsComplete())
-        m_loader.JobClose(m_nJob);
-    // A closed job's handle is never used again.
-    m_nJob = 0;
+    if (m_loader.IsComplete())
+        m_loader.JobClose(job);
 }
 
 bool CExpOpenXml::OpenDocument(const CString& path, CStringView failureLine)
@@ -142,11 +136,8 @@ int CExpOpenXml::OnBeginExporting()
         {
             CloseJob();
             m_documents.clear();
-            m_bNewTable = false;
-            m_sTableName.clear();
-            m_nTableCounter = m_nTableNumber = 0;
+            m_tableNames = {};
             m_mapGrids.clear();
-            m_mapTableNumbers.clear();
             if (!PrepareExport(m_loader, m_bPreview))
                 return kStepFailed;
             if (m_bPreview)
@@ -246,8 +237,9 @@ int CExpOpenXml::SendTable(const RectRecord& rect)
     if (!IsJobOpen())
         return 0;
     std::int32_t second = 0;
-    const int handle = m_loader.AddTable(m_nJob, m_bNewTable ? 0 : 1, m_options.GetInt(Key::DOCXFloatingTableMode),
-                                         m_sTableName.c_str(), &rect, &second);
+    const int handle =
+        m_loader.AddTable(m_nJob, m_tableNames.IsNewTable() ? 0 : 1, m_options.GetInt(Key::DOCXFloatingTableMode),
+                          m_tableNames.GetName().c_str(), &rect, &second);
     m_mapTableHandles[handle] = second;
     return handle;
 }
@@ -292,52 +284,12 @@ bool CExpOpenXml::IsRowExact(bool fixedByReport) const
     return fixedByReport || IsFixedLayoutProject(m_pageInfo.projectType);
 }
 
-void CExpOpenXml::AddDistanceBefore(const CPropertyNode& item, int number)
-{
-    const int distance = item.GetInt(u"DistanceBefore.SCM");
-    if (distance > 0)
-        m_mapDistances[number] = distance;
-}
-
 void CExpOpenXml::NameTable(const CPropertyNode& object)
 {
-    CPropertyNode(object, u"Type Dependent Properties/Table Specific Properties")
-        .EnumChildren([this](CStringView name, CStringView, const CPropertyNode& child)
-                      { AddDistanceBefore(child, ToInt(name)); });
-    const CString id = object.GetString(u"ID");
-    if (EqualsNoCase(object.GetString(u"Type Dependent Properties/SubItem/Type"), u"crosstab"))
-    {
-        m_sTableName = id;
-        m_bNewTable = true;
-    }
-    else if (!m_bAllPagesOneFile || id.empty())
-        m_bNewTable = true;
-    else if (Contains(id, u">") && !m_sTableName.empty())
-    {
-    }
-    else if (m_options.GetInt(Key::DOCXFloatingTableMode) == 0)
-    {
-        if (m_sTableName.empty() || m_sTableName.front() != id.front())
-        {
-            m_sTableName = id;
-            m_nTableCounter = 1;
-        }
-        else
-            ++m_nTableCounter;
-        m_sTableName = m_sTableName.substr(0, 1) + Format(u".%d", m_nTableCounter);
-    }
-    else
-    {
-        std::map<CString, int>& numbers = m_mapTableNumbers[m_pageInfo.projectType];
-        const auto [entry, isNew] = numbers.try_emplace(id, m_nTableNumber + 1);
-        if (isNew)
-            ++m_nTableNumber;
-        const CString name = Format(u"%d", entry->second);
-        m_bNewTable = name != m_sTableName;
-        m_sTableName = name;
-    }
-    if (IsFixedLayoutProject(m_pageInfo.projectType))
-        m_bNewTable = true;
+    m_tableNames.Name({object.GetString(u"ID"),
+                       EqualsNoCase(object.GetString(u"Type Dependent Properties/SubItem/Type"), u"crosstab"),
+                       m_pageInfo.projectType},
+                      m_bAllPagesOneFile, m_options.GetInt(Key::DOCXFloatingTableMode));
 }
 
 void CExpOpenXml::OnTable(const CPropertyNode& object)
@@ -346,8 +298,11 @@ void CExpOpenXml::OnTable(const CPropertyNode& object)
     HandleIfVisible(object);
 }
 
-std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateTable(const CPropertyNode& node, bool inCell)
+std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateTable(const CPropertyNode& node, const CObjectRequest& request,
+                                                          bool inCell)
 {
+    if (request.type == ObjectType::Extension)
+        m_tableNames.NameCrosstab(node.GetString(u"ID"));
     const int id = node.GetInt(u"ID", -1);
     const bool sharesGrid = m_options.GetInt(Key::DOCXFloatingTableMode) != 1;
     const auto stored = m_mapGrids.find(id);
@@ -359,84 +314,12 @@ std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateTable(const CPropertyNode& n
     return table;
 }
 
-std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateRvObject(const CPropertyNode& node, bool inCell, int alignment,
-                                                             std::int64_t, std::int64_t)
+bool CExpOpenXml::ContinuesTable(const CPropertyNode& node) const
 {
-    DebugLog(Trace::Enter, u"CExpOpenXml:CreateRvObject()");
-    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
-    const int type = node.GetInt(u"Type", ObjectType::None);
-    const CString subtype = node.GetString(u"Subtype");
-    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
-             delivery);
-    const int content = Delivery::ContentOf(delivery);
-    const bool isPicture = Delivery::PictureOf(delivery) == m_nPictureCode;
-    std::unique_ptr<COfficeRvObject> wrapper;
-    bool isUnknown = false;
-    switch (type)
-    {
-    case ObjectType::Text:
-        if (content == Delivery::AsText)
-            wrapper = MakeWritten<COfficeText>(*this, node, inCell, alignment);
-        else if (isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        else
-            isUnknown = true;
-        break;
-    case ObjectType::Rectangle:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeRectangle>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Line:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeLine>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Ellipse:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeEllipse>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Barcode:
-    case ObjectType::Drawing:
-        wrapper = CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Table:
-        if (inCell && isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        else if (content == Delivery::AsObject || content == Delivery::AsText ||
-                 m_mapGrids.contains(node.GetInt(u"ID", -1)))
-            wrapper = CreateTable(node, inCell);
-        else
-            isUnknown = true;
-        break;
-    case ObjectType::RTF:
-        if (content == Delivery::AsObject)
-            wrapper = MakeWritten<COpenXmlRTFText>(*this, node, inCell);
-        // Asked for as text, the engine gives its words as paragraphs.
-        else if (content == Delivery::AsText)
-            wrapper = MakeWritten<COfficeText>(*this, node, inCell, alignment);
-        else if (isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Extension:
-        if (subtype == Subtype::Crosstab)
-        {
-            m_sTableName = node.GetString(u"ID");
-            wrapper = CreateTable(node, inCell);
-        }
-        else if (subtype == Subtype::Gauge)
-        {
-            if (Delivery::PictureOf(delivery) == Delivery::PNG)
-                wrapper = CreatePicture(node, type, inCell, true);
-        }
-        else if (isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        else
-            isUnknown = true;
-        break;
-    default:
-        break;
-    }
-    if (isUnknown)
-        DebugLog(Trace::Plain, u"!unknown verbosity");
-    DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
-    return wrapper;
+    return m_mapGrids.contains(node.GetInt(u"ID", -1));
+}
+
+std::unique_ptr<COfficeRvObject> CExpOpenXml::CreateRTFText(const CPropertyNode& node, bool inCell)
+{
+    return MakeWritten<COpenXmlRTFText>(*this, node, inCell);
 }

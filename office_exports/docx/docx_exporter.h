@@ -2,6 +2,7 @@
 #pragma once
 
 #include "office_exports/docx/docx_options.h"
+#include "office_exports/docx/docx_table_names.h"
 #include "office_exports/office_exporter.h"
 
 #include <map>
@@ -52,14 +53,6 @@ public:
 
     CRvExportOptions& Options() override { return m_options; }
 
-    std::unique_ptr<COfficeRvObject> CreateRvObject(const CPropertyNode& node, bool inCell = false, int alignment = 0,
-                                                    std::int64_t cellTop = 0, std::int64_t cellBottom = 0) override;
-
-    /// Records the gap that a numbered part of a table leaves before it.
-    void AddDistanceBefore(const CPropertyNode& item, int number);
-
-    // The open job.
-    bool IsJobOpen() const override { return m_nJob > 0; }
     COpenXmlDll& Assembly() { return m_loader; }
     int GetJob() const { return m_nJob; }
     double ToRecordUnit(std::int64_t scm) const override;
@@ -100,6 +93,7 @@ public:
     CString PrepareParagraphText(CString text, bool inCell) const override;
     double GetPlaceholderSize() const override { return 1.0; }
     bool IsRowExact(bool fixedByReport) const override;
+    bool IsFloatingTable() const override { return m_options.GetInt(Key::DOCXFloatingTableMode) == 1; }
 
 private:
     HRESULT OnOptionsDialog(HWND parent) override;
@@ -112,26 +106,23 @@ private:
 
     bool OpenDocument(const CString& path, CStringView failureLine);
     bool SaveDocument();
-    void CloseJob();
+    void CloseAssemblyJob(int job) override;
     void NameTable(const CPropertyNode& object);
-    std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, bool inCell);
+    std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, const CObjectRequest& request,
+                                                 bool inCell) override;
+    std::unique_ptr<COfficeRvObject> CreateRTFText(const CPropertyNode& node, bool inCell) override;
+    bool ContinuesTable(const CPropertyNode& node) const override;
 
     COpenXmlExportOptions m_options{*this};
     COpenXmlDll m_loader;
-    int m_nJob = 0;
-    bool m_bAllPagesOneFile = true, m_bPreview = false;
+    bool m_bAllPagesOneFile = true;
     CString m_sDocumentPath;
     CStringList m_documents;
     CPoint m_lastPageSize;
     bool m_bLastLandscape = false;
 
     // Tables that go on across pages keep their name and grid.
-    bool m_bNewTable = false;
-    CString m_sTableName;
-    int m_nTableCounter = 0;
+    CTableNames m_tableNames;
     std::map<int, CCoordinateList> m_mapGrids;
-    std::map<int, std::map<CString, int>> m_mapTableNumbers;
-    int m_nTableNumber = 0;
-    std::map<int, std::int64_t> m_mapDistances;
     std::map<int, std::int32_t> m_mapTableHandles; ///< the second handle that the assembly may give a table
 };

@@ -20,7 +20,9 @@ const COfficeProfile kOffice{
     .kindName = u"POWERPOINT",
     .destinationNoteText = 2695,
     .extension = u"pptx",
+    .triesTextAsPicture = true,
     .memberSeparator = u"::",
+    .table = {.spacersTakeNextBorder = true, .ganttRowsOnGrid = true, .mergesColumns = true},
 };
 
 /// Office's black, which a plain 0 would not be: 0 is "no colour" to the assembly's cells.
@@ -75,11 +77,10 @@ void CExportTypePowerPoint::ReadSettings()
     m_nAnimation = m_options.GetInt(Key::PPTXAnimation);
 }
 
-void CExportTypePowerPoint::CloseJob()
+void CExportTypePowerPoint::CloseAssemblyJob(int job)
 {
-    if (m_nJob > 0 && m_loader.IsComplete())
-        m_loader.JobClosePP(m_nJob);
-    m_nJob = 0;
+    if (m_loader.IsComplete())
+        m_loader.JobClosePP(job);
 }
 
 int CExportTypePowerPoint::OnBeginExporting()
@@ -167,79 +168,17 @@ COLORREF CExportTypePowerPoint::ToCellFillColor(COLORREF color) const
     return color == kBlack ? kCellBlack : color;
 }
 
-std::unique_ptr<COfficeRvObject> CExportTypePowerPoint::CreateRvObject(const CPropertyNode& node, bool inCell,
-                                                                       int alignment, std::int64_t, std::int64_t)
+bool CExportTypePowerPoint::ContinuesTable(const CPropertyNode& node) const
 {
-    DebugLog(Trace::Enter, u"CExportTypePowerPoint:CreateRvObject()");
-    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
-    const int type = node.GetInt(u"Type", ObjectType::None);
-    const CString subtype = node.GetString(u"Subtype");
-    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
-             delivery);
-    const int content = Delivery::ContentOf(delivery);
-    const bool isPicture = Delivery::PictureOf(delivery) == m_nPictureCode;
-    std::unique_ptr<COfficeRvObject> wrapper;
-    const auto asTable = [&]
-    {
-        m_tableIds.push_back(node.GetInt(u"ID", -1));
-        auto table = std::make_unique<COfficeTable>(*this, node, inCell);
-        table->Write();
-        return table;
-    };
-    switch (type)
-    {
-    case ObjectType::RTF:
-        if (isPicture)
-        {
-            wrapper = CreatePicture(node, type, inCell, false);
-            break;
-        }
-        [[fallthrough]];
-    case ObjectType::Text:
-        wrapper = content == Delivery::AsText ? MakeWritten<COfficeText>(*this, node, inCell, alignment)
-                                              : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Rectangle:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeRectangle>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Line:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeLine>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Ellipse:
-        wrapper = content == Delivery::AsObject ? MakeWritten<COfficeEllipse>(*this, node, inCell)
-                                                : CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Barcode:
-    case ObjectType::Drawing:
-        wrapper = CreatePicture(node, type, inCell, false);
-        break;
-    case ObjectType::Table:
-        if (inCell && Delivery::PictureOf(delivery) == m_nPictureCode)
-            wrapper = CreatePicture(node, type, inCell, false);
-        else if (content == Delivery::AsObject || content == Delivery::AsText ||
-                 std::ranges::count(m_tableIds, node.GetInt(u"ID", -1)) > 0)
-            wrapper = asTable();
-        else
-            DebugLog(Trace::Plain, u"!unknown verbosity");
-        break;
-    case ObjectType::Extension:
-        if (subtype == Subtype::Crosstab)
-            wrapper = asTable();
-        else if (subtype == Subtype::Gauge)
-        {
-            if (Delivery::PictureOf(delivery) == Delivery::PNG)
-                wrapper = CreatePicture(node, type, inCell, true);
-        }
-        else if (isPicture)
-            wrapper = CreatePicture(node, type, inCell, false);
-        else
-            DebugLog(Trace::Plain, u"!unknown verbosity");
-        break;
-    default:
-        break;
-    }
-    DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
-    return wrapper;
+    return std::ranges::count(m_tableIds, node.GetInt(u"ID", -1)) > 0;
+}
+
+std::unique_ptr<COfficeRvObject> CExportTypePowerPoint::CreateTable(const CPropertyNode& node, const CObjectRequest&,
+                                                                    bool inCell)
+{
+    m_tableIds.push_back(node.GetInt(u"ID", -1));
+    // A table is written at once, also inside a cell.
+    auto table = std::make_unique<COfficeTable>(*this, node, inCell);
+    table->Write();
+    return table;
 }

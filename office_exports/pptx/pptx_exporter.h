@@ -44,10 +44,6 @@ public:
 
     CRvExportOptions& Options() override { return m_options; }
 
-    std::unique_ptr<COfficeRvObject> CreateRvObject(const CPropertyNode& node, bool inCell = false, int alignment = 0,
-                                                    std::int64_t cellTop = 0, std::int64_t cellBottom = 0) override;
-
-    bool IsJobOpen() const override { return m_nJob > 0; }
     double ToRecordUnit(std::int64_t scm) const override { return static_cast<double>(scm); }
     void SendRect(const RectRecord& rect) override { CallIfOpen(m_nJob, m_loader.PPAddRect, &rect); }
     void SendOval(const OvalRecord& oval) override { CallIfOpen(m_nJob, m_loader.PPAddOval, &oval); }
@@ -82,7 +78,6 @@ public:
     COLORREF ToCellFillColor(COLORREF color) const override;
     double ToPadding(int scm) const override { return scm; }
     double GetPlaceholderSize() const override { return 12.0; }
-    bool SendsMergedContinuations() const override { return true; }
 
 private:
     HRESULT OnOptionsDialog(HWND parent) override;
@@ -90,13 +85,14 @@ private:
     int OnBeginPageExporting(const CPropertyNode& page) override;
     int OnEndExporting() override;
     void ReadSettings() override;
-    void CloseJob();
+    std::unique_ptr<COfficeRvObject> CreateTable(const CPropertyNode& node, const CObjectRequest& request,
+                                                 bool inCell) override;
+    bool ContinuesTable(const CPropertyNode& node) const override;
+    void CloseAssemblyJob(int job) override;
 
     CPowerPointExportOptions m_options{*this};
     CPowerPointDll m_loader;
-    int m_nJob = 0;
     int m_nAnimation = 0;
-    bool m_bPreview = false;
     CString m_sOutputFile;
     std::vector<int> m_tableIds;
 };

@@ -63,7 +63,7 @@ std::string Arrangement(const CTableLayout& table)
     std::string description;
     for (const auto& row : table.Arrange())
     {
-        for (const CGridCell& cell : row)
+        for (const CPlacedCell& cell : row)
         {
             description += cell.cell ? "" : "-";
             description += std::to_string(cell.column) + "+" + std::to_string(cell.span);
@@ -98,6 +98,7 @@ TEST(TableLayout, CoversEveryColumnOfEveryRowOnce)
         {Cell(0, 10, 3), Cell(10, 20, 0, 0, 1), Cell(20, 30, 0, 0, 1)}, // one cell over all, with its merges
         {Cell(0, 10), Cell(20, 30)},                                    // a gap in the middle
         {Cell(0, 10, 0, 1), Cell(5, 40)},                               // continues above; strays off the grid
+        {Cell(0, 10), Cell(0, 10, 0, 1)},                               // the merge displaces an empty cell
         {Cell(10, 20, 0, 1)},                                           // continues nothing
     };
     for (const auto& row : rows)
@@ -106,7 +107,7 @@ TEST(TableLayout, CoversEveryColumnOfEveryRowOnce)
         for (const RectRecord& cell : row)
             table.AddCell(cell);
     }
-    EXPECT_EQ(Arrangement(table), "0+2 2+1 | 0+3 | 0+1v2 -1+1 2+1 | 0+1^ 1+2 | -0+1 1+1 -2+1 | ");
+    EXPECT_EQ(Arrangement(table), "0+2 2+1 | 0+3 | 0+1v3 -1+1 2+1 | 0+1^ 1+2 | 0+1^ -1+1 -2+1 | -0+1 1+1 -2+1 | ");
 }
 
 TEST(TableLayout, WritesNoTableWithoutColumns)

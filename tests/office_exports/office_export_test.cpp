@@ -162,6 +162,77 @@ for row in root.iter('{*}tr'):
               "3:North -:1\nmerged: -:2\nmerged: -:3\n");
 }
 
+TEST_F(OfficeExport, KeepsTheGapsBetweenTableLinesAsTheFormatLaysThemOut)
+{
+    const auto line = [](int type, double top, const std::string& text)
+    {
+        return R"({"InternalType": {"LineType": )" + std::to_string(type) + R"(}, "Rect.SCM": )" +
+               RectJson({20, top, 60, top + 6}) + R"(, "Cell": [)" +
+               TextJson(text, {20, top, 60, top + 6}, R"("Visible": true)") + "]}";
+    };
+    // Header, body 4 mm lower, footer 4 mm below the body.
+    const std::string table =
+        ObjectJson(ObjectType::Table, {20, 20, 60, 46},
+                   R"("Line": [)" + line(LineType::Header, 20, "Head") + "," + line(LineType::Body, 30, "Body") + "," +
+                       line(LineType::Footer, 40, "Foot") + "]");
+    const std::string report = ReportJson({PageJson({table})});
+    const std::string heights = R"(
+import sys, zipfile
+from lxml import etree
+package = zipfile.ZipFile(sys.argv[1])
+part = [name for name in package.namelist() if name in ('word/document.xml', 'ppt/slides/slide1.xml')][0]
+root = etree.fromstring(package.read(part))
+w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
+rows = [row.get('h') or row.find('.//' + w + 'trHeight').get(w + 'val') for row in root.iter('{*}tr')]
+unit = 36000 if part.startswith('ppt') else 56.7
+print(' '.join(str(round(int(h) / unit)) for h in rows))
+)";
+    // A document fills every gap with a row; a presentation only the one before the footer.
+    const std::tuple<std::string, std::string, std::string> cases[] = {{"DOCX", "r.docx", "6 4 6 4 6\n"},
+                                                                       {"PPTX", "r.pptx", "6 6 4 6\n"}};
+    for (const auto& [format, file, rows] : cases)
+    {
+        UseFormat(format);
+        ASSERT_THAT(Export(report, file), Succeeds()) << format;
+        EXPECT_EQ(Python(heights, {Path("out/" + file)}), rows) << format;
+    }
+}
+
+TEST_F(OfficeExport, GivesASlideTablesSpacerRowTheTopBorderOfTheLineAfter)
+{
+    const auto line = [](int type, double top, const std::string& cell, const std::string& extra = {})
+    {
+        return R"({"InternalType": {"LineType": )" + std::to_string(type) + R"(}, "Rect.SCM": )" +
+               RectJson({20, top, 60, top + 6}) + extra + R"(, "Cell": [)" + cell + "]}";
+    };
+    const auto cell = [](const std::string& text, double top, double bottom, const std::string& frame = {})
+    {
+        const std::string box = RectJson({20, top, 60, bottom});
+        return R"({"Type": 1, "Visible": true, "Standard Properties": {"Rect.SCM": )" + box + frame +
+               R"(}, "Type Dependent Properties": {"PaintRect.SCM": )" + box + R"(, "Paragraph": {"Text": ")" + text +
+               R"(", "Font": "default", "Alignment": 0, "Rect.SCM": )" + box + "}}}";
+    };
+    // The body keeps 2 mm of outer spacing above its cell; the footer, 2 mm below it, has a red top border of 0.5 mm.
+    const std::string table = ObjectJson(
+        ObjectType::Table, {20, 20, 60, 42},
+        R"("Line": [)" + line(LineType::Header, 20, cell("Head", 20, 26)) + "," +
+            line(LineType::Body, 26, cell("Body", 28, 32), R"(, "Frame": {"Top": {"OuterSpacing.SCM": 2000}})") + "," +
+            line(LineType::Footer, 36, cell("Foot", 36, 42, R"(, "Frame": {"Top": {"Width.SCM": 500, "Type": 1}})")) +
+            "]");
+    UseFormat("PPTX");
+    ASSERT_THAT(Export(ReportJson({PageJson({table})}), "r.pptx"), Succeeds());
+    // Each row: its height in mm, the bottom border of its first cell in EMU, its text.
+    EXPECT_EQ(Python(R"(
+import sys, zipfile
+from lxml import etree
+root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('ppt/slides/slide1.xml'))
+for row in root.iter('{*}tr'):
+    print(round(int(row.get('h')) / 36000), row.find('{*}tc/{*}tcPr/{*}lnB').get('w'), ''.join(row.itertext()) or '-')
+)",
+                     {Path("out/r.pptx")}),
+              "6 0 Head\n2 19050 -\n4 0 Body\n4 0 -\n6 0 Foot\n");
+}
+
 TEST_F(OfficeExport, SharesOnePictureAmongShapesOfOneID)
 {
     const auto shape = [](const std::string& root) {

@@ -1,5 +1,6 @@
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 
+#include "frame/objects/wrapper_kind.h"
 #include "frame/regexp.h"
 #include "html_export/markup/html_escaping.h"
 #include "html_export/markup/hyperlink_markup.h"
@@ -458,12 +459,8 @@ std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::CreateRvObject(const CProperty
 std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::CreateTraced(CStringView entryLine, const CPropertyNode& node)
 {
     DebugLog(Trace::Enter, u"%s", entryLine);
-    const int delivery = node.GetInt(u"Standard Properties/Verbosity");
-    const int type = node.GetInt(u"Type", ObjectType::None);
-    const CString subtype = node.GetString(u"Subtype");
-    DebugLog(Trace::Plain, u"Identifier='%s', Type=%d, Verbosity=0x%08lx", node.GetString(u"Identifier"), type,
-             delivery);
-    std::unique_ptr<CXHTMLRvObject> wrapper = Wrap(node, type, subtype, delivery);
+    const CObjectRequest request = ReadObjectRequest(*this, node);
+    std::unique_ptr<CXHTMLRvObject> wrapper = Wrap(node, request.type, request.subtype, request.delivery);
     DebugLog(Trace::Leave, u"->0x%p", wrapper.get());
     return wrapper;
 }
