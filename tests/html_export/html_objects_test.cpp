@@ -149,6 +149,23 @@ TEST_F(HTMLObjects, TextsCarryTheirFontsFramesAndLinks)
                                     "bordercolor=\"#000000\">\r\n<tr><td align=\"center\">"));
 }
 
+TEST_F(HTMLObjects, AFrameThinnerThanAPixelStillShows)
+{
+    // 0.2 mm is three quarters of a pixel at 96 dpi; an absent side stays absent.
+    const std::string hairline = R"(, "Frame": {"Bottom": {"Width": 20, "Width.SCM": 200, "Color": 255}})";
+    const std::string text = ObjectJson(ObjectType::Text, {20, 20, 100, 30},
+                                        R"("Paragraph": {"Text": "framed", "Font": "default"})" + hairline);
+    const std::string table =
+        ObjectJson(ObjectType::Table, {20, 40, 80, 46},
+                   R"("Line": [)" + LineJson({20, 40, 80, 46}, {CellJson({20, 40, 80, 46}, "cell", hairline)}) + "]");
+    const std::string html = ExportPage({text, table}, {{"Verbosity.Table.Frames", "3"}});
+    EXPECT_EQ(CountOccurrences(FromUtf8(html), u"border-bottom-width:1px; border-bottom-style:solid; "
+                                               u"border-bottom-color:rgb(255,0,0);"),
+              2);
+    EXPECT_THAT(html, Not(HasSubstr("width:0px")));
+    EXPECT_THAT(html, Not(HasSubstr("border-top")));
+}
+
 TEST_F(HTMLObjects, PlacesAFramedRectangleInsideItsLine)
 {
     const std::string rectangle =
