@@ -90,6 +90,17 @@ TEST_F(XHTMLExport, SharesTheRulesOfEqualParagraphsAndLeavesTheLastPageUnbroken)
     EXPECT_THAT(page, HasSubstr("<hr id=\"hr1\" style=\"z-index:"));
 }
 
+TEST_F(XHTMLExport, GivesEveryTableCellItsHeight)
+{
+    // Without it a row shrinks to its line of text.
+    const std::string report =
+        ReportJson({PageJson({TableJson({{LineType::Header, {"a", "b"}}, {LineType::Body, {"c", "d"}}})})});
+    ASSERT_THAT(Export(report, "r.htm"), Succeeds());
+    const std::string page = Read("out/r.htm");
+    EXPECT_THAT(page, HasSubstr("box-sizing: border-box;vertical-align:top;height:6.0mm;width:30.0mm;"));
+    EXPECT_THAT(page, Not(testing::ContainsRegex("box-sizing: border-box;vertical-align:[a-z]+;width:")));
+}
+
 TEST_F(XHTMLExport, WritesAFileForEachPageWithItsToolbarFiles)
 {
     const CExportOutcome outcome = Export(NumberedPagesReport(3), "p%d.htm", {{"Export.AllInOneFile", "0"}});
