@@ -166,6 +166,19 @@ TEST_F(HTMLObjects, AFrameThinnerThanAPixelStillShows)
     EXPECT_THAT(html, Not(HasSubstr("border-top")));
 }
 
+TEST_F(HTMLObjects, ParagraphsSetOneBelowTheOtherKeepTheirHeights)
+{
+    const std::string stacked = ParagraphsJson(
+        {20, 54, 100, 72}, {{"one", {20, 54, 100, 60}}, {"two", {20, 60, 100, 66}}, {"three", {20, 66, 100, 72}}});
+    // Paragraphs that share a rectangle follow one another as lines do.
+    const std::string shared =
+        ParagraphsJson({20, 80, 100, 90}, {{"four", {20, 80, 100, 90}}, {"five", {20, 80, 100, 90}}});
+    const std::string html = ExportPage({stacked, shared});
+    EXPECT_THAT(html, HasSubstr("<td class=\"tdx\" align=\"left\" valign=\"top\" height=\"22\"><font"));
+    EXPECT_THAT(html, HasSubstr("<td class=\"tdx\" align=\"left\" valign=\"top\" height=\"23\"><font"));
+    EXPECT_EQ(CountOccurrences(FromUtf8(html), u"valign=\"top\" height="), 2);
+}
+
 TEST_F(HTMLObjects, PlacesAFramedRectangleInsideItsLine)
 {
     const std::string rectangle =
