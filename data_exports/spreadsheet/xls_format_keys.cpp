@@ -1,5 +1,6 @@
 #include "data_exports/spreadsheet/xls_format_keys.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace
@@ -47,7 +48,7 @@ CellFormatKey CopyCellFormatKey(const TextItem& item)
         .verticalAlignment = item.verticalAlignment,
         .horizontalAlignment = item.horizontalAlignment,
         .rotation = item.rotation,
-        .fontSize = ClampToInt(item.fontSize),
+        .fontSize = ClampToInt(std::round(item.fontSize)),
         .charset = item.charset,
         .fillType = item.fillType,
         .numberFormatId = item.numberFormatId,

@@ -27,6 +27,13 @@ double ToMillimetres(std::int64_t scm)
     return static_cast<double>(static_cast<float>(scm) / 1000.0F);
 }
 
+/// A font size scaled by "XLS.FontScalingPercentage", to the nearest whole point: every text of one report font,
+/// the RTF texts' too, comes out in one size.
+double ScaleFontSize(double points, int scaling)
+{
+    return points > 1 && scaling < 100 ? std::round(scaling * points / 100) : points;
+}
+
 int WidthClass(int scm)
 {
     return FrameWidthToClass(static_cast<double>(scm) / 1000.0);
@@ -281,7 +288,7 @@ void CXLSRvRTFPlainText::WriteItems()
     item.underline = font.font.lfUnderline != 0;
     item.strikeOut = font.font.lfStrikeOut != 0;
     item.fontFace = CStringView(font.font.lfFaceName);
-    item.fontSize = kPlainTextSize;
+    item.fontSize = ScaleFontSize(kPlainTextSize, m_xls.GetFontScaling());
     item.wrap = 1;
     item.numberFormat = CStringView(u"RV_TEXT");
     item.horizontalAlignment = TextAlignment::Left;
@@ -376,11 +383,7 @@ void CXLSRvTextParagraph::SetFont(TextItem& item) const
     bool isDefault = false;
     if (!GetFont(RvSection::Object, u"Font", font, isDefault) || isDefault)
         font = m_xls.GetDefaultFont();
-    double size = font.size;
-    const int scaling = m_xls.GetFontScaling();
-    if (size > 1 && scaling < 100)
-        size = std::trunc(scaling * size / 100);
-    item.fontSize = size;
+    item.fontSize = ScaleFontSize(font.size, m_xls.GetFontScaling());
     item.fontColor = static_cast<std::int32_t>(font.color);
     item.bold = font.font.lfWeight == kBoldWeight ? 1 : 0;
     item.italic = font.font.lfItalic != 0;

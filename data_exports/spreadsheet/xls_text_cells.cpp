@@ -132,8 +132,10 @@ bool CXLSDocument::ConvertNumber(const TextItem& item, CellFormatKey& key, doubl
 
 int CXLSDocument::GetFont(const TextItem& item)
 {
+    // Whole points, to the nearest: 9.75 points is closer to 10 than to 9.
+    const double size = std::round(item.fontSize);
     const CString key = Format(u"%s|%d|%d|%d|%d|%d|%.0f", item.fontFace.View(), item.bold, item.italic, item.strikeOut,
-                               item.underline, item.fontColor, item.fontSize);
+                               item.underline, item.fontColor, size);
     if (const auto found = m_mapFonts.find(key); found != m_mapFonts.end())
         return found->second;
     const int font = m_book.AddFont();
@@ -144,7 +146,7 @@ int CXLSDocument::GetFont(const TextItem& item)
     look.strikeOut = item.strikeOut == 1;
     look.underline = item.underline != 0;
     look.color = static_cast<COLORREF>(item.fontColor);
-    look.size = std::trunc(item.fontSize);
+    look.size = size;
     m_mapFonts.emplace(key, font);
     return font;
 }

@@ -4,6 +4,8 @@
 #include "html_export/html_exporter.h"
 #include "html_export/markup/html_escaping.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr CStringView kLinkMark = u"/LINK:";
@@ -92,6 +94,9 @@ void CHTMLRvObject::ReadFrameSides(Section section)
         const CPropertyNode sideList = frame.Exists() ? CPropertyNode(frame, CString(side.key).c_str()) : frame;
         side.present = sideList.GetInt(u"Width", -1) != -1;
         side.width = ToPixels(sideList.GetInt(u"Width.SCM"));
+        // A hairline of less than a pixel would vanish: a side that is there shows at least one.
+        if (side.present)
+            side.width = std::max<std::int64_t>(side.width, 1);
         side.color = sideList.GetColor(u"Color", 0);
     }
 }

@@ -142,8 +142,14 @@ CString CHTMLRvText::Write()
     if (m_bFill)
         out += BackgroundColorAttribute(m_crBackground);
     out += u">\r\n";
-    for (const auto& paragraph : m_paragraphs)
-        out += u"<tr>" + paragraph->Write() + u"</tr>\r\n";
+    for (std::size_t index = 0; index < m_paragraphs.size(); ++index)
+    {
+        // Paragraphs set one below the other keep their rectangles' heights, as on the page.
+        CHTMLRvTextParagraph& paragraph = *m_paragraphs[index];
+        paragraph.m_bKeepHeight = index + 1 < m_paragraphs.size() && paragraph.GetHeight() > 0 &&
+                                  m_paragraphs[index + 1]->m_nTop >= paragraph.m_nBottom;
+        out += u"<tr>" + paragraph.Write() + u"</tr>\r\n";
+    }
     if (m_paragraphs.empty())
         out += u"<tr><td>&nbsp;</td></tr>\r\n";
     out += u"</table>\r\n";
@@ -159,9 +165,11 @@ CHTMLRvTextParagraph::CHTMLRvTextParagraph(CExportTypeHTML& exporter, const CPro
 
 CString CHTMLRvTextParagraph::Write()
 {
-    const CString alignment = CHTMLPropAlignment(GetInt(Section::Object, u"Alignment")).ToString();
+    CString attributes = CHTMLPropAlignment(GetInt(Section::Object, u"Alignment")).ToString();
+    if (m_bKeepHeight)
+        AppendFormat(attributes, u" valign=\"top\" height=\"%d\"", GetHeight());
     CString out =
-        Format(m_text.GetFramesMode() == TextFrames::CellStyles ? u"<td class=\"tdx\" %s>" : u"<td %s>", alignment);
+        Format(m_text.GetFramesMode() == TextFrames::CellStyles ? u"<td class=\"tdx\" %s>" : u"<td %s>", attributes);
     const CFontTags font = MakeFontTags(GetSection(Section::Object).GetFont(u"Font", m_exporter.GetDefaultFont()));
     if (m_text.HasIdentifierLink())
         AppendFormat(out, u"<a href=\"%s\">", m_text.GetEscapedLinkTarget());

@@ -16,6 +16,9 @@ public:
     /// As the report holds it, unescaped.
     CString GetText() const { return GetString(Section::Object, u"Text"); }
 
+    /// Set by the text when another paragraph stands below this one.
+    bool m_bKeepHeight = false;
+
 private:
     const CHTMLRvText& m_text;
 };

@@ -255,6 +255,55 @@ print(cell.fill.fgColor.rgb, len(ws._images))
     EXPECT_THAT(NamesOf(Export(report, "r.xls")), ElementsAre("r.xls"));
 }
 
+TEST_F(XLSExport, ScalesEveryFontSizeAlikeToTheNearestPoint)
+{
+    const auto text = [](const std::string& value, const std::string& size, double top)
+    {
+        const std::string font = "{(0,0,0)," + size + ",-13,0,0,0,400,0,0,0,0,0,0,0,0,Arial}";
+        const CBox box{20, top, 80, top + 6};
+        return ObjectJson(ObjectType::Text, box,
+                          R"("Paragraph": {"Text": ")" + value + R"(", "Font": ")" + font + R"(", "Rect.SCM": )" +
+                              RectJson(box) + "}");
+    };
+    const std::string report = ReportJson({PageJson({
+        text("ten", "10", 20),
+        text("eleven", "11", 30),
+        text("fractional", "9.75", 40),
+        ObjectJson(ObjectType::RTF, {20, 50, 80, 56}, R"("Text": "{\\rtf1 rtf}")", R"("Engine": {"PlainText": "rtf"})"),
+    })});
+    struct Case
+    {
+        std::string file, scaling, sizes;
+    };
+    // 10 points at 89 percent are 8.9: the nearest point is 9, for a text and an RTF text alike.
+    const Case cases[] = {
+        {"r.xlsx", "89", "eleven=10.0 fractional=9.0 rtf=9.0 ten=9.0\n"},
+        {"r.xls", "89", "eleven=10.0 fractional=9.0 rtf=9.0 ten=9.0\n"},
+        {"r.xlsx", "100", "eleven=11.0 fractional=10.0 rtf=10.0 ten=10.0\n"},
+    };
+    for (const Case& test : cases)
+    {
+        ASSERT_THAT(Export(report, test.file, {{"XLS.FontScalingPercentage", test.scaling}}), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys
+name = sys.argv[1]
+if name.endswith('.xlsx'):
+    import openpyxl
+    cells = [(c.value, c.font.sz) for row in openpyxl.load_workbook(name).active.iter_rows() for c in row if c.value]
+else:
+    import xlrd
+    book = xlrd.open_workbook(name, formatting_info=True)
+    s = book.sheet_by_index(0)
+    cells = [(s.cell_value(r, c), book.font_list[book.xf_list[s.cell_xf_index(r, c)].font_index].height / 20)
+             for r in range(s.nrows) for c in range(s.ncols) if s.cell_value(r, c)]
+print(' '.join('%s=%.1f' % cell for cell in sorted(cells)))
+)",
+                         {Path("out/" + test.file)}),
+                  test.sizes)
+            << test.file << " " << test.scaling;
+    }
+}
+
 TEST_F(XLSExport, WritesTheBookThatTheFileFormatOrElseTheNameAsksFor)
 {
     struct Case

@@ -149,6 +149,36 @@ TEST_F(HTMLObjects, TextsCarryTheirFontsFramesAndLinks)
                                     "bordercolor=\"#000000\">\r\n<tr><td align=\"center\">"));
 }
 
+TEST_F(HTMLObjects, AFrameThinnerThanAPixelStillShows)
+{
+    // 0.2 mm is three quarters of a pixel at 96 dpi; an absent side stays absent.
+    const std::string hairline = R"(, "Frame": {"Bottom": {"Width": 20, "Width.SCM": 200, "Color": 255}})";
+    const std::string text = ObjectJson(ObjectType::Text, {20, 20, 100, 30},
+                                        R"("Paragraph": {"Text": "framed", "Font": "default"})" + hairline);
+    const std::string table =
+        ObjectJson(ObjectType::Table, {20, 40, 80, 46},
+                   R"("Line": [)" + LineJson({20, 40, 80, 46}, {CellJson({20, 40, 80, 46}, "cell", hairline)}) + "]");
+    const std::string html = ExportPage({text, table}, {{"Verbosity.Table.Frames", "3"}});
+    EXPECT_EQ(CountOccurrences(FromUtf8(html), u"border-bottom-width:1px; border-bottom-style:solid; "
+                                               u"border-bottom-color:rgb(255,0,0);"),
+              2);
+    EXPECT_THAT(html, Not(HasSubstr("width:0px")));
+    EXPECT_THAT(html, Not(HasSubstr("border-top")));
+}
+
+TEST_F(HTMLObjects, ParagraphsSetOneBelowTheOtherKeepTheirHeights)
+{
+    const std::string stacked = ParagraphsJson(
+        {20, 54, 100, 72}, {{"one", {20, 54, 100, 60}}, {"two", {20, 60, 100, 66}}, {"three", {20, 66, 100, 72}}});
+    // Paragraphs that share a rectangle follow one another as lines do.
+    const std::string shared =
+        ParagraphsJson({20, 80, 100, 90}, {{"four", {20, 80, 100, 90}}, {"five", {20, 80, 100, 90}}});
+    const std::string html = ExportPage({stacked, shared});
+    EXPECT_THAT(html, HasSubstr("<td class=\"tdx\" align=\"left\" valign=\"top\" height=\"22\"><font"));
+    EXPECT_THAT(html, HasSubstr("<td class=\"tdx\" align=\"left\" valign=\"top\" height=\"23\"><font"));
+    EXPECT_EQ(CountOccurrences(FromUtf8(html), u"valign=\"top\" height="), 2);
+}
+
 TEST_F(HTMLObjects, PlacesAFramedRectangleInsideItsLine)
 {
     const std::string rectangle =

@@ -58,6 +58,14 @@ std::string TextJson(const std::string& text, const CBox& box, const std::string
     return ObjectJson(1, box, ParagraphJson(text, box), root);
 }
 
+std::string ParagraphsJson(const CBox& box, const std::vector<std::pair<std::string, CBox>>& paragraphs)
+{
+    std::vector<std::string> parts;
+    for (const auto& [text, rect] : paragraphs)
+        parts.push_back(ParagraphJson(text, rect).substr(std::string_view(R"("Paragraph": )").size()));
+    return ObjectJson(1, box, R"("Paragraph": [)" + Join(parts) + "]");
+}
+
 std::string TableJson(const std::vector<CTableRow>& rows, double top)
 {
     constexpr double kLeft = 20, kCellWidth = 30, kRowHeight = 6;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CBox
@@ -18,6 +19,9 @@ std::string RectJson(const CBox& box);
 /// `own` and `root` are further members, such as R"("bFill": true)", of the type-dependent list and of the object.
 std::string ObjectJson(int type, const CBox& box = {}, const std::string& own = {}, const std::string& root = {});
 std::string TextJson(const std::string& text, const CBox& box = {}, const std::string& root = {});
+
+/// A text of several paragraphs, each in its own rectangle.
+std::string ParagraphsJson(const CBox& box, const std::vector<std::pair<std::string, CBox>>& paragraphs);
 
 struct CTableRow
 {

@@ -262,7 +262,7 @@ TEST_F(HTML5Export, FailsWhenAPageFileCannotBeWritten)
     EXPECT_THAT(Read("out/r1.htm"), HasSubstr(">Page 1</p>"));
 }
 
-TEST_F(HTML5Export, PlacesCellContentAsTheCellSaysWithoutTheLinesIdenticalHeight)
+TEST_F(HTML5Export, PlacesCellContentAsTheCellSays)
 {
     std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png"));
     const CBox box = CellBox(40, 0);
@@ -275,8 +275,8 @@ TEST_F(HTML5Export, PlacesCellContentAsTheCellSaysWithoutTheLinesIdenticalHeight
         {PageJson({TableJson(R"("Line": )" + LineJson(40, {chart}, R"("IdenticalLineHeight.SCM": 6000)"))})});
     ASSERT_THAT(Export(report, "r.htm"), Succeeds());
     const std::string html5 = Read("out/r1.htm");
-    EXPECT_THAT(html5, HasSubstr("box-sizing: border-box;vertical-align:top;width:30.0mm;"));
-    // The XHTML page centres a chart and gives the cell the line's height.
+    EXPECT_THAT(html5, HasSubstr("box-sizing: border-box;vertical-align:top;height:6.0mm;width:30.0mm;"));
+    // The XHTML page centres a chart.
     UseFormat("XHTML");
     ASSERT_THAT(Export(report, "x.htm"), Succeeds());
     EXPECT_THAT(Read("out/x.htm"),

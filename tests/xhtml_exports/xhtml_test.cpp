@@ -90,6 +90,33 @@ TEST_F(XHTMLExport, SharesTheRulesOfEqualParagraphsAndLeavesTheLastPageUnbroken)
     EXPECT_THAT(page, HasSubstr("<hr id=\"hr1\" style=\"z-index:"));
 }
 
+TEST_F(XHTMLExport, GivesEveryTableCellItsHeight)
+{
+    // Without it a row shrinks to its line of text.
+    const std::string report =
+        ReportJson({PageJson({TableJson({{LineType::Header, {"a", "b"}}, {LineType::Body, {"c", "d"}}})})});
+    ASSERT_THAT(Export(report, "r.htm"), Succeeds());
+    const std::string page = Read("out/r.htm");
+    EXPECT_THAT(page, HasSubstr("box-sizing: border-box;vertical-align:top;height:6.0mm;width:30.0mm;"));
+    EXPECT_THAT(page, Not(testing::ContainsRegex("box-sizing: border-box;vertical-align:[a-z]+;width:")));
+}
+
+TEST_F(XHTMLExport, ParagraphsSetOneBelowTheOtherKeepTheirHeights)
+{
+    const std::string stacked = ParagraphsJson(
+        {20, 54, 100, 72}, {{"one", {20, 54, 100, 60}}, {"two", {20, 60, 100, 66}}, {"three", {20, 66, 100, 72}}});
+    // Paragraphs that share a rectangle follow one another as lines do.
+    const std::string shared =
+        ParagraphsJson({20, 80, 100, 90}, {{"four", {20, 80, 100, 90}}, {"five", {20, 80, 100, 90}}});
+    ASSERT_THAT(Export(ReportJson({PageJson({stacked, shared})}), "r.htm"), Succeeds());
+    const std::string page = Read("out/r.htm");
+    const std::string kept = "line-height:10.00pt;min-height:6.0mm;";
+    EXPECT_THAT(page, HasSubstr(kept));
+    EXPECT_THAT(page, HasSubstr("<p class=\"cl1\">one</p><p class=\"cl1\">two</p><p class=\"cl3\">three</p>"));
+    // The first two share one rule with the kept height; nothing else keeps one.
+    EXPECT_EQ(page.find(kept), page.rfind(kept));
+}
+
 TEST_F(XHTMLExport, WritesAFileForEachPageWithItsToolbarFiles)
 {
     const CExportOutcome outcome = Export(NumberedPagesReport(3), "p%d.htm", {{"Export.AllInOneFile", "0"}});

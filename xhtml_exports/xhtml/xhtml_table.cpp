@@ -93,6 +93,9 @@ CString CXHTMLRvTableCell::GetStyle() const
              TakesIdenticalHeight() && identical > 0 &&
              static_cast<std::int64_t>(GetHeightMM() * 10) == static_cast<std::int64_t>(identical * 10))
         style += Format(u"height:%.1fmm;", static_cast<double>(identical));
+    else if (m_nFixedHeight <= 0)
+        // Without a height of its own the row shrinks to its text and the table loses its shape.
+        style += Format(u"height:%.1fmm;", GetHeightMM());
     if (m_bFill)
         style += Format(u"background-color:%s;", CssColor(m_crBackground));
     if (m_nFixedHeight > 0)

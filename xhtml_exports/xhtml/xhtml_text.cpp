@@ -75,6 +75,8 @@ CString CXHTMLRvTextParagraph::MakeBlock(const CFontDescription& font) const
     block += paragraphSpacing > 0 ? Format(u"margin:0pt 0pt %.2fpt 0pt;", paragraphSpacing) : CString(u"margin:0;");
     block +=
         Format(u"line-height:%.2fpt;", lineSpacing > 0 ? static_cast<double>(lineHeight + lineSpacing) : font.size);
+    if (m_dKeptHeight > 0)
+        block += Format(u"min-height:%.1fmm;", m_dKeptHeight);
     block += TextDecoration(font.font);
     block += CssTextAlignment(GetInt(Section::Object, u"Alignment"));
 
@@ -132,6 +134,12 @@ CString CXHTMLRvTextParagraph::Write()
     }
     m_text.SetParagraphRule(className, std::move(block));
     return markup;
+}
+
+void CXHTMLRvTextParagraph::KeepHeightAbove(const CXHTMLRvTextParagraph& next)
+{
+    const CRect own = GetRect(Section::Object, u"Rect.SCM"), below = next.GetRect(Section::Object, u"Rect.SCM");
+    m_dKeptHeight = own.Height() > 0 && below.top >= own.bottom ? ToMillimetres(own.Height()) : 0;
 }
 
 CString CXHTMLRvTextParagraph::WriteInCell()
@@ -218,6 +226,13 @@ CString CXHTMLRvText::GetFrameDeclarations() const
     return declarations;
 }
 
+void CXHTMLRvText::KeepStackedHeights()
+{
+    // Paragraphs set one below the other keep their rectangles' heights, as on the page, not their lines'.
+    for (std::size_t index = 0; index + 1 < m_listParagraphs.size(); ++index)
+        m_listParagraphs[index]->KeepHeightAbove(*m_listParagraphs[index + 1]);
+}
+
 CString CXHTMLRvText::Write()
 {
     const CString id = m_exporter.GetIdGenerator().NextElementId(ElementKind::Text);
@@ -249,6 +264,7 @@ CString CXHTMLRvText::Write()
     SetCssRule(m_sCssSelector, m_sCssBlock);
 
     CString markup = Concat({u"<div id=\"", id, u"\">"});
+    KeepStackedHeights();
     for (const auto& paragraph : m_listParagraphs)
     {
         paragraph->m_nTocDestination = m_nTocDestination;
@@ -263,6 +279,7 @@ CString CXHTMLRvText::Write()
 CString CXHTMLRvText::WriteInCell()
 {
     CString markup;
+    KeepStackedHeights();
     for (const auto& paragraph : m_listParagraphs)
     {
         paragraph->m_nTocSource = m_nTocSource, paragraph->m_nTocDestination = m_nTocDestination;

@@ -18,6 +18,9 @@ public:
 
     CString GetText() const { return GetString(Section::Object, u"Text"); }
 
+    /// With `next` set below it, the paragraph keeps at least its rectangle's height.
+    void KeepHeightAbove(const CXHTMLRvTextParagraph& next);
+
 protected:
     /// The paragraph element around the converted text.
     virtual CString WriteParagraph(CStringView text, CStringView className) const;
@@ -32,6 +35,7 @@ private:
 
     int m_nFitStrategy;
     bool m_bForceWrap, m_bJustified;
+    double m_dKeptHeight = 0; ///< millimetres
 };
 
 class CXHTMLRvText : public CXHTMLRvObject
@@ -59,6 +63,7 @@ protected:
 
 private:
     CString GetFrameDeclarations() const;
+    void KeepStackedHeights();
 
     float m_fFrameLeft = 0, m_fFrameRight = 0, m_fFrameTop = 0, m_fFrameBottom = 0; ///< millimetres
     std::int64_t m_nMarginLeft, m_nMarginTop, m_nMarginRight, m_nMarginBottom;      ///< 1/1000 mm
