@@ -292,14 +292,7 @@ TEST_F(XLSExport, WritesNoWorkbookForATemporaryTarget)
 
 TEST_F(XLSExport, AsksForObjectsAsTheOptionsSay)
 {
-    struct CCase
-    {
-        Options options;
-        int request;
-        LPCWSTR subtype;
-        int answer;
-    };
-    const CCase cases[] = {
+    const CDeliveryCase cases[] = {
         {{}, ObjectType::Text, u"", 0x200},
         {{}, ObjectType::Rectangle, u"", 0x100},
         {{}, ObjectType::Drawing, u"", 3},
@@ -311,12 +304,7 @@ TEST_F(XLSExport, AsksForObjectsAsTheOptionsSay)
         {{{"Verbosity.Table.Cell", "0"}}, Request::InCell | ObjectType::Text, u"", 0},
         {{{"Verbosity.Table.Cell", "2"}}, Request::InCell | ObjectType::Text, u"", 3},
     };
-    for (const CCase& test : cases)
-    {
-        UseFormat("XLS");
-        ASSERT_THAT(Export(ReportJson({}), "r.xlsx", test.options), Succeeds());
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << test.request;
-    }
+    ExpectDeliveryCodes("XLS", "r.xlsx", cases);
 }
 
 TEST_F(XLSExport, LoadsEveryVersionOfItsSavedOptions)

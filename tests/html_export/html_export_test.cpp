@@ -294,14 +294,7 @@ TEST_F(HTMLExport, NamesAFileForEachPageOrSeparatesThePagesOfOne)
 
 TEST_F(HTMLExport, AsksForObjectsAsTheOptionsSay)
 {
-    struct CCase
-    {
-        Options options;
-        int request;
-        LPCWSTR subtype;
-        int answer;
-    };
-    const CCase cases[] = {
+    const CDeliveryCase cases[] = {
         {{}, ObjectType::Text, u"", Delivery::AsText},
         {{}, ObjectType::Text | Delivery::AsText, u"", Delivery::JPEG},
         {{}, ObjectType::RTF, u"", Delivery::AsObject},
@@ -320,12 +313,7 @@ TEST_F(HTMLExport, AsksForObjectsAsTheOptionsSay)
         {{{"Verbosity.RTF", "2"}}, ObjectType::RTF, u"", Delivery::AsText},
         {{{"Verbosity.RVXObject.HTMLObj", "1"}}, ObjectType::Extension, u"RvHTMLObject", Delivery::JPEG},
     };
-    for (const CCase& test : cases)
-    {
-        UseFormat("HTML");
-        Export(ReportJson({}), "r.htm", test.options);
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << test.request << ToUtf8(test.subtype);
-    }
+    ExpectDeliveryCodes("HTML", "r.htm", cases);
 }
 
 TEST_F(HTMLExport, WritesPicturesOnceAndNamesThemInTheImage)

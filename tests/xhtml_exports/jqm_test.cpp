@@ -137,27 +137,19 @@ TEST_F(JQMExport, WritesAHeaderOncePerPageAndStartsEachExportAfresh)
 
 TEST_F(JQMExport, AsksForTablesAndWhatTheirCellsHold)
 {
-    struct Case
-    {
-        int request;
-        LPCWSTR subtype;
-        int answer;
+    const CDeliveryCase cases[] = {
+        {{}, ObjectType::Table, u"", Delivery::AsObject},
+        {{}, ObjectType::Text, u"", Delivery::None},
+        {{}, ObjectType::TableRequest, u"Table", Delivery::AsObject},
+        {{}, ObjectType::TableRequest, u"Crosstab", Delivery::None},
+        {{}, Request::InCell | ObjectType::Text, u"", Delivery::AsText},
+        {{}, Request::InCell | ObjectType::RTF, u"", Delivery::AsObject},
+        {{}, Request::InCell | ObjectType::Extension, u"RvHTMLObject", Delivery::AsObject},
+        {{}, Request::InCell | ObjectType::Extension, u"RVCrosstab", Delivery::None},
+        {{}, Request::InCell | ObjectType::Drawing, u"", Delivery::PNG},
+        {{}, Request::InCell | ObjectType::Line, u"", Delivery::None},
     };
-    const Case cases[] = {
-        {ObjectType::Table, u"", Delivery::AsObject},
-        {ObjectType::Text, u"", Delivery::None},
-        {ObjectType::TableRequest, u"Table", Delivery::AsObject},
-        {ObjectType::TableRequest, u"Crosstab", Delivery::None},
-        {Request::InCell | ObjectType::Text, u"", Delivery::AsText},
-        {Request::InCell | ObjectType::RTF, u"", Delivery::AsObject},
-        {Request::InCell | ObjectType::Extension, u"RvHTMLObject", Delivery::AsObject},
-        {Request::InCell | ObjectType::Extension, u"RVCrosstab", Delivery::None},
-        {Request::InCell | ObjectType::Drawing, u"", Delivery::PNG},
-        {Request::InCell | ObjectType::Line, u"", Delivery::None},
-    };
-    ASSERT_THAT(Export(ReportJson({}), "r.htm"), Succeeds());
-    for (const Case& test : cases)
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << std::hex << test.request;
+    ExpectDeliveryCodes("JQM", "r.htm", cases);
 }
 
 TEST_F(JQMExport, KeepsItsOptionsInTheStream)
