@@ -45,7 +45,6 @@ public:
 
     CXLSDocument& GetDocument() { return *m_pDocument; }
     CBook& GetBook() { return *m_pBook; }
-    bool IsXlsxBook() const { return m_nFileFormat == XLSFileFormat::XLSX; }
     int GetConvertNumeric() const { return m_nConvertNumeric; }
     /// "XLS.ConvertNumeric" as the objects of the current page read it.
     const CString& GetConvertNumericText() const { return m_sConvertNumeric; }

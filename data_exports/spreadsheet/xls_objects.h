@@ -134,8 +134,6 @@ class CXLSRvTableLine final : public CXLSRvObject
 public:
     CXLSRvTableLine(CXLSRvTable& table, const CPropertyNode& node, int row);
 
-    int GetRowIndex() const { return m_nRow; }
-
 private:
     friend class CXLSRvTableCell;
 

@@ -48,7 +48,6 @@ public:
     bool TakeHeaderKey(const CString& key) { return m_headerKeys.insert(key).second; }
 
     int GetDepth() const { return m_nDepth; }
-    const CString& GetTableId() const { return m_sTableId; }
     const CString& GetFileName() const { return m_sFileName; }
 
     /// Writes the page into `folder`, whose name ends in a separator. Throws CFileException.
