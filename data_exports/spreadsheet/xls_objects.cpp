@@ -1,6 +1,7 @@
 #include "data_exports/spreadsheet/xls_objects.h"
 
 #include "frame/hyperlink_text.h"
+#include "frame/string_helpers.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -30,27 +31,6 @@ double ToMillimetres(std::int64_t scm)
 int WidthClass(int scm)
 {
     return FrameWidthToClass(static_cast<double>(scm) / 1000.0);
-}
-
-CString LineKindName(int lineType)
-{
-    switch (lineType)
-    {
-    case LineType::Header:
-        return u"Header";
-    case LineType::Body:
-        return u"Body";
-    case LineType::Footer:
-        return u"Footer";
-    case LineType::GroupHeader:
-        return u"GroupHeader";
-    case LineType::GroupFooter:
-        return u"GroupFooter";
-    case LineType::None:
-        return u"None";
-    default:
-        return u"?";
-    }
 }
 
 /// The frame sides of a cell or a text, in the order of the records: left, top, right, bottom.
@@ -485,9 +465,10 @@ void CXLSRvTableCell::WriteItems()
 }
 
 CXLSRvTableLine::CXLSRvTableLine(CXLSRvTable& table, const CPropertyNode& node, int row)
-    : CXLSRvObject(table.m_xls, node), m_nRow(row)
+    : CXLSRvObject(table.m_xls, node), m_nRow(row),
+      m_nLineType(GetInt(RvSection::Object, u"InternalType/LineType", LineType::None))
 {
-    m_sKindName = LineKindName(GetInt(RvSection::Object, u"InternalType/LineType", LineType::None));
+    m_sKindName = GetLineTypeName(m_nLineType);
     m_rect = GetRect(RvSection::Object, u"Rect.SCM");
     m_colorFrame = table.m_colorFrame;
     m_colorBG = table.m_colorBG;
@@ -529,38 +510,12 @@ CXLSRvTable::CXLSRvTable(CExportTypeXLS& owner, const CPropertyNode& node) : CXL
     WriteItems();
 }
 
-bool CXLSRvTable::KeepsLine(const CString& kind)
-{
-    const CRvExportOptions& options = m_xls.Options();
-    CHeaderFooterMarks& marks = m_xls.GetHeaderFooterMarks();
-    const bool isHeader = kind == u"Header", isFooter = kind == u"Footer";
-    if (options.IsExactly(Key::XLSIgnoreGroupLines, u"1") && (kind == u"GroupHeader" || kind == u"GroupFooter"))
-        return false;
-    if (!isHeader && !isFooter)
-    {
-        marks.headerClosed = marks.headerClosed || marks.headerTaken;
-        marks.footerClosed = marks.footerClosed || marks.footerTaken;
-        return true;
-    }
-    const CString mode = options.GetOption(Key::XLSIgnoreHeaderFooterLines);
-    if (mode == u"1")
-        return false;
-    if (mode != u"2")
-        return true;
-    bool& closed = isHeader ? marks.headerClosed : marks.footerClosed;
-    bool& taken = isHeader ? marks.headerTaken : marks.footerTaken;
-    if (closed)
-        return false;
-    taken = true;
-    return true;
-}
-
 void CXLSRvTable::CreateLine(const CPropertyNode& node)
 {
     auto line = std::make_unique<CXLSRvTableLine>(*this, node, m_xls.GetDataOnlyRow());
     if (m_xls.IsOnlyTableData())
     {
-        if (!KeepsLine(line->GetKindName()))
+        if (!m_xls.GetLineFilter().Admits(line->GetLineType()))
             return;
         m_xls.SetDataOnlyRow(m_xls.GetDataOnlyRow() + 1);
     }

@@ -134,6 +134,9 @@ class CXLSRvTableLine final : public CXLSRvObject
 public:
     CXLSRvTableLine(CXLSRvTable& table, const CPropertyNode& node, int row);
 
+    /// Its "InternalType/LineType".
+    int GetLineType() const { return m_nLineType; }
+
 private:
     friend class CXLSRvTableCell;
 
@@ -142,6 +145,7 @@ private:
 
     std::vector<std::unique_ptr<CXLSRvTableCell>> m_listCells;
     int m_nRow;
+    int m_nLineType;
     // Its fill flag and background colour are "Striped" and "StripeColor", which its cells show.
     int m_nCellCount = 0;
 };
@@ -156,7 +160,6 @@ private:
 
     void WriteItems() override;
     void CreateLine(const CPropertyNode& node);
-    bool KeepsLine(const CString& kind);
 
     std::vector<std::unique_ptr<CXLSRvTableLine>> m_listLines;
 };

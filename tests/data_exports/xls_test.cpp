@@ -93,6 +93,38 @@ TEST_F(XLSExport, KeepsTextsAndNumbersForOtherProgramsInEveryForm)
     }
 }
 
+// The filter follows the lines across every table of the export: with "2" only the first block of header lines and
+// the first block of footer lines reach the sheet, and a dropped group line ends no block.
+TEST_F(XLSExport, WritesTheHeaderAndFooterLinesThatTheOptionsKeepInDataOnlyMode)
+{
+    const auto page = [](const std::string& body)
+    {
+        return PageJson({TableJson({{LineType::Header, {"H"}},
+                                    {LineType::Body, {body}},
+                                    {LineType::GroupHeader, {"G"}},
+                                    {LineType::Footer, {"F"}}})});
+    };
+    const std::string report = ReportJson({page("b1"), page("b2")});
+    const struct
+    {
+        std::string headerFooter, groupLines, cells;
+    } cases[] = {
+        {"2", "1", "A1='H' A2='b1' A3='F' A4='b2'\n"},
+        {"2", "0", "A1='H' A2='b1' A3='G' A4='F' A5='b2' A6='G'\n"},
+        {"1", "1", "A1='b1' A2='b2'\n"},
+        {"0", "1", "A1='H' A2='b1' A3='F' A4='H' A5='b2' A6='F'\n"},
+    };
+    for (const auto& [headerFooter, groupLines, cells] : cases)
+    {
+        ASSERT_THAT(Export(report, "d.xlsx",
+                           {{"Export.OnlyTableData", "1"},
+                            {"XLS.IgnoreHeaderFooterLines", headerFooter},
+                            {"XLS.IgnoreGroupLines", groupLines}}),
+                    Succeeds());
+        EXPECT_EQ(Cells("d.xlsx"), cells) << headerFooter << " " << groupLines;
+    }
+}
+
 TEST_F(XLSExport, ShowsTheTextOfALinkInItsCell)
 {
     const std::string text = "See <!--begin:hyperlink=\"https://example.org\"-->our terms<!--END:hyperlink--> "
