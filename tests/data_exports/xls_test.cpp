@@ -125,6 +125,29 @@ TEST_F(XLSExport, WritesTheHeaderAndFooterLinesThatTheOptionsKeepInDataOnlyMode)
     }
 }
 
+// A program shows "###" for a number that is wider than its column: fitting the columns counts the number as its
+// format shows it, with its decimals, separators and percent sign.
+TEST_F(XLSExport, FitsDataOnlyColumnsToTheNumbersAsTheyShow)
+{
+    const std::string line = LineJson(
+        LineType::Body,
+        {ValueCell("250.00", {20, 40, 50, 46}, kNumberValue, R"({"Format": "#,##0.00", "OrgValue": "250"})"),
+         ValueCell("1,234,567.00", {50, 40, 80, 46}, kNumberValue, R"({"Format": "#,##0.00", "OrgValue": "1234567"})"),
+         ValueCell("12.5%", {80, 40, 110, 46}, kNumberValue, R"({"Format": "0.0%", "OrgValue": "0.125"})")},
+        40);
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::Table, {20, 40, 110, 46}, R"("Line": [)" + line + "]")})});
+    ASSERT_THAT(Export(report, "d.xlsx", {{"Export.OnlyTableData", "1"}, {"XLS.AutoFit", "1"}}), Succeeds());
+    EXPECT_EQ(Python(R"(
+import openpyxl, sys
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+shown = {'A': '250.00', 'B': '1,234,567.00', 'C': '12.5%'}
+print(' '.join('%s=%s' % (c, ws.column_dimensions[c].width >= len(text)) for c, text in shown.items()))
+)",
+                     {Path("out/d.xlsx")}),
+              "A=True B=True C=True\n");
+}
+
 TEST_F(XLSExport, ShowsTheTextOfALinkInItsCell)
 {
     const std::string text = "See <!--begin:hyperlink=\"https://example.org\"-->our terms<!--END:hyperlink--> "
