@@ -2,7 +2,7 @@
 
 #include "components/spreadsheet/bitmap_to_png.h"
 #include "components/spreadsheet/picture_size.h"
-#include "components/spreadsheet/shown_number.h"
+#include "components/spreadsheet/shown_length.h"
 #include "platform/format.h"
 
 namespace
@@ -332,7 +332,7 @@ void CSheet::FitColumns()
                 for (std::size_t start = 0; start <= text.size();)
                 {
                     const std::size_t end = std::min(text.find(u'\n', start), text.size());
-                    length = std::max(length, end - start);
+                    length = std::max(length, GetShownTextLength(text.substr(start, end - start)));
                     start = end + 1;
                 }
             }

@@ -1,4 +1,4 @@
-#include "components/spreadsheet/shown_number.h"
+#include "components/spreadsheet/shown_length.h"
 
 #include <gtest/gtest.h>
 
@@ -22,4 +22,11 @@ TEST(ShownNumber, CountsWhatTheFormatShows)
     };
     for (const auto& [number, code, length] : cases)
         EXPECT_EQ(GetShownNumberLength(number, code), length) << number;
+}
+
+TEST(ShownText, CountsWideCharactersTwice)
+{
+    EXPECT_EQ(GetShownTextLength(u"Edelstahl"), 9U);
+    EXPECT_EQ(GetShownTextLength(u"\u7cbe\u5bc6\u8f74\u627f"), 8U) << "four ideographs";
+    EXPECT_EQ(GetShownTextLength(u"\U00020000x"), 3U) << "an ideograph beyond the first plane";
 }
