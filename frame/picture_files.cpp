@@ -61,6 +61,12 @@ CPictureName CPictureNames::GetName(const CRvxExporter& exporter, int type, cons
     return {m_mapNamesById.emplace(id, makeName()).first->second, true};
 }
 
+void CPictureNames::ForgetUnwritten(const CString& id, CStringView name)
+{
+    if (const auto known = m_mapNamesById.find(id); known != m_mapNamesById.end() && known->second == name)
+        m_mapNamesById.erase(known);
+}
+
 CString CPictureNames::NextNumberedName(CStringView extension)
 {
     return Format(u"%08lx%s", ++m_nCounter, extension);

@@ -32,6 +32,9 @@ public:
     CPictureName GetName(const CRvxExporter& exporter, int type, const CPropertyNode& object, const NameMaker& makeName,
                          bool mayShare = true);
 
+    /// Forgets that the ID's objects share the named file, which was never written: the next one writes its own.
+    void ForgetUnwritten(const CString& id, CStringView name);
+
     /// The next running number as "%08lx", with the extension.
     CString NextNumberedName(CStringView extension);
 

@@ -136,12 +136,21 @@ int CExportTypeHTML::OnEndPageExporting(const CPropertyNode&)
                                    if (!m_bAllInOneFile || m_nPageCounter == 1)
                                        m_pDocument->WriteHeader();
                                    m_pDocument->WritePage();
+                                   ForgetUnwrittenPictures();
                                    if (!m_bAllInOneFile)
                                        std::exchange(m_pDocument, nullptr)->WriteFooter();
                                    return kStepDone;
                                });
     m_pLayouter.reset();
     return result;
+}
+
+/// An object that the layout left out, or coloured into its cells, wrote no picture file: later objects of its ID
+/// must not refer to that file, but write their own.
+void CExportTypeHTML::ForgetUnwrittenPictures()
+{
+    for (const CHTMLRvObject* object : m_pLayouter->GetUnwrittenPictures())
+        m_pictureNames.ForgetUnwritten(object->GetString(Section::Object, u"ID"), object->GetPictureFile());
 }
 
 int CExportTypeHTML::OnEndExporting()

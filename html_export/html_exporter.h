@@ -66,6 +66,7 @@ private:
     std::unique_ptr<CHTMLRvObject> Wrap(const CPropertyNode& node, int type, CStringView subtype, int delivery);
     std::unique_ptr<CHTMLRvObject> WrapPicture(const CPropertyNode& node, int type, bool isGauge = false);
     void StartDocument(const CString& fileName);
+    void ForgetUnwrittenPictures();
     void ShowOverlapReport();
 
     CHTMLExportOptions m_options{*this};

@@ -5,6 +5,17 @@
 
 #include <algorithm>
 
+std::vector<const CHTMLRvObject*> CHTMLLayouter::GetUnwrittenPictures() const
+{
+    std::vector<const CHTMLRvObject*> objects;
+    for (const auto& object : m_listObjects)
+    {
+        if (object->HasUnwrittenPicture())
+            objects.push_back(object.get());
+    }
+    return objects;
+}
+
 void CHTMLLayouter::Add(std::unique_ptr<CHTMLRvObject> object)
 {
     if (!object)

@@ -93,6 +93,9 @@ public:
     void Add(std::unique_ptr<CHTMLRvObject> object);
 
     void Layout(const CPageInfo& page);
+
+    /// Once the page is written: the objects whose picture files it did not write.
+    std::vector<const CHTMLRvObject*> GetUnwrittenPictures() const;
     void Write(CArchive& archive) const;
 
 private:

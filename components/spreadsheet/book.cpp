@@ -2,6 +2,7 @@
 
 #include "components/spreadsheet/bitmap_to_png.h"
 #include "components/spreadsheet/picture_size.h"
+#include "components/spreadsheet/shown_length.h"
 #include "platform/format.h"
 
 namespace
@@ -307,6 +308,12 @@ int CSheet::GetLastColumn() const
     return static_cast<int>(last);
 }
 
+CString CSheet::GetNumberFormatCode(int format) const
+{
+    const CBook& book = m_book;
+    return book.GetCustomNumberFormat(book.GetFormat(format).numberFormat).value_or(CString());
+}
+
 void CSheet::FitColumns()
 {
     constexpr double kPadding = 1.5, kWidest = 255;
@@ -325,12 +332,12 @@ void CSheet::FitColumns()
                 for (std::size_t start = 0; start <= text.size();)
                 {
                     const std::size_t end = std::min(text.find(u'\n', start), text.size());
-                    length = std::max(length, end - start);
+                    length = std::max(length, GetShownTextLength(text.substr(start, end - start)));
                     start = end + 1;
                 }
             }
             else if (cell.type == CellType::Number)
-                length = Format(u"%g", cell.number).size();
+                length = GetShownNumberLength(cell.number, GetNumberFormatCode(cell.format));
             longest[cell.column] = std::max(longest[cell.column], length);
         }
     }

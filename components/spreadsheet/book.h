@@ -233,6 +233,8 @@ public:
 
 private:
     bool IsWritable(int row, int column) const;
+    /// The custom number format of a cell format; empty for a built-in one.
+    CString GetNumberFormatCode(int format) const;
     /// The cell, given the type and, unless -1, the format; none for a place that is refused.
     CCell* PrepareCell(int row, int column, CellType type, int format);
 

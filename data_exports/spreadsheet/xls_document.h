@@ -43,7 +43,6 @@ public:
     int RowIndex(double y) const;
 
     void SortEdges();
-    const std::vector<double>& GetRowEdges() const { return m_listRowEdges; }
 
     double m_dWidthPercentage = 100.0, m_dHeightPercentage = 100.0;
 

@@ -312,7 +312,8 @@ int CExportTypeXLS::StartBook(const CString& extension, bool dialogShown, int fi
     // Each export starts on a fresh sheet: no offset and no page breaks from the export before.
     m_listPageBreaks.clear();
     m_dPageOffsetY = 0;
-    m_headerFooterMarks = {};
+    m_lineFilter = CLineFilter(m_options.GetOption(Key::XLSIgnoreHeaderFooterLines),
+                               m_options.GetOption(Key::XLSIgnoreGroupLines));
     m_nDataOnlyRow = m_nDataOnlyColumn = 0;
 
     m_pDocument = std::make_unique<CXLSDocument>(*this, MakeTitle());

@@ -2,6 +2,7 @@
 
 #include "data_exports/spreadsheet/xls_document.h"
 #include "data_exports/spreadsheet/xls_options.h"
+#include "frame/line_filter.h"
 #include "frame/objects/rv_object.h"
 #include "frame/options/verbosity.h"
 #include "frame/picture_files.h"
@@ -13,12 +14,6 @@ struct CCellContext
     bool inCell = false;
     int verticalAlignment = 0;
     std::int64_t top = 0, bottom = 0;
-};
-
-/// Which header and footer lines a data-only export has taken so far.
-struct CHeaderFooterMarks
-{
-    bool headerTaken = false, footerTaken = false, headerClosed = false, footerClosed = false;
 };
 
 /// Writes the report as an XLS or XLSX workbook laid out on a grid: by default all pages on one sheet, one below the
@@ -45,7 +40,6 @@ public:
 
     CXLSDocument& GetDocument() { return *m_pDocument; }
     CBook& GetBook() { return *m_pBook; }
-    bool IsXlsxBook() const { return m_nFileFormat == XLSFileFormat::XLSX; }
     int GetConvertNumeric() const { return m_nConvertNumeric; }
     /// "XLS.ConvertNumeric" as the objects of the current page read it.
     const CString& GetConvertNumericText() const { return m_sConvertNumeric; }
@@ -56,7 +50,8 @@ public:
     const CString& GetDecimalSeparator() const { return m_sDecimalSeparator; }
     const CString& GetThousandsSeparator() const { return m_sThousandsSeparator; }
     const std::vector<double>& GetPageBreaks() const { return m_listPageBreaks; }
-    CHeaderFooterMarks& GetHeaderFooterMarks() { return m_headerFooterMarks; }
+    /// Which table lines a data-only export writes; it follows the lines across all tables of the export.
+    CLineFilter& GetLineFilter() { return m_lineFilter; }
 
     void SetDataOnlyRow(int row) { m_nDataOnlyRow = row; }
     void SetDataOnlyColumn(int column) { m_nDataOnlyColumn = column; }
@@ -120,7 +115,7 @@ private:
     std::vector<double> m_listPageBreaks;
     double m_dPageOffsetY = 0;
     int m_nDataOnlyRow = 0, m_nDataOnlyColumn = 0;
-    CHeaderFooterMarks m_headerFooterMarks;
+    CLineFilter m_lineFilter;
     CString m_sDecimalSeparator, m_sThousandsSeparator;
     CString m_sConvertNumeric;
 };

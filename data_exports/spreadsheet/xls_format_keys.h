@@ -24,11 +24,6 @@ FrameRecord CopyFrameRecord(const RectRecord& frame);
 /// The whole frame item: its sides as well.
 FrameRecord CopyWholeFrameRecord(const RectRecord& frame);
 
-inline bool FrameRecordEquals(const FrameRecord& a, const FrameRecord& b)
-{
-    return a == b;
-}
-
 /// What a text cell's format is made of.
 struct CellFormatKey
 {

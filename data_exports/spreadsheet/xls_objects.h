@@ -28,6 +28,14 @@ protected:
 
     RectRecord MakeFrame(const CRect& rect) const;
 
+    /// The item's corners in mm, from a rectangle in 1/1000 mm.
+    static void SetCorners(TextItem& item, const CRect& rect);
+    static void SetCorners(RectRecord& item, const CRect& rect);
+    static void SetCorners(LineRecord& item, const CRect& rect);
+
+    /// Both fill colours.
+    static void FillFrame(RectRecord& frame, COLORREF color);
+
     CExportTypeXLS& m_xls;
 };
 
@@ -38,6 +46,17 @@ struct CXLSFrameSide
     COLORREF color = kBlack;
 
     bool Exists() const { return width != -1; }
+};
+
+/// The frame sides of a cell or a text, in the order of the records: left, top, right, bottom.
+struct CXLSFrameSides
+{
+    CXLSFrameSide sides[4];
+
+    /// From the section's "Frame/Left/Width.SCM", "Frame/Left/Type", "Frame/Left/Color" and so on.
+    void Read(const CPropertyNode& section);
+    bool HasSide() const;
+    void CopyTo(RectRecord& frame) const;
 };
 
 class CXLSRvDrawing final : public CXLSRvObject
@@ -108,7 +127,7 @@ private:
 
     std::vector<std::unique_ptr<CXLSRvTextParagraph>> m_listParagraphs;
     CCellContext m_cell;
-    CXLSFrameSide m_sides[4]; ///< left, top, right, bottom
+    CXLSFrameSides m_frameSides;
 };
 
 class CXLSRvTableLine;
@@ -124,7 +143,7 @@ private:
     CXLSRvTableLine& m_line;
     int m_nColumn;
     std::unique_ptr<CRvObject> m_pContent;
-    CXLSFrameSide m_sides[4];
+    CXLSFrameSides m_frameSides;
 };
 
 class CXLSRvTable;
@@ -134,7 +153,8 @@ class CXLSRvTableLine final : public CXLSRvObject
 public:
     CXLSRvTableLine(CXLSRvTable& table, const CPropertyNode& node, int row);
 
-    int GetRowIndex() const { return m_nRow; }
+    /// Its "InternalType/LineType".
+    int GetLineType() const { return m_nLineType; }
 
 private:
     friend class CXLSRvTableCell;
@@ -144,6 +164,7 @@ private:
 
     std::vector<std::unique_ptr<CXLSRvTableCell>> m_listCells;
     int m_nRow;
+    int m_nLineType;
     // Its fill flag and background colour are "Striped" and "StripeColor", which its cells show.
     int m_nCellCount = 0;
 };
@@ -158,7 +179,6 @@ private:
 
     void WriteItems() override;
     void CreateLine(const CPropertyNode& node);
-    bool KeepsLine(const CString& kind);
 
     std::vector<std::unique_ptr<CXLSRvTableLine>> m_listLines;
 };

@@ -1,5 +1,6 @@
 #include "data_exports/spreadsheet/xls_options.h"
 
+#include "data_exports/header_footer_list.h"
 #include "frame/server/module_state.h"
 
 namespace
@@ -8,7 +9,6 @@ constexpr int kDefaultFileText = 2704;
 constexpr int kDefaultSheetText = 2717;
 constexpr int kDialogTemplate = 210;
 constexpr int kFirstFileFormatText = 2708;
-constexpr int kFirstHeaderFooterText = 2664;
 
 enum ControlId
 {
@@ -16,7 +16,6 @@ enum ControlId
     kAllPagesOneSheetBox = 120,
     kGroupLinesBox = 125,
     kHeaderFooterLabel = 157,
-    kHeaderFooterList = 2663,
     kFileFormatList = 2707
 };
 
@@ -48,21 +47,6 @@ const CStreamLayout kLayout{
         },
     .tracedOnStore = {Key::Resolution, Key::BitsPerPixel, Key::JPEGQuality},
 };
-
-/// The header-and-footer list shows the option's values in another order.
-constexpr int kHeaderFooterIndexOf[] = {2, 0, 1};
-constexpr int kHeaderFooterValueAt[] = {1, 2, 0};
-
-void FillList(CControl& list, int firstText)
-{
-    for (int id = firstText;; ++id)
-    {
-        const CString text = LoadResourceText(id);
-        if (text.empty() || text == u"---")
-            break;
-        list.items.push_back(text);
-    }
-}
 } // namespace
 
 CXLSExportOptions::CXLSExportOptions(CRvxExporter& owner) : CRvExportOptions(owner, kLayout) {}
@@ -104,22 +88,20 @@ CXLSDlgOptions::CXLSDlgOptions(HWND parent) : CPictureOptionsDialog(kDialogTempl
 void CXLSDlgOptions::ReadOptions(const CRvExportOptions& options)
 {
     CPictureOptionsDialog::ReadOptions(options);
-    const int value = options.GetInt(Key::XLSIgnoreHeaderFooterLines);
-    m_nHeaderFooterLines = value >= 0 && value <= 2 ? kHeaderFooterIndexOf[value] : 0;
+    m_nHeaderFooterLines = HeaderFooterList::ItemOf(options.GetInt(Key::XLSIgnoreHeaderFooterLines));
 }
 
 void CXLSDlgOptions::WriteOptions(CRvExportOptions& options) const
 {
     CPictureOptionsDialog::WriteOptions(options);
-    options.SetOption(Key::XLSIgnoreHeaderFooterLines, m_nHeaderFooterLines >= 0 && m_nHeaderFooterLines <= 2
-                                                           ? kHeaderFooterValueAt[m_nHeaderFooterLines]
-                                                           : 1);
+    // Without a choice the lines are dropped, as by default.
+    options.SetOption(Key::XLSIgnoreHeaderFooterLines, HeaderFooterList::ValueAt(m_nHeaderFooterLines).value_or(1));
 }
 
 void CXLSDlgOptions::OnInitDialog()
 {
-    FillList(Item(kFileFormatList), kFirstFileFormatText);
-    FillList(Item(kHeaderFooterList), kFirstHeaderFooterText);
+    Item(kFileFormatList).items = LoadResourceTextList(kFirstFileFormatText);
+    Item(HeaderFooterList::ControlId).items = LoadResourceTextList(HeaderFooterList::FirstText);
     CPictureOptionsDialog::OnInitDialog();
     UpdateControls();
 }
@@ -131,7 +113,7 @@ void CXLSDlgOptions::DoDataExchange(CDataExchange& exchange)
     exchange.Check(kOnlyTableDataBox, m_bOnlyTableData);
     exchange.Check(kAllPagesOneSheetBox, m_bAllPagesOneSheet);
     exchange.Index(kFileFormatList, m_nFileFormat);
-    exchange.Index(kHeaderFooterList, m_nHeaderFooterLines);
+    exchange.Index(HeaderFooterList::ControlId, m_nHeaderFooterLines);
 }
 
 void CXLSDlgOptions::OnCommand(int id)
@@ -143,5 +125,5 @@ void CXLSDlgOptions::OnCommand(int id)
 void CXLSDlgOptions::UpdateControls()
 {
     const bool onlyTableData = Item(kOnlyTableDataBox).value != 0;
-    EnableItems({kHeaderFooterLabel, kHeaderFooterList, kGroupLinesBox}, onlyTableData);
+    EnableItems({kHeaderFooterLabel, HeaderFooterList::ControlId, kGroupLinesBox}, onlyTableData);
 }

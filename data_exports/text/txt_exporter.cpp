@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int kTitleText = 2901;
 
 const CExporterProfile kTableDataProfile{
     .name = u"TXT",
@@ -73,11 +72,6 @@ CExportTypeTXT::CExportTypeTXT(int kind, CTextDeviceFactory deviceFactory)
 CExportTypeTXT::~CExportTypeTXT()
 {
     CloseDeviceJob();
-}
-
-CString CExportTypeTXT::LoadTitle()
-{
-    return LoadResourceText(kTitleText);
 }
 
 std::int32_t CExportTypeTXT::SignResult(CRvExportOptions& options, CString& fileName)

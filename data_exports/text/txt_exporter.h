@@ -37,7 +37,6 @@ public:
 
     CLineFilter& GetLineFilter() { return m_lineFilter; }
     void WriteString(CArchive& archive, CStringView text) const { WriteEncodedString(archive, text, m_encoding); }
-    static CString LoadTitle();
 
 private:
     int OnGetVerbosity(int request, CStringView subtype) override;

@@ -83,6 +83,3 @@ public:
 
     void Write(CString& out) const override;
 };
-
-/// Written in the file's character set like every other text, the source and the plain text come out alike.
-using CTXTRvRTFPlainText = CTXTRvRTFText;

@@ -1,6 +1,7 @@
 #include "data_exports/text/txt_options.h"
 
 #include "api/controls_module.h"
+#include "data_exports/header_footer_list.h"
 #include "frame/server/module_state.h"
 
 namespace
@@ -14,7 +15,6 @@ enum ControlId
     kSeparatorBox = 103,
     kFrameBox = 105,
     kGroupLinesBox = 125,
-    kHeaderFooterList = 2663,
     kCharsetList = 4365,
     kAllInOneFileBox = 6437
 };
@@ -24,16 +24,12 @@ enum ListText
 {
     kSeparatorTexts = 2950,
     kCharsetTexts = 2956,
-    kFrameTexts = 2965,
-    kHeaderFooterTexts = 2664
+    kFrameTexts = 2965
 };
 
 /// The charset list's items, in its order.
 constexpr CStringView kCharsets[] = {u"ANSI", u"ASCII", u"UNICODE", u"UTF8"};
 constexpr int kASCIIItem = 1;
-
-/// "TXT.IgnoreHeaderFooterLines" for each item of its list: drop, first block only, write.
-constexpr int kHeaderFooterModes[] = {1, 2, 0};
 
 /// The table-data controls, which the layout kind does without.
 constexpr CStringView kTableDataPart = u"IDD_TXTOPTIONS2";
@@ -112,8 +108,7 @@ void CTXTDlgOptions::ReadOptions(const CRvExportOptions& options)
 {
     m_bGroupLines = options.GetInt(Key::TXTIgnoreGroupLines);
     m_bAllInOneFile = options.GetInt(Key::AllInOneFile);
-    const auto* mode = std::ranges::find(kHeaderFooterModes, options.GetInt(Key::TXTIgnoreHeaderFooterLines));
-    m_nHeaderFooter = mode == std::end(kHeaderFooterModes) ? 0 : static_cast<int>(mode - kHeaderFooterModes);
+    m_nHeaderFooter = HeaderFooterList::ItemOf(options.GetInt(Key::TXTIgnoreHeaderFooterLines));
     m_sSeparator = m_names.ToText(options.GetOption(Key::TXTSeparatorChar));
     m_sFrame = m_names.ToText(options.GetOption(Key::TXTFrameChar));
     const auto* charset = std::ranges::find(kCharsets, options.GetOption(Key::TXTCharset));
@@ -127,18 +122,18 @@ void CTXTDlgOptions::WriteOptions(CRvExportOptions& options) const
     options.SetOption(Key::TXTIgnoreGroupLines, m_bGroupLines);
     options.SetOption(Key::OnlyTableData, m_bTableDataMode ? 1 : 0);
     options.SetOption(Key::AllInOneFile, m_bAllInOneFile);
-    if (m_nHeaderFooter >= 0 && m_nHeaderFooter < std::ssize(kHeaderFooterModes))
-        options.SetOption(Key::TXTIgnoreHeaderFooterLines, kHeaderFooterModes[m_nHeaderFooter]);
+    if (const std::optional<int> mode = HeaderFooterList::ValueAt(m_nHeaderFooter))
+        options.SetOption(Key::TXTIgnoreHeaderFooterLines, *mode);
     if (m_nCharset >= 0 && m_nCharset < std::ssize(kCharsets))
         options.SetOption(Key::TXTCharset, kCharsets[m_nCharset]);
 }
 
 void CTXTDlgOptions::OnInitDialog()
 {
-    for (const auto& [id, firstText] : {std::pair{kSeparatorBox, kSeparatorTexts},
+    for (const auto& [id, firstText] : {std::pair<int, int>{kSeparatorBox, kSeparatorTexts},
                                         {kFrameBox, kFrameTexts},
                                         {kCharsetList, kCharsetTexts},
-                                        {kHeaderFooterList, kHeaderFooterTexts}})
+                                        {HeaderFooterList::ControlId, HeaderFooterList::FirstText}})
         Item(id).items = LoadResourceTextList(firstText);
     CControl& allInOneFile = Item(kAllInOneFileBox);
     allInOneFile.visible = allInOneFile.enabled = !m_bTableDataMode;
@@ -156,7 +151,7 @@ void CTXTDlgOptions::DoDataExchange(CDataExchange& exchange)
     exchange.Check(kGroupLinesBox, m_bGroupLines);
     ExchangeChar(exchange, kSeparatorBox, m_sSeparator);
     ExchangeChar(exchange, kFrameBox, m_sFrame);
-    exchange.Index(kHeaderFooterList, m_nHeaderFooter);
+    exchange.Index(HeaderFooterList::ControlId, m_nHeaderFooter);
 }
 
 /// A text that the list does not hold, such as a separator of two characters, stays in the box as it is.

@@ -51,6 +51,10 @@ public:
     }
     CString GetString(Section section, LPCWSTR key) const { return GetSection(section).GetString(key); }
 
+    /// The page left the object out, or showed it without its picture: its file still waits to be written.
+    bool HasUnwrittenPicture() const { return static_cast<bool>(m_pPictureStream); }
+    const CString& GetPictureFile() const { return m_sPictureFile; }
+
     // What the layouter reads.
     int m_nType = 0;
     CString m_sIdentifier; ///< without its link part

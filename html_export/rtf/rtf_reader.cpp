@@ -169,7 +169,6 @@ int CRTFToHTMLConverter::ReadControlWord(CControlWord& word)
     {
         word.hasParameter = true;
         word.parameter = static_cast<int>(std::min(parameter, kLargest) * (isNegative ? -1 : 1));
-        m_nLastParameter = word.parameter;
     }
     // A blank belongs to the control word; any other byte that ends it is read again.
     if (*byte != ' ')

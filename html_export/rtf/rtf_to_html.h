@@ -183,7 +183,6 @@ private:
     int m_nDepth = 0;
     bool m_bSkipUnknown = false;
     int m_nBinaryCount = 0;
-    int m_nLastParameter = 0;
     Destination m_destination = Destination::Normal;
     InputState m_inputState = InputState::Normal;
     int m_nHexValue = 0, m_nHexDigits = 0;

@@ -162,14 +162,7 @@ TEST_F(TXTExport, WritesWhatTablesHoldAndNothingElse)
 
 TEST_F(TXTExport, AsksOnlyForTablesAndTheirCells)
 {
-    struct CCase
-    {
-        Options options;
-        int request;
-        LPCWSTR subtype;
-        int answer;
-    };
-    const CCase cases[] = {
+    const CDeliveryCase cases[] = {
         {{}, ObjectType::Text, u"", 0},
         {{}, Request::InCell | ObjectType::Text, u"", 0x100},
         {{}, Request::InCell | ObjectType::RTF, u"", 0x200},
@@ -184,12 +177,7 @@ TEST_F(TXTExport, AsksOnlyForTablesAndTheirCells)
         {{{"Export.OnlyTableData", "0"}}, ObjectType::Page, u"", Delivery::EnhancedMetafile},
         {{{"Export.OnlyTableData", "0"}}, ObjectType::Table, u"", 0},
     };
-    for (const CCase& test : cases)
-    {
-        UseFormat("TXT");
-        Export(ReportJson({}), "r.txt", test.options);
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << test.request;
-    }
+    ExpectDeliveryCodes("TXT", "r.txt", cases);
     std::intptr_t value = 0;
     EXPECT_EQ(m_pExporter->GetOption(RVXEXPORT_OPTION_SUPPRESS_CLIPPING, &value), S_OK);
     EXPECT_EQ(value, 0) << "on the layout path";

@@ -93,6 +93,61 @@ TEST_F(XLSExport, KeepsTextsAndNumbersForOtherProgramsInEveryForm)
     }
 }
 
+// The filter follows the lines across every table of the export: with "2" only the first block of header lines and
+// the first block of footer lines reach the sheet, and a dropped group line ends no block.
+TEST_F(XLSExport, WritesTheHeaderAndFooterLinesThatTheOptionsKeepInDataOnlyMode)
+{
+    const auto page = [](const std::string& body)
+    {
+        return PageJson({TableJson({{LineType::Header, {"H"}},
+                                    {LineType::Body, {body}},
+                                    {LineType::GroupHeader, {"G"}},
+                                    {LineType::Footer, {"F"}}})});
+    };
+    const std::string report = ReportJson({page("b1"), page("b2")});
+    const struct
+    {
+        std::string headerFooter, groupLines, cells;
+    } cases[] = {
+        {"2", "1", "A1='H' A2='b1' A3='F' A4='b2'\n"},
+        {"2", "0", "A1='H' A2='b1' A3='G' A4='F' A5='b2' A6='G'\n"},
+        {"1", "1", "A1='b1' A2='b2'\n"},
+        {"0", "1", "A1='H' A2='b1' A3='F' A4='H' A5='b2' A6='F'\n"},
+    };
+    for (const auto& [headerFooter, groupLines, cells] : cases)
+    {
+        ASSERT_THAT(Export(report, "d.xlsx",
+                           {{"Export.OnlyTableData", "1"},
+                            {"XLS.IgnoreHeaderFooterLines", headerFooter},
+                            {"XLS.IgnoreGroupLines", groupLines}}),
+                    Succeeds());
+        EXPECT_EQ(Cells("d.xlsx"), cells) << headerFooter << " " << groupLines;
+    }
+}
+
+// A program shows "###" for a number that is wider than its column: fitting the columns counts the number as its
+// format shows it, with its decimals, separators and percent sign.
+TEST_F(XLSExport, FitsDataOnlyColumnsToTheNumbersAsTheyShow)
+{
+    const std::string line = LineJson(
+        LineType::Body,
+        {ValueCell("250.00", {20, 40, 50, 46}, kNumberValue, R"({"Format": "#,##0.00", "OrgValue": "250"})"),
+         ValueCell("1,234,567.00", {50, 40, 80, 46}, kNumberValue, R"({"Format": "#,##0.00", "OrgValue": "1234567"})"),
+         ValueCell("12.5%", {80, 40, 110, 46}, kNumberValue, R"({"Format": "0.0%", "OrgValue": "0.125"})")},
+        40);
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::Table, {20, 40, 110, 46}, R"("Line": [)" + line + "]")})});
+    ASSERT_THAT(Export(report, "d.xlsx", {{"Export.OnlyTableData", "1"}, {"XLS.AutoFit", "1"}}), Succeeds());
+    EXPECT_EQ(Python(R"(
+import openpyxl, sys
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+shown = {'A': '250.00', 'B': '1,234,567.00', 'C': '12.5%'}
+print(' '.join('%s=%s' % (c, ws.column_dimensions[c].width >= len(text)) for c, text in shown.items()))
+)",
+                     {Path("out/d.xlsx")}),
+              "A=True B=True C=True\n");
+}
+
 TEST_F(XLSExport, ShowsTheTextOfALinkInItsCell)
 {
     const std::string text = "See <!--begin:hyperlink=\"https://example.org\"-->our terms<!--END:hyperlink--> "
@@ -341,14 +396,7 @@ TEST_F(XLSExport, WritesNoWorkbookForATemporaryTarget)
 
 TEST_F(XLSExport, AsksForObjectsAsTheOptionsSay)
 {
-    struct CCase
-    {
-        Options options;
-        int request;
-        LPCWSTR subtype;
-        int answer;
-    };
-    const CCase cases[] = {
+    const CDeliveryCase cases[] = {
         {{}, ObjectType::Text, u"", 0x200},
         {{}, ObjectType::Rectangle, u"", 0x100},
         {{}, ObjectType::Drawing, u"", 3},
@@ -360,12 +408,7 @@ TEST_F(XLSExport, AsksForObjectsAsTheOptionsSay)
         {{{"Verbosity.Table.Cell", "0"}}, Request::InCell | ObjectType::Text, u"", 0},
         {{{"Verbosity.Table.Cell", "2"}}, Request::InCell | ObjectType::Text, u"", 3},
     };
-    for (const CCase& test : cases)
-    {
-        UseFormat("XLS");
-        ASSERT_THAT(Export(ReportJson({}), "r.xlsx", test.options), Succeeds());
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << test.request;
-    }
+    ExpectDeliveryCodes("XLS", "r.xlsx", cases);
 }
 
 TEST_F(XLSExport, LoadsEveryVersionOfItsSavedOptions)

@@ -168,14 +168,7 @@ TEST_F(XMLExport, TellsOfAPictureThatCannotBeWrittenInTheFile)
 
 TEST_F(XMLExport, AsksForObjectsAsTheOptionsSay)
 {
-    struct CCase
-    {
-        Options options;
-        int request;
-        LPCWSTR subtype;
-        int answer;
-    };
-    const CCase cases[] = {
+    const CDeliveryCase cases[] = {
         {{}, ObjectType::Text, u"", 0x100},
         {{}, ObjectType::Barcode, u"", 0x103},
         {{}, ObjectType::Extension, u"RVCrosstab", 0x100},
@@ -187,12 +180,7 @@ TEST_F(XMLExport, AsksForObjectsAsTheOptionsSay)
         {{{"Verbosity.Table.Cell", "2"}}, Request::InCell | ObjectType::Table, u"", 3},
         {{{"Export.OnlyTableData", "1"}}, ObjectType::Extension, u"RVCrosstab", 0},
     };
-    for (const CCase& test : cases)
-    {
-        UseFormat("XML");
-        ASSERT_THAT(Export(ReportJson({}), "r.xml", test.options), Succeeds());
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << test.request;
-    }
+    ExpectDeliveryCodes("XML", "r.xml", cases);
     EXPECT_THAT(List("out"), ElementsAre()) << "an export without pages writes no file";
 }
 

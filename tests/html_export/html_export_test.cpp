@@ -294,14 +294,7 @@ TEST_F(HTMLExport, NamesAFileForEachPageOrSeparatesThePagesOfOne)
 
 TEST_F(HTMLExport, AsksForObjectsAsTheOptionsSay)
 {
-    struct CCase
-    {
-        Options options;
-        int request;
-        LPCWSTR subtype;
-        int answer;
-    };
-    const CCase cases[] = {
+    const CDeliveryCase cases[] = {
         {{}, ObjectType::Text, u"", Delivery::AsText},
         {{}, ObjectType::Text | Delivery::AsText, u"", Delivery::JPEG},
         {{}, ObjectType::RTF, u"", Delivery::AsObject},
@@ -320,12 +313,7 @@ TEST_F(HTMLExport, AsksForObjectsAsTheOptionsSay)
         {{{"Verbosity.RTF", "2"}}, ObjectType::RTF, u"", Delivery::AsText},
         {{{"Verbosity.RVXObject.HTMLObj", "1"}}, ObjectType::Extension, u"RvHTMLObject", Delivery::JPEG},
     };
-    for (const CCase& test : cases)
-    {
-        UseFormat("HTML");
-        Export(ReportJson({}), "r.htm", test.options);
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << test.request << ToUtf8(test.subtype);
-    }
+    ExpectDeliveryCodes("HTML", "r.htm", cases);
 }
 
 TEST_F(HTMLExport, WritesPicturesOnceAndNamesThemInTheImage)
@@ -349,6 +337,39 @@ TEST_F(HTMLExport, WritesPicturesOnceAndNamesThemInTheImage)
     EXPECT_THAT(NamesOf(Export(ReportJson({PageJson({linked})}), "r.htm", {{"Feature.JPEG.Encode", "True"}})),
                 ElementsAre("r.htm"));
     EXPECT_THAT(Read("out/r.htm"), HasSubstr("/out/00000001.jpg"));
+}
+
+// A shape repeated on every page shares one picture file, but only once that file is written: the first page may
+// leave the shape out because it overlaps a text, or colour its cells instead.
+TEST_F(HTMLExport, RefersOnlyToPictureFilesThatItWrote)
+{
+    const auto box = [](const std::string& fill) {
+        return ObjectJson(ObjectType::Rectangle, {30, 22, 90, 28}, fill, R"("ID": "box")");
+    };
+    const std::string framed = box(R"("bFrame": true, "bFill": true)"), filled = box(R"("bFill": true)");
+    const std::string text = TextJson("over the box", {20, 20, 100, 30});
+    const struct
+    {
+        std::string firstPage, secondPage;
+    } cases[] = {{PageJson({text, framed}), PageJson({framed})}, {PageJson({filled}), PageJson({framed})}};
+    for (const auto& [firstPage, secondPage] : cases)
+    {
+        std::filesystem::remove_all(Path("out"));
+        const CExportOutcome outcome = Export(ReportJson({firstPage, secondPage, secondPage}), "r.htm");
+        ASSERT_THAT(outcome, Succeeds());
+        const Strings names = NamesOf(outcome);
+        ASSERT_EQ(names.size(), 2U) << "the page and the shape's one picture";
+        const std::string html = Read("out/r.htm");
+        const auto count = [&html](const std::string& part)
+        {
+            std::size_t found = 0;
+            for (std::size_t at = html.find(part); at != std::string::npos; at = html.find(part, at + 1))
+                ++found;
+            return found;
+        };
+        EXPECT_EQ(count("<img src=\"" + names[1] + "\""), 2U) << "the two later pages show the written file";
+        EXPECT_EQ(count("<img "), 2U);
+    }
 }
 
 TEST_F(HTMLExport, ConvertsRTFTextsAndReportsOnesThatCannotBeRead)

@@ -80,6 +80,19 @@ int CExportTest::GetVerbosity(int request, LPCWSTR subtype)
     return answer;
 }
 
+void CExportTest::ExpectDeliveryCodes(const std::string& format, const std::string& file,
+                                      std::span<const CDeliveryCase> cases)
+{
+    for (const CDeliveryCase& test : cases)
+    {
+        UseFormat(format);
+        EXPECT_THAT(Export(ReportJson({}), file, test.options), Succeeds()) << testing::PrintToString(test.options);
+        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer)
+            << std::hex << "request 0x" << test.request << " " << ToUtf8(test.subtype) << " "
+            << testing::PrintToString(test.options);
+    }
+}
+
 CExportOutcome CExportTest::Export(const std::string& report, const std::string& file, const Options& options)
 {
     return ExportFile(Write("report.json", report), file, options);

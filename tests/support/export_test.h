@@ -9,6 +9,16 @@
 
 using Options = std::vector<std::pair<std::string, std::string>>;
 
+/// A delivery request of the engine and the code that the exporter is to answer, once an export started with the
+/// options.
+struct CDeliveryCase
+{
+    Options options;
+    int request;
+    LPCWSTR subtype;
+    int answer;
+};
+
 /// Drives an exporter of the loaded module, as an engine does.
 class CExportTest : public CSandboxTest
 {
@@ -23,6 +33,10 @@ protected:
     void Set(const Options& options);
     std::string Get(const std::string& key);
     int GetVerbosity(int request, LPCWSTR subtype = u"");
+
+    /// For each case, a new exporter of the format starts and ends an export without pages into "out/<file>", and is
+    /// then asked.
+    void ExpectDeliveryCodes(const std::string& format, const std::string& file, std::span<const CDeliveryCase> cases);
 
     /// Exports a report, given as its text, quietly into "out/<file>". The options are set last.
     CExportOutcome Export(const std::string& report, const std::string& file, const Options& options = {});

@@ -83,6 +83,44 @@ TEST_F(JQMExport, PutsNestedTablesOnLinkedPages)
     EXPECT_THAT(Read("out/list.htm"), HasSubstr("<p>1042 &lt;tea&gt; &amp; <br>more</p>"));
 }
 
+// Whether a page is nested follows from its table, not from its name: a main page named like a nested one, or
+// whose name a nested page's name ends with (1.html and 11.html), keeps its own file and no back button.
+TEST_F(JQMExport, KeepsTheMainPageApartFromNestedPagesWhateverItsName)
+{
+    const auto report = [](int nestedTables)
+    {
+        std::vector<CLine> lines;
+        for (int table = 1; table <= nestedTables; ++table)
+        {
+            lines.push_back({"A", LineType::Body, "a" + std::to_string(table)});
+            lines.push_back({"A>T" + std::to_string(table), LineType::Body, "t" + std::to_string(table)});
+        }
+        return ReportJson({PageJson({LinesJson(lines)})});
+    };
+    const struct
+    {
+        std::string main;
+        int nestedTables;
+        std::string pages;
+    } cases[] = {
+        {"2.html", 2, "2.html [A]: ->3.html a1 | ->4.html a2\n3.html [A>T1]: t1\n4.html [A>T2]: t2\n"},
+        {"3.HTML", 2, "3.HTML [A]: ->2.html a1 | ->4.html a2\n2.html [A>T1]: t1\n4.html [A>T2]: t2\n"},
+        {"1.html", 10, ""},
+    };
+    for (const auto& [main, nestedTables, pages] : cases)
+    {
+        const CExportOutcome outcome = Export(report(nestedTables), main);
+        ASSERT_THAT(outcome, Succeeds()) << main;
+        ASSERT_EQ(NamesOf(outcome).size(), nestedTables + 1U) << main;
+        if (!pages.empty())
+        {
+            EXPECT_EQ(Pages(outcome), pages) << main;
+        }
+        for (const std::string& name : NamesOf(outcome))
+            EXPECT_EQ(Read("out/" + name).find("data-icon=\"back\"") != std::string::npos, name != main) << name;
+    }
+}
+
 TEST_F(JQMExport, WritesAHeaderOncePerPageAndStartsEachExportAfresh)
 {
     const auto page = [](const std::string& text) {
@@ -99,27 +137,19 @@ TEST_F(JQMExport, WritesAHeaderOncePerPageAndStartsEachExportAfresh)
 
 TEST_F(JQMExport, AsksForTablesAndWhatTheirCellsHold)
 {
-    struct Case
-    {
-        int request;
-        LPCWSTR subtype;
-        int answer;
+    const CDeliveryCase cases[] = {
+        {{}, ObjectType::Table, u"", Delivery::AsObject},
+        {{}, ObjectType::Text, u"", Delivery::None},
+        {{}, ObjectType::TableRequest, u"Table", Delivery::AsObject},
+        {{}, ObjectType::TableRequest, u"Crosstab", Delivery::None},
+        {{}, Request::InCell | ObjectType::Text, u"", Delivery::AsText},
+        {{}, Request::InCell | ObjectType::RTF, u"", Delivery::AsObject},
+        {{}, Request::InCell | ObjectType::Extension, u"RvHTMLObject", Delivery::AsObject},
+        {{}, Request::InCell | ObjectType::Extension, u"RVCrosstab", Delivery::None},
+        {{}, Request::InCell | ObjectType::Drawing, u"", Delivery::PNG},
+        {{}, Request::InCell | ObjectType::Line, u"", Delivery::None},
     };
-    const Case cases[] = {
-        {ObjectType::Table, u"", Delivery::AsObject},
-        {ObjectType::Text, u"", Delivery::None},
-        {ObjectType::TableRequest, u"Table", Delivery::AsObject},
-        {ObjectType::TableRequest, u"Crosstab", Delivery::None},
-        {Request::InCell | ObjectType::Text, u"", Delivery::AsText},
-        {Request::InCell | ObjectType::RTF, u"", Delivery::AsObject},
-        {Request::InCell | ObjectType::Extension, u"RvHTMLObject", Delivery::AsObject},
-        {Request::InCell | ObjectType::Extension, u"RVCrosstab", Delivery::None},
-        {Request::InCell | ObjectType::Drawing, u"", Delivery::PNG},
-        {Request::InCell | ObjectType::Line, u"", Delivery::None},
-    };
-    ASSERT_THAT(Export(ReportJson({}), "r.htm"), Succeeds());
-    for (const Case& test : cases)
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << std::hex << test.request;
+    ExpectDeliveryCodes("JQM", "r.htm", cases);
 }
 
 TEST_F(JQMExport, KeepsItsOptionsInTheStream)

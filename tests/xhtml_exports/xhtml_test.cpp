@@ -161,33 +161,21 @@ TEST_F(XHTMLExport, PutsTheRulesIntoAStyleSheetOfTheirOwn)
 
 TEST_F(XHTMLExport, AsksForObjectsAsItsOptionsSay)
 {
-    struct Case
-    {
-        int request;
-        LPCWSTR subtype;
-        Options options;
-        int answer;
+    const CDeliveryCase cases[] = {
+        {{}, ObjectType::Text, u"", Delivery::AsText},
+        {{{"Verbosity.Text", "2"}}, ObjectType::Text, u"", Delivery::PNG},
+        {{}, ObjectType::Rectangle, u"", Delivery::AsObject | Delivery::JPEG},
+        {{{"Feature.JPEG.Encode", "False"}}, ObjectType::Drawing, u"", Delivery::PNG | Delivery::Transparent},
+        {{}, ObjectType::Table, u"", 0x500},
+        {{}, ObjectType::Extension, u"RVChart", Delivery::PNG | Delivery::Transparent},
+        {{{"XHTML.ChartAlphaSupport", "0"}}, ObjectType::Extension, u"RVChart", Delivery::PNG},
+        {{}, ObjectType::Extension, u"RvHTMLObject", Delivery::AsObject},
+        {{{"Verbosity.Table.Cell", "2"}}, Request::InCell | ObjectType::Extension, u"RvHTMLObject", Delivery::AsObject},
+        {{{"Verbosity.Table.Cell", "2"}}, Request::InCell | ObjectType::Barcode, u"", Delivery::JPEG},
+        {{{"Verbosity.Table.Cell", "0"}}, Request::InCell | ObjectType::Text, u"", Delivery::None},
+        {{}, ObjectType::Page, u"", Delivery::None},
     };
-    const Case cases[] = {
-        {ObjectType::Text, u"", {}, Delivery::AsText},
-        {ObjectType::Text, u"", {{"Verbosity.Text", "2"}}, Delivery::PNG},
-        {ObjectType::Rectangle, u"", {}, Delivery::AsObject | Delivery::JPEG},
-        {ObjectType::Drawing, u"", {{"Feature.JPEG.Encode", "False"}}, Delivery::PNG | Delivery::Transparent},
-        {ObjectType::Table, u"", {}, 0x500},
-        {ObjectType::Extension, u"RVChart", {}, Delivery::PNG | Delivery::Transparent},
-        {ObjectType::Extension, u"RVChart", {{"XHTML.ChartAlphaSupport", "0"}}, Delivery::PNG},
-        {ObjectType::Extension, u"RvHTMLObject", {}, Delivery::AsObject},
-        {Request::InCell | ObjectType::Extension, u"RvHTMLObject", {{"Verbosity.Table.Cell", "2"}}, Delivery::AsObject},
-        {Request::InCell | ObjectType::Barcode, u"", {{"Verbosity.Table.Cell", "2"}}, Delivery::JPEG},
-        {Request::InCell | ObjectType::Text, u"", {{"Verbosity.Table.Cell", "0"}}, Delivery::None},
-        {ObjectType::Page, u"", {}, Delivery::None},
-    };
-    for (const Case& test : cases)
-    {
-        UseFormat("XHTML");
-        ASSERT_THAT(Export(ReportJson({}), "r.htm", test.options), Succeeds());
-        EXPECT_EQ(GetVerbosity(test.request, test.subtype), test.answer) << std::hex << test.request;
-    }
+    ExpectDeliveryCodes("XHTML", "r.htm", cases);
 }
 
 class MHTMLExport : public XHTMLExport

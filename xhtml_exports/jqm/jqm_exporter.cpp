@@ -114,6 +114,7 @@ int CExportTypeJQM::OnBeginExporting()
             m_lists.clear();
             m_pList = nullptr;
             m_sTableId.clear();
+            m_nPassedPageNumbers = 0;
 
             m_nPictureCode =
                 EqualsNoCase(m_options.GetOption(Key::PictureFormat), u"jpg") ? Delivery::JPEG : Delivery::PNG;
@@ -145,7 +146,7 @@ void CExportTypeJQM::OnTableLine(const CPropertyNode& line)
     if (!SelectList(tableId, lineType))
         return;
     if (!m_pList)
-        m_pList = &m_lists.emplace_back(0, tableId, m_options.GetOption(Key::File));
+        m_pList = &m_lists.emplace_back(0, tableId, m_options.GetOption(Key::File), false);
     if (lineType < 0 || (lineType == LineType::Header && !m_pList->TakeHeaderKey(type + tableId)))
         return;
     CJQMListItem& item = m_pList->AddItem(lineType);
@@ -162,11 +163,11 @@ bool CExportTypeJQM::SelectList(const CString& tableId, int lineType)
     if (depth > currentDepth)
     {
         // A nested table begins: a page of its own, linked from the line above it.
-        const CString fileName = Format(u"%d.html", static_cast<int>(m_lists.size()) + 1);
+        CString fileName = NextNestedPageName();
         if (m_pList)
             if (CJQMListItem* last = m_pList->GetLastItem())
                 last->linkTarget = fileName;
-        m_pList = &m_lists.emplace_back(depth, tableId, fileName);
+        m_pList = &m_lists.emplace_back(depth, tableId, std::move(fileName), true);
     }
     else if (depth < currentDepth)
     {
@@ -180,6 +181,17 @@ bool CExportTypeJQM::SelectList(const CString& tableId, int lineType)
     }
     m_sTableId = tableId;
     return true;
+}
+
+/// "%d.html" after the number of pages so far; a number whose name the main page has is passed over, for good.
+CString CExportTypeJQM::NextNestedPageName()
+{
+    const int number = static_cast<int>(m_lists.size()) + 1 + m_nPassedPageNumbers;
+    CString name = Format(u"%d.html", number);
+    if (!EqualsNoCase(name, m_options.GetOption(Key::File)))
+        return name;
+    ++m_nPassedPageNumbers;
+    return Format(u"%d.html", number + 1);
 }
 
 void CExportTypeJQM::OnLineCell(const CPropertyNode& cell, CJQMListItem& item)

@@ -33,6 +33,7 @@ private:
     int GetDeliveryCode(int request, CStringView subtype) const;
     void OnTableLine(const CPropertyNode& line);
     bool SelectList(const CString& tableId, int lineType);
+    CString NextNestedPageName();
     void OnLineCell(const CPropertyNode& cell, CJQMListItem& item);
     std::optional<CJQMCellItem> ReadCell(const CPropertyNode& cell);
     int WritePages();
@@ -42,6 +43,7 @@ private:
     CString m_sOutputFolder;
     std::deque<CJQMList> m_lists; ///< in the order of their pages; the first is the main page
     CJQMList* m_pList = nullptr;  ///< the one that takes the next line
+    int m_nPassedPageNumbers = 0; ///< nested page numbers left out because the main page has that name
     int m_nPictureCode = Delivery::PNG;
     int m_nRTFDelivery = Delivery::AsText;
     std::unique_ptr<CRTFToHTMLConverter> m_pRTFConverter;

@@ -93,7 +93,7 @@ void CJQMList::Write(CExportTypeJQM& exporter, const CString& folder) const
     CArchive file(path);
     exporter.AddResultFile(path);
     WriteHead(file, exporter);
-    WriteList(file, exporter, !Contains(path, exporter.Options().GetOption(Key::File)));
+    WriteList(file, exporter);
     for (const CJQMListItem& item : m_items)
         item.Write(file, exporter);
     WriteUTF8Line(file, u"</ul>");
@@ -141,7 +141,7 @@ void CJQMList::WriteHead(CArchive& file, const CExportTypeJQM& exporter) const
         WriteUTF8Line(file, line);
 }
 
-void CJQMList::WriteList(CArchive& file, const CExportTypeJQM& exporter, bool nested) const
+void CJQMList::WriteList(CArchive& file, const CExportTypeJQM& exporter) const
 {
     const CRvExportOptions& options = exporter.Options();
     const CString baseTheme = ThemeOf(options, Key::JQMBaseTheme, u"d");
@@ -151,11 +151,11 @@ void CJQMList::WriteList(CArchive& file, const CExportTypeJQM& exporter, bool ne
     WriteUTF8Line(file, Format(u"<div data-role=\"page\" data-theme=\"%s\">", EscapeAttribute(baseTheme)));
     WriteUTF8Line(file, Format(u"<div data-role=\"header\" data-position=\"fixed\" data-theme=\"%s\" >",
                                EscapeAttribute(headerTheme)));
-    if (nested)
+    if (m_bNested)
         WriteUTF8Line(file, u"<a href=\"\" data-icon=\"back\" data-iconpos=\"notext\" data-direction=\"reverse\" "
                             u"data-rel=\"back\"></a>");
     WriteUTF8Line(file, Format(u"<h1>%s</h1>", exporter.EscapeHtml(TableName(m_sTableId))));
-    if (nested)
+    if (m_bNested)
         WriteUTF8Line(file, Format(u"<a href=\"%s\" data-icon=\"home\" data-iconpos=\"notext\" class=\"ui-btn-right\" "
                                    u"data-direction=\"reverse\"></a>",
                                    EscapeAttribute(options.GetOption(Key::File))));

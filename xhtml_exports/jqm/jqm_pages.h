@@ -35,8 +35,9 @@ struct CJQMListItem
 class CJQMList
 {
 public:
-    CJQMList(int depth, CString tableId, CString fileName)
-        : m_nDepth(depth), m_sTableId(std::move(tableId)), m_sFileName(std::move(fileName))
+    /// A nested page links back to the main page, whose name the option "Export.File" holds.
+    CJQMList(int depth, CString tableId, CString fileName, bool nested)
+        : m_nDepth(depth), m_sTableId(std::move(tableId)), m_sFileName(std::move(fileName)), m_bNested(nested)
     {
     }
 
@@ -47,7 +48,6 @@ public:
     bool TakeHeaderKey(const CString& key) { return m_headerKeys.insert(key).second; }
 
     int GetDepth() const { return m_nDepth; }
-    const CString& GetTableId() const { return m_sTableId; }
     const CString& GetFileName() const { return m_sFileName; }
 
     /// Writes the page into `folder`, whose name ends in a separator. Throws CFileException.
@@ -55,10 +55,11 @@ public:
 
 private:
     void WriteHead(CArchive& file, const CExportTypeJQM& exporter) const;
-    void WriteList(CArchive& file, const CExportTypeJQM& exporter, bool nested) const;
+    void WriteList(CArchive& file, const CExportTypeJQM& exporter) const;
 
     int m_nDepth;
     CString m_sTableId, m_sFileName;
+    bool m_bNested;
     std::vector<CJQMListItem> m_items;
     std::set<CString> m_headerKeys;
 };

@@ -222,6 +222,24 @@ void CXHTMLRvObject::ReadCommonProperties()
             m_sLinkTemplate = m_exporter.ConvertObjectHyperlinks(url);
 }
 
+CString
+CXHTMLRvObject::FrameSideDeclarations(const std::function<CString(CStringView name, const CSide& side)>& declare) const
+{
+    CString declarations;
+    for (const auto& [name, side] : {std::pair<CStringView, const CSide&>{u"left", m_frameLeft},
+                                     {u"right", m_frameRight},
+                                     {u"top", m_frameTop},
+                                     {u"bottom", m_frameBottom}})
+    {
+        if (!side.present)
+            continue;
+        if (!declarations.empty())
+            declarations += u' ';
+        declarations += declare(name, side);
+    }
+    return declarations;
+}
+
 CString CXHTMLRvObject::PositionedBlock(double width, double height) const
 {
     return Format(u"{position:absolute;left:%.1fmm;top:%.1fmm;width:%.1fmm;height:%.1fmm;", m_dLeft, m_dTop, width,

@@ -123,6 +123,9 @@ protected:
         COLORREF color = kBlack;
     };
     CSide m_frameLeft, m_frameTop, m_frameRight, m_frameBottom;
+
+    /// The declarations of the present sides, left, right, top and bottom, one blank between them.
+    CString FrameSideDeclarations(const std::function<CString(CStringView name, const CSide& side)>& declare) const;
     std::int64_t m_nSpacingLeft = 0, m_nSpacingTop = 0, m_nSpacingRight = 0, m_nSpacingBottom = 0; ///< 1/1000 mm
 
     bool m_bIdentifierLink = false;

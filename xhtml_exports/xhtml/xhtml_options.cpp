@@ -25,14 +25,12 @@ enum ControlId
 
 constexpr CStringView kHeaderPrefix = u"***vornik XHTML-Export-Options V1.";
 
+const CKeyList kSavedKeys{Key::Resolution,   Key::BitsPerPixel,      Key::JPEGQuality,        Key::LayouterPercentaged,
+                          Key::AllInOneFile, Key::AdvancedCSS,       Key::SeparateCSS,        Key::CustomCSS,
+                          Key::ToolbarType,  Key::ChartAlphaSupport, Key::FullWidthTableLines};
+
 const CStreamLayout kLayout{
-    .versions = {{u"***vornik XHTML-Export-Options V1.1***",
-                  {Key::Resolution, Key::BitsPerPixel, Key::JPEGQuality, Key::LayouterPercentaged, Key::AllInOneFile,
-                   Key::AdvancedCSS, Key::SeparateCSS, Key::CustomCSS, Key::ToolbarType, Key::ChartAlphaSupport,
-                   Key::FullWidthTableLines},
-                  {Key::Resolution, Key::BitsPerPixel, Key::JPEGQuality, Key::LayouterPercentaged, Key::AllInOneFile,
-                   Key::AdvancedCSS, Key::SeparateCSS, Key::CustomCSS, Key::ToolbarType, Key::ChartAlphaSupport,
-                   Key::FullWidthTableLines}}},
+    .versions = {{u"***vornik XHTML-Export-Options V1.1***", kSavedKeys, kSavedKeys}},
     // The original-address switch is traced with the rest, but not kept.
     .tracedOnStore = {Key::Resolution, Key::BitsPerPixel, Key::JPEGQuality, Key::LayouterPercentaged, Key::AllInOneFile,
                       Key::AdvancedCSS, Key::SeparateCSS, Key::CustomCSS, Key::ToolbarType, Key::ChartAlphaSupport,

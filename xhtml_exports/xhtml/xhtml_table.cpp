@@ -101,20 +101,9 @@ CString CXHTMLRvTableCell::GetStyle() const
     if (m_nFixedHeight > 0)
         style += Format(u"height:%.1fmm;", GetHeightMM());
     if (m_line.GetTable().GetFramesMode() == kCellFrames)
-    {
-        std::vector<CString> sides;
-        const auto side = [&](CStringView name, const CSide& frame)
-        {
-            if (frame.present)
-                sides.push_back(Format(u"border-%s:%dpx solid %s;", name, frame.width + 1, CssColor(frame.color)));
-        };
-        side(u"left", m_frameLeft);
-        side(u"right", m_frameRight);
-        side(u"top", m_frameTop);
-        side(u"bottom", m_frameBottom);
-        for (std::size_t i = 0; i < sides.size(); ++i)
-            style += (i > 0 ? u" " : u"") + sides[i];
-    }
+        style += FrameSideDeclarations(
+            [](CStringView name, const CSide& side)
+            { return Format(u"border-%s:%dpx solid %s;", name, side.width + 1, CssColor(side.color)); });
     if (m_nSpanH == 1)
         style += Format(u"width:%.1fmm;max-width:%.1fmm;", GetWidthMM(), GetWidthMM());
     return style;

@@ -323,20 +323,13 @@ CString CXHTMLRvRTFText::Write()
     m_sCssBlock = RTFBlock(id, left, top, width, height);
     if (rotation != 0)
         m_sCssBlock += RotationDeclarations(rotation);
-    std::vector<CString> sides;
-    const auto side = [&](CStringView name, const CSide& frame)
-    {
-        if (frame.present)
-            sides.push_back(Format(u"border-%s-width:%dpx; border-%s-style:solid; border-%s-color:rgb(%d,%d,%d);", name,
-                                   frame.width + 1, name, name, GetRValue(frame.color), GetGValue(frame.color),
-                                   GetBValue(frame.color)));
-    };
-    side(u"left", m_frameLeft);
-    side(u"right", m_frameRight);
-    side(u"top", m_frameTop);
-    side(u"bottom", m_frameBottom);
-    for (std::size_t i = 0; i < sides.size(); ++i)
-        m_sCssBlock += (i > 0 ? u" " : u"") + sides[i];
+    m_sCssBlock += FrameSideDeclarations(
+        [](CStringView name, const CSide& side)
+        {
+            return Format(u"border-%s-width:%dpx; border-%s-style:solid; border-%s-color:rgb(%d,%d,%d);", name,
+                          side.width + 1, name, name, GetRValue(side.color), GetGValue(side.color),
+                          GetBValue(side.color));
+        });
     if (m_bFill)
         m_sCssBlock += Format(u"background-color:%s;", CssColor(m_crBackground));
     m_sCssBlock += u"}";
