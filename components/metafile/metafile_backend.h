@@ -149,6 +149,15 @@ struct CTextRun
     /// advances. `width` is where the last character ends.
     std::vector<double> positions;
     double width = 0;
+
+    /// How much wider than the font draws it the run is shown: its scale, and where the metafile places each
+    /// character, the width it gives against the font's `naturalWidth`, held between half and double.
+    double GetStretch(double naturalWidth) const
+    {
+        if (positions.empty() || !(naturalWidth > 0) || !(width > 0))
+            return xScale;
+        return xScale * std::clamp(width / naturalWidth, 0.5, 2.0);
+    }
 };
 
 class IMetafileBackend

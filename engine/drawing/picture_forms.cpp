@@ -6,13 +6,21 @@
 #include "engine/drawing/picture_codecs.h"
 #include "platform/errors.h"
 
+namespace
+{
+/// Pictures are made at 1 to 9600 pixels per inch.
+int UsableResolution(int resolution)
+{
+    return std::clamp(resolution, 1, 9600);
+}
+} // namespace
+
 CMetaImage RasteriseMetafile(CByteView emf, int resolution, bool transparent)
 {
-    CCairoBackend backend(std::clamp(resolution, 1, 9600), transparent);
-    CMetafilePlayer(backend).Play(emf);
-    backend.EndPage();
-    CRaster raster = backend.TakeRaster();
-    return {raster.width, raster.height, std::move(raster.pixels)};
+    const std::unique_ptr<CCairoBackend> backend = CCairoBackend::Create(UsableResolution(resolution), transparent);
+    CMetafilePlayer(*backend).Play(emf);
+    backend->EndPage();
+    return backend->TakeRaster();
 }
 
 namespace
