@@ -3,6 +3,7 @@
 #include "api/report_objects.h"
 #include "components/metafile/cairo/cairo_backend.h"
 #include "components/metafile/metafile_player.h"
+#include "engine/drawing/canvas.h"
 #include "engine/drawing/picture_codecs.h"
 #include "platform/errors.h"
 
@@ -21,6 +22,14 @@ CMetaImage RasteriseMetafile(CByteView emf, int resolution, bool transparent)
     CMetafilePlayer(*backend).Play(emf);
     backend->EndPage();
     return backend->TakeRaster();
+}
+
+std::pair<std::int64_t, std::int64_t> GetPaintedPixels(std::int64_t width, std::int64_t height, int resolution)
+{
+    // The sheet is played as a page of its frame, which counts in 1/100 mm.
+    const auto pixels = [&](std::int64_t length)
+    { return static_cast<std::int64_t>(CountRasterPixels(SheetUnits(length) / 100.0, UsableResolution(resolution))); };
+    return {pixels(width), pixels(height)};
 }
 
 namespace
