@@ -74,6 +74,10 @@ private:
     std::vector<CPointF> m_points;
 };
 
+/// The most pixels each way of a picture that the player hands to a back end. Drawing surfaces take no more than
+/// 32 767, and fail on pictures near that size that they draw reduced.
+constexpr std::int32_t kLargestImageSide = 16384;
+
 /// Pixels as 32-bit values 0xAARRGGBB with premultiplied alpha, rows from the top.
 struct CMetaImage
 {

@@ -1,6 +1,7 @@
 // Text and bitmaps.
 #include "components/metafile/dib.h"
 #include "components/metafile/emf_format.h"
+#include "components/metafile/image_reduction.h"
 #include "components/metafile/playback.h"
 #include "platform/encoding.h"
 #include "platform/little_endian.h"
@@ -119,6 +120,10 @@ bool CPlayback::PlayBitmap(const CEmfRecord& record)
         return true;
     if (constantAlpha < 255)
         ScaleAlpha(*part, constantAlpha);
+    // A picture wider or taller than a back end can draw is shown as coarsely as it can be.
+    if (part->width > kLargestImageSide || part->height > kLargestImageSide)
+        part = ReduceImage(*part, (part->width + kLargestImageSide - 1) / kLargestImageSide,
+                           (part->height + kLargestImageSide - 1) / kLargestImageSide);
 
     // A negative source width or height mirrors the picture.
     const double sx = double(cxDest) / part->width, sy = double(cyDest) / part->height;

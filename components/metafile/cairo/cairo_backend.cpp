@@ -2,6 +2,7 @@
 
 #include "components/metafile/cairo/cairo_drawing.h"
 #include "components/metafile/cairo/text_layout.h"
+#include "components/metafile/image_reduction.h"
 #include "platform/errors.h"
 #include "platform/format.h"
 
@@ -16,6 +17,9 @@ constexpr double kMillimetresPerInch = 25.4;
 
 /// Farther than any page reaches, yet near enough for Cairo's fixed-point numbers at every resolution.
 constexpr double kFarthest = 20'000;
+
+/// Cairo fails on a picture that it draws reduced much more than this, and with it all that follows on the page.
+constexpr double kMostReduction = 8;
 
 /// A surface over the image's own pixels, which must outlive it.
 cairo_surface_t* WrapImage(const CMetaImage& image)
@@ -98,7 +102,17 @@ public:
         if (image.width <= 0 || image.height <= 0 || !std::isfinite(determinant) || determinant == 0 ||
             std::abs(placement.dx) > kFarthest || std::abs(placement.dy) > kFarthest)
             return;
-        Paint(image, placement);
+        // Image pixels to the page's pixels, along each side of the picture.
+        const double reductionX = Pixel() / std::hypot(placement.xx, placement.yx);
+        const double reductionY = Pixel() / std::hypot(placement.xy, placement.yy);
+        if (reductionX > kMostReduction || reductionY > kMostReduction)
+        {
+            const CMetaImage reduced = ReduceImage(image, static_cast<std::int64_t>(std::min(reductionX, 1e9)),
+                                                   static_cast<std::int64_t>(std::min(reductionY, 1e9)));
+            Paint(reduced, PlaceReducedImage(placement, image, reduced));
+        }
+        else
+            Paint(image, placement);
     }
 
     void EndPage() override

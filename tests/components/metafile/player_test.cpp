@@ -147,6 +147,31 @@ TEST(MetafilePlayer, PassesOverUnknownRecordsAndComments)
     EXPECT_EQ(ColorAt(Draw(emf), 5, 5), kBlack);
 }
 
+TEST(MetafilePlayer, DrawsAPictureWiderThanASurfaceHoldsAndAllThatFollowsIt)
+{
+    // A blue bitmap of 40 000 × 2 pixels, far beyond the 32 767 that a drawing surface takes each way.
+    constexpr std::int32_t kWidth = 40'000;
+    CByteArray dib;
+    for (const std::uint32_t value : {40u, std::uint32_t(kWidth), 2u})
+        AppendLittleEndian(dib, value);
+    AppendLittleEndian<std::uint16_t>(dib, 1);
+    AppendLittleEndian<std::uint16_t>(dib, 24);
+    dib.resize(40, 0);
+    for (std::int32_t pixel = 0; pixel < 2 * kWidth; ++pixel)
+        dib.insert(dib.end(), {0xFF, 0, 0});
+
+    CEmfRecorder recorder(5000, 3000);
+    recorder.StretchDIBits({0, 0, 5000, 1000}, dib, RasterOp::SrcCopy);
+    // And once within a tenth of a pixel, which leaves too little of it for the surface to reckon with.
+    recorder.StretchDIBits({0, 1500, 1, 1501}, dib, RasterOp::SrcCopy);
+    recorder.SelectObject(StockObject::Flag | StockObject::NullPen);
+    recorder.SelectObject(recorder.CreateBrush(BrushStyle::Solid, kRed));
+    recorder.Rectangle({1000, 2000, 2000, 2900});
+    const CMetaImage raster = Draw(recorder.Finish());
+    EXPECT_EQ(ColorAt(raster, 25, 5), kBlue);
+    EXPECT_EQ(ColorAt(raster, 15, 25), kRed);
+}
+
 TEST(MetafilePlayer, RefusesAPageTooLargeToAllocate)
 {
     CEmfRecorder recorder(2'000'000, 2'000'000); // 20 m square
