@@ -20,14 +20,6 @@ struct CRgb
     int red, green, blue;
 };
 
-/// A premultiplied pixel laid over white.
-std::uint32_t OverWhite(std::uint32_t pixel)
-{
-    const std::uint32_t white = 255 - (pixel >> 24);
-    return 0xFF000000u | ((pixel >> 16 & 0xFF) + white) << 16 | ((pixel >> 8 & 0xFF) + white) << 8 |
-           ((pixel & 0xFF) + white);
-}
-
 CRgb Channels(std::uint32_t pixel)
 {
     return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
@@ -277,12 +269,11 @@ CMetaImage DecodePicture(CByteView bytes)
     throw CException(u"The picture is neither PNG nor JPEG.");
 }
 
-CMetaImage Flatten(const CMetaImage& image)
+std::uint32_t OverWhite(std::uint32_t pixel)
 {
-    CMetaImage flat = image;
-    for (std::uint32_t& pixel : flat.pixels)
-        pixel = OverWhite(pixel);
-    return flat;
+    const std::uint32_t white = 255 - (pixel >> 24);
+    return 0xFF000000u | ((pixel >> 16 & 0xFF) + white) << 16 | ((pixel >> 8 & 0xFF) + white) << 8 |
+           ((pixel & 0xFF) + white);
 }
 
 CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransparency)
@@ -372,9 +363,9 @@ CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
     return dib;
 }
 
-CIndexedImage Quantise(const CMetaImage& source, int bits)
+CIndexedImage Quantise(const CMetaImage& image, int bits)
 {
-    const CMetaImage image = Flatten(source);
+    // Each pixel is put over white as it is read: a copy of a large picture would cost four times its indices.
     CIndexedImage result{image.width, image.height, {}, {}};
     result.indices.resize(image.pixels.size());
     if (bits == 1)
@@ -382,7 +373,7 @@ CIndexedImage Quantise(const CMetaImage& source, int bits)
         result.palette = {kBlack, kWhite};
         for (std::size_t i = 0; i < image.pixels.size(); ++i)
         {
-            const CRgb color = Channels(image.pixels[i]);
+            const CRgb color = Channels(OverWhite(image.pixels[i]));
             result.indices[i] = color.red * 3 + color.green * 6 + color.blue >= 1280 ? 1 : 0;
         }
         return result;
@@ -391,7 +382,7 @@ CIndexedImage Quantise(const CMetaImage& source, int bits)
     for (const CRgb& color : palette.GetColors())
         result.palette.push_back(RGB(color.red, color.green, color.blue));
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
-        result.indices[i] = palette.Nearest(Channels(image.pixels[i]));
+        result.indices[i] = palette.Nearest(Channels(OverWhite(image.pixels[i])));
     return result;
 }
 

@@ -6,8 +6,8 @@
 /// Decodes a PNG or JPEG picture. Throws CException for anything else, and for a damaged or oversized picture.
 CMetaImage DecodePicture(CByteView bytes);
 
-/// The pixels over white.
-CMetaImage Flatten(const CMetaImage& image);
+/// A premultiplied pixel laid over white.
+std::uint32_t OverWhite(std::uint32_t pixel);
 
 /// Each carries its resolution in pixels per inch.
 CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransparency);
