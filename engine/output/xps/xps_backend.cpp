@@ -5,6 +5,7 @@
 #include "components/metafile/hatch_lines.h"
 #include "components/open_xml/package_writer.h"
 #include "engine/output/xps/xps_fonts.h"
+#include "engine/output/xps/xps_glyph_runs.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/format.h"
@@ -24,7 +25,6 @@ namespace
 {
 /// XPS measures in 1/96 inch.
 constexpr double kUnitsPerMillimetre = 96 / 25.4;
-constexpr double kLayoutUnitsPerMillimetre = CTextLayout::kLayoutScale * PANGO_SCALE;
 
 constexpr std::string_view kNamespace = "http://schemas.microsoft.com/xps/2005/06";
 constexpr std::string_view kPageType = "application/vnd.ms-package.xps-fixedpage+xml";
@@ -106,16 +106,6 @@ std::string Transform(const CAffine& affine)
     return text + Number(affine.dx * kUnitsPerMillimetre) + "," + Number(affine.dy * kUnitsPerMillimetre);
 }
 
-/// Glyph indices and their advances, with cluster maps where characters and glyphs do not pair off.
-struct CGlyphRun
-{
-    PangoFont* font = nullptr;
-    double emSize = 0; ///< millimetres
-    double x = 0;      ///< of the run's start, along the baseline
-    CString text;
-    std::string indices;
-};
-
 cairo_status_t AppendBytes(void* target, const unsigned char* data, unsigned int length)
 {
     static_cast<CByteArray*>(target)->insert(static_cast<CByteArray*>(target)->end(), data, data + length);
@@ -153,6 +143,7 @@ private:
     CTextLayout m_text;
     CGlyphCache m_glyphCache{m_text};
     CXpsFonts m_fonts;
+    CXpsGlyphShaper m_shaper{m_text, m_glyphCache, m_fonts};
     std::unique_ptr<CXmlPart> m_pPage;
     std::string m_sPageName;
     CPointF m_pageSize; ///< of the page in hand, in millimetres
@@ -160,20 +151,6 @@ private:
     int m_nOpenClips = 0;
     std::set<std::string> m_resources; ///< of the page in hand
     std::unordered_map<std::string, std::string> m_mapPictures;
-    std::unordered_map<PangoFont*, double> m_mapEmSizes; ///< of the glyph cache's fonts, which it keeps
-
-    /// In millimetres.
-    double GetEmSize(PangoFont* font)
-    {
-        auto [known, isNew] = m_mapEmSizes.try_emplace(font, 0);
-        if (isNew)
-        {
-            PangoFontDescription* description = pango_font_describe_with_absolute_size(font);
-            known->second = pango_font_description_get_size(description) / kLayoutUnitsPerMillimetre;
-            pango_font_description_free(description);
-        }
-        return known->second;
-    }
 
     CXmlPart& Page()
     {
@@ -188,98 +165,10 @@ private:
             m_pPage->End();
     }
 
-    std::vector<CGlyphRun> Shape(const CFontSpec& font, CStringView runText);
-    std::vector<CGlyphRun> ShapeSimply(const CFontSpec& font, CStringView runText);
     void WriteGlyphs(const CTextRun& run, double stretch);
     void WriteHatch(const CMetaPath& path, const CFillStyle& style);
     std::string AddPicture(const CMetaImage& image);
 };
-
-/// A glyph per character, from the cache: runs of one font each.
-std::vector<CGlyphRun> CXpsWriter::ShapeSimply(const CFontSpec& font, CStringView runText)
-{
-    std::vector<CGlyphRun> runs;
-    const std::optional<std::span<const CCachedGlyph>> glyphs = m_glyphCache.Find(font, runText);
-    if (!glyphs)
-        return runs;
-    double x = 0;
-    for (std::size_t i = 0; i < glyphs->size(); ++i)
-    {
-        const CCachedGlyph& glyph = (*glyphs)[i];
-        if (runs.empty() || runs.back().font != glyph.font)
-            runs.push_back({glyph.font, GetEmSize(glyph.font), x, {}, {}});
-        CGlyphRun& run = runs.back();
-        m_fonts.Use(glyph.font, glyph.glyph);
-        run.text += runText[i];
-        if (!run.indices.empty())
-            run.indices += ';';
-        AppendDecimal(run.indices, glyph.glyph, 0);
-        run.indices += ',';
-        AppendDecimal(run.indices, glyph.advance / run.emSize * 100, kDecimals);
-        x += glyph.advance;
-    }
-    return runs;
-}
-
-std::vector<CGlyphRun> CXpsWriter::Shape(const CFontSpec& font, CStringView runText)
-{
-    if (std::vector<CGlyphRun> simple = ShapeSimply(font, runText); !simple.empty())
-        return simple;
-    PangoLayout* layout = m_text.Prepare(font, runText);
-    const std::string_view utf8 = pango_layout_get_text(layout);
-    std::vector<CGlyphRun> runs;
-    PangoLayoutIter* iterator = pango_layout_get_iter(layout);
-    do
-    {
-        const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iterator);
-        if (!run)
-            continue;
-        PangoRectangle logical;
-        pango_layout_iter_get_run_extents(iterator, nullptr, &logical);
-        CGlyphRun glyphs{run->item->analysis.font, 0, logical.x / kLayoutUnitsPerMillimetre, {}, {}};
-        // Not from the cache of sizes: a font of the layout may go, and another take its address.
-        PangoFontDescription* description = pango_font_describe_with_absolute_size(glyphs.font);
-        glyphs.emSize = pango_font_description_get_size(description) / kLayoutUnitsPerMillimetre;
-        pango_font_description_free(description);
-        if (glyphs.emSize <= 0)
-            continue;
-
-        const PangoGlyphString* string = run->glyphs;
-        const int itemStart = run->item->offset, itemEnd = run->item->offset + run->item->length;
-        for (int first = 0; first < string->num_glyphs;)
-        {
-            // A cluster: the glyphs that share a start in the text, and the characters up to the next one.
-            int last = first + 1;
-            while (last < string->num_glyphs && string->log_clusters[last] == string->log_clusters[first])
-                ++last;
-            const int byteStart = itemStart + string->log_clusters[first];
-            const int byteEnd = last < string->num_glyphs ? itemStart + string->log_clusters[last] : itemEnd;
-            const CString characters =
-                FromUtf8(utf8.substr(std::size_t(byteStart), std::size_t(std::max(byteEnd - byteStart, 0))));
-            glyphs.text += characters;
-            if (!glyphs.indices.empty())
-                glyphs.indices += ';';
-            if (characters.size() != 1 || last - first != 1)
-                glyphs.indices += "(" + std::to_string(characters.size()) + ":" + std::to_string(last - first) + ")";
-            for (int g = first; g < last; ++g)
-            {
-                const PangoGlyphInfo& info = string->glyphs[g];
-                // An empty or missing glyph is drawn as the font's first one, which is blank.
-                const unsigned glyph =
-                    (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) || info.glyph == PANGO_GLYPH_EMPTY ? 0 : info.glyph;
-                m_fonts.Use(glyphs.font, glyph);
-                const double advance = info.geometry.width / kLayoutUnitsPerMillimetre / glyphs.emSize * 100;
-                if (g > first)
-                    glyphs.indices += ';';
-                glyphs.indices += std::to_string(glyph) + "," + Number(advance);
-            }
-            first = last;
-        }
-        runs.push_back(std::move(glyphs));
-    } while (pango_layout_iter_next_run(iterator));
-    pango_layout_iter_free(iterator);
-    return runs;
-}
 
 void CXpsWriter::WriteGlyphs(const CTextRun& run, double stretch)
 {
@@ -293,7 +182,7 @@ void CXpsWriter::WriteGlyphs(const CTextRun& run, double stretch)
     CXmlPart& xml = Page();
     // Most texts run straight: their origin alone places them.
     const bool isUpright = run.angle == 0 && stretch == 1;
-    for (const CGlyphRun& glyphs : Shape(run.font, run.text))
+    for (const CXpsGlyphRun& glyphs : m_shaper.Shape(run.font, run.text))
     {
         const std::string& fontPart = m_fonts.Use(glyphs.font, 0);
         m_resources.insert(fontPart);
