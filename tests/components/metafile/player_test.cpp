@@ -7,6 +7,7 @@
 #include "tests/components/metafile/drawing.h"
 
 #include <gmock/gmock.h>
+#include <set>
 
 namespace
 {
@@ -145,6 +146,29 @@ TEST(MetafilePlayer, PassesOverUnknownRecordsAndComments)
     CByteArray emf = recorder.Finish();
     WriteLittleEndian<std::uint32_t>(emf, 108, 0x1234); // the comment becomes a record nobody knows
     EXPECT_EQ(ColorAt(Draw(emf), 5, 5), kBlack);
+}
+
+TEST(MetafilePlayer, HatchesNeighbouringShapesWithTheSameLines)
+{
+    // At 96 dpi the lines of a hatch are eight pixels apart, as GDI draws them: a falling line goes through every
+    // pixel whose column less its row is a multiple of eight, on each shape alike, wherever the shape begins.
+    CEmfRecorder recorder(6000, 3000);
+    recorder.SelectObject(StockObject::Flag | StockObject::NullPen);
+    recorder.SelectObject(recorder.CreateBrush(BrushStyle::Hatched, kRed, 2));
+    recorder.Rectangle({0, 0, 3000, 3000});
+    recorder.Rectangle({3000, 130, 6000, 3000});
+    const CMetaImage raster = DrawInPixels(recorder.Finish(), 96);
+    for (const int row : {60, 80, 101})
+    {
+        std::set<int> offsets;
+        for (int column = 0; column < raster.width; ++column)
+        {
+            const std::uint32_t pixel = raster.pixels[static_cast<std::size_t>(row) * raster.width + column];
+            if ((pixel >> 8 & 0xFF) < 100)
+                offsets.insert(((column - row) % 8 + 8) % 8);
+        }
+        EXPECT_EQ(offsets, std::set<int>{0}) << "row " << row;
+    }
 }
 
 TEST(MetafilePlayer, DrawsAPictureWiderThanASurfaceHoldsAndAllThatFollowsIt)
