@@ -2,6 +2,7 @@
 // the writer is saved. A page never waits in memory for the next.
 #include "api/drawing_module.h"
 #include "engine/drawing/picture_codecs.h"
+#include "engine/drawing/picture_palette.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
