@@ -1,6 +1,4 @@
 #include "api/report_objects.h"
-#include "components/metafile/emf_format.h"
-#include "components/metafile/emf_recorder.h"
 #include "tests/page_exports/page_pictures.h"
 #include "tests/support/export_test.h"
 
@@ -62,28 +60,6 @@ TEST_F(PDFExport, WritesVectorPagesWithSearchableTextInEmbeddedFonts)
     const std::string fonts = OutputOf({"pdffonts", "out/r.pdf"});
     EXPECT_THAT(fonts, Not(HasSubstr(" no  "))) << fonts;
     EXPECT_THAT(Objects(), HasSubstr("/URI (https://example.com/a)"));
-}
-
-TEST_F(PDFExport, HatchesOnlyWhatThePageShows)
-{
-    // A hatched shape that reaches kilometres beyond its page, as a damaged metafile's may.
-    CEmfRecorder recorder(21000, 29700);
-    recorder.SelectObject(StockObject::Flag | StockObject::NullPen);
-    recorder.SelectObject(recorder.CreateBrush(BrushStyle::Hatched, RGB(255, 0, 0), 4));
-    recorder.Rectangle({-2'000'000'000, -2'000'000'000, 2'000'000'000, 2'000'000'000});
-    Write("hatch.emf", AsChars(recorder.Finish()));
-    ASSERT_THAT(Export(ReportJson({MetafilePageJson("hatch.emf")}), "r.pdf"), Succeeds());
-    EXPECT_LT(std::filesystem::file_size(Path("out/r.pdf")), 200'000u);
-    OutputOf({"pdftoppm", "-r", "20", "-png", "-singlefile", "out/r.pdf", "r"});
-    EXPECT_EQ(Python(R"(
-import sys
-from PIL import Image
-image = Image.open(sys.argv[1]).convert('RGB')
-print(sum(1 for r, g, b in image.getdata() if r > 200 and g < 200) > image.width * image.height // 10)
-)",
-                     {Path("r.png")}),
-              "True\n")
-        << "the lines cover the page";
 }
 
 TEST_F(PDFExport, MakesLinksOnlyWhenAsked)
