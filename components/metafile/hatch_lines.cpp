@@ -1,6 +1,8 @@
 #include "components/metafile/hatch_lines.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -10,6 +12,16 @@ enum class CDirection
     Vertical,
     Falling, ///< from the top left to the bottom right
     Rising
+};
+
+/// The lines of each style, in the metafile's order; any other style is the diagonal cross.
+constexpr std::pair<CDirection, std::optional<CDirection>> kHatches[] = {
+    {CDirection::Horizontal, std::nullopt},
+    {CDirection::Vertical, std::nullopt},
+    {CDirection::Falling, std::nullopt},
+    {CDirection::Rising, std::nullopt},
+    {CDirection::Horizontal, CDirection::Vertical},
+    {CDirection::Falling, CDirection::Rising},
 };
 
 void AddLines(CMetaPath& lines, CDirection direction, double left, double top, double right, double bottom)
@@ -45,26 +57,9 @@ CMetaPath GetHatchLines(int hatch, double left, double top, double right, double
     CMetaPath lines;
     if (!(right > left && bottom > top) || !std::isfinite(right - left) || !std::isfinite(bottom - top))
         return lines;
-    const auto add = [&](CDirection direction) { AddLines(lines, direction, left, top, right, bottom); };
-    switch (hatch)
-    {
-    case 0:
-        add(CDirection::Horizontal);
-        break;
-    case 1:
-        add(CDirection::Vertical);
-        break;
-    case 2:
-        add(CDirection::Falling);
-        break;
-    case 3:
-        add(CDirection::Rising);
-        break;
-    case 4:
-        add(CDirection::Horizontal), add(CDirection::Vertical);
-        break;
-    default:
-        add(CDirection::Falling), add(CDirection::Rising);
-    }
+    const auto& [first, second] = kHatches[hatch >= 0 && hatch < 5 ? hatch : 5];
+    AddLines(lines, first, left, top, right, bottom);
+    if (second)
+        AddLines(lines, *second, left, top, right, bottom);
     return lines;
 }
