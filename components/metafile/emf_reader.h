@@ -30,7 +30,6 @@ public:
     /// Throw CMetafileError when the field lies outside the record.
     std::uint32_t U32(std::size_t offset) const { return Read<std::uint32_t>(offset); }
     std::int32_t I32(std::size_t offset) const { return Read<std::int32_t>(offset); }
-    std::int16_t I16(std::size_t offset) const { return Read<std::int16_t>(offset); }
     std::uint16_t U16(std::size_t offset) const { return Read<std::uint16_t>(offset); }
     std::uint8_t U8(std::size_t offset) const { return Read<std::uint8_t>(offset); }
     float F32(std::size_t offset) const { return Read<float>(offset); }

@@ -9,7 +9,7 @@ constexpr std::size_t kHeaderSize = 108;
 constexpr std::int32_t kUnitsPerMillimetre = 100;
 } // namespace
 
-CEmfRecorder::CEmfRecorder(std::int32_t width, std::int32_t height) : m_handlesInUse{true}
+CEmfRecorder::CEmfRecorder(std::int32_t width, std::int32_t height)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -98,13 +98,7 @@ void CEmfRecorder::IntersectClipRect(const RECT& rect)
 
 std::uint32_t CEmfRecorder::TakeHandle()
 {
-    const auto free = std::find(m_handlesInUse.begin(), m_handlesInUse.end(), false);
-    const auto index = static_cast<std::uint32_t>(free - m_handlesInUse.begin());
-    if (free == m_handlesInUse.end())
-        m_handlesInUse.push_back(true);
-    else
-        *free = true;
-    return index;
+    return m_nHandles++;
 }
 
 std::uint32_t CEmfRecorder::CreatePen(std::uint32_t style, std::int32_t width, COLORREF color)
@@ -153,13 +147,6 @@ std::uint32_t CEmfRecorder::CreateFont(const LOGFONT& font)
 void CEmfRecorder::SelectObject(std::uint32_t handle)
 {
     AddValueRecord(Emr::SelectObject, handle);
-}
-
-void CEmfRecorder::DeleteObject(std::uint32_t handle)
-{
-    AddValueRecord(Emr::DeleteObject, handle);
-    if (handle < m_handlesInUse.size())
-        m_handlesInUse[handle] = false;
 }
 
 void CEmfRecorder::MoveTo(POINT point)
@@ -320,7 +307,7 @@ CByteArray CEmfRecorder::Finish()
 
     WriteLittleEndian(m_bytes, 48, static_cast<std::uint32_t>(m_bytes.size()));
     WriteLittleEndian(m_bytes, 52, m_nRecords);
-    WriteLittleEndian(m_bytes, 56, static_cast<std::uint16_t>(m_handlesInUse.size()));
+    WriteLittleEndian(m_bytes, 56, static_cast<std::uint16_t>(m_nHandles));
     static_assert(kHeaderSize == 108);
     return std::move(m_bytes);
 }

@@ -35,7 +35,6 @@ public:
     std::uint32_t CreateFont(const LOGFONT& font);
     /// A handle from the Create operations, or a stock object with its flag.
     void SelectObject(std::uint32_t handle);
-    void DeleteObject(std::uint32_t handle);
 
     // Drawing, in logical coordinates.
     void MoveTo(POINT point);
@@ -75,5 +74,5 @@ private:
 
     CByteArray m_bytes;
     std::uint32_t m_nRecords = 0;
-    std::vector<bool> m_handlesInUse; ///< index 0 is the metafile itself
+    std::uint32_t m_nHandles = 1; ///< index 0 is the metafile itself
 };

@@ -74,6 +74,10 @@ private:
     std::vector<CPointF> m_points;
 };
 
+/// The most pixels each way of a picture that the player hands to a back end. Drawing surfaces take no more than
+/// 32 767, and fail on pictures near that size that they draw reduced.
+constexpr std::int32_t kLargestImageSide = 16384;
+
 /// Pixels as 32-bit values 0xAARRGGBB with premultiplied alpha, rows from the top.
 struct CMetaImage
 {
@@ -149,6 +153,15 @@ struct CTextRun
     /// advances. `width` is where the last character ends.
     std::vector<double> positions;
     double width = 0;
+
+    /// How much wider than the font draws it the run is shown: its scale, and where the metafile places each
+    /// character, the width it gives against the font's `naturalWidth`, held between half and double.
+    double GetStretch(double naturalWidth) const
+    {
+        if (positions.empty() || !(naturalWidth > 0) || !(width > 0))
+            return xScale;
+        return xScale * std::clamp(width / naturalWidth, 0.5, 2.0);
+    }
 };
 
 class IMetafileBackend

@@ -1,5 +1,6 @@
 #include "components/metafile/svg_backend.h"
 
+#include "components/metafile/hatch_lines.h"
 #include "components/metafile/png_writer.h"
 #include "platform/base64.h"
 #include "platform/encoding.h"
@@ -119,43 +120,215 @@ std::string ImageData(const CMetaImage& image)
     CBase64Coding::Encode(WritePng(image), data);
     return "data:image/png;base64," + data;
 }
-} // namespace
 
-struct CSvgBackend::CState
+class CSvgBackend final : public IMetafileBackend
 {
-    Sink sink;
-    Measurer measurer;
-    std::string buffer;
-    int nextId = 0;
-    int openGroups = 0;
-    bool pageOpen = false;
+public:
+    CSvgBackend(CSvgSink sink, CTextMeasurer measurer) : m_sink(std::move(sink)), m_measurer(std::move(measurer)) {}
 
+    void BeginPage(double width, double height) override
+    {
+        std::string& out = m_buffer;
+        out +=
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"";
+        AppendNumber(out, width);
+        out += "mm\" height=\"";
+        AppendNumber(out, height);
+        out += "mm\" viewBox=\"0 0 ";
+        AppendNumber(out, width);
+        out += ' ';
+        AppendNumber(out, height);
+        out += "\">\n";
+        m_bPageOpen = true;
+    }
+
+    void SetClip(std::span<const CMetaPath> clip) override
+    {
+        CloseGroups();
+        if (clip.empty())
+            return;
+        // Each area clips the one before it, which makes them an intersection.
+        std::string previous;
+        for (const CMetaPath& area : clip)
+        {
+            const std::string id = NewId("c");
+            m_buffer += "<clipPath id=\"" + id + "\"" +
+                        (previous.empty() ? "" : " clip-path=\"url(#" + previous + ")\"") + "><path d=\"" +
+                        PathData(area) + "\" clip-rule=\"" + (area.evenOdd ? "evenodd" : "nonzero") +
+                        "\"/></clipPath>\n";
+            previous = id;
+        }
+        m_buffer += "<g clip-path=\"url(#" + previous + ")\">\n";
+        m_nOpenGroups = 1;
+    }
+
+    void Fill(const CMetaPath& path, const CFillStyle& style) override
+    {
+        std::string paint = Color(style.color);
+        if (style.kind == CFillStyle::Kind::Hatch)
+            paint = "url(#" + HatchPattern(style) + ")";
+        else if (style.kind == CFillStyle::Kind::Pattern && style.pattern)
+            paint = "url(#" + ImagePattern(style) + ")";
+        m_buffer += "<path d=\"" + PathData(path) + "\" fill=\"" + paint + "\"";
+        if (path.evenOdd)
+            m_buffer += " fill-rule=\"evenodd\"";
+        if (style.alpha < 255)
+        {
+            m_buffer += " fill-opacity=\"";
+            AppendNumber(m_buffer, style.alpha / 255.0);
+            m_buffer += '"';
+        }
+        m_buffer += "/>\n";
+        Spill();
+    }
+
+    void Stroke(const CMetaPath& path, const CStrokeStyle& style) override
+    {
+        std::string& out = m_buffer;
+        out += "<path d=\"" + PathData(path) + "\" fill=\"none\" stroke=\"" + Color(style.color) + "\" stroke-width=\"";
+        AppendNumber(out, std::max(style.width, 0.05));
+        out += '"';
+        if (!style.dashes.empty())
+        {
+            out += " stroke-dasharray=\"";
+            for (std::size_t i = 0; i < style.dashes.size(); ++i)
+            {
+                if (i > 0)
+                    out += ' ';
+                AppendNumber(out, style.dashes[i]);
+            }
+            out += '"';
+        }
+        out += style.cap == CStrokeStyle::Cap::Round    ? " stroke-linecap=\"round\""
+               : style.cap == CStrokeStyle::Cap::Square ? " stroke-linecap=\"square\""
+                                                        : "";
+        out += style.join == CStrokeStyle::Join::Round   ? " stroke-linejoin=\"round\""
+               : style.join == CStrokeStyle::Join::Bevel ? " stroke-linejoin=\"bevel\""
+                                                         : "";
+        out += "/>\n";
+        Spill();
+    }
+
+    CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override
+    {
+        if (m_measurer)
+            return m_measurer(font, text);
+        return {0.5 * font.size * static_cast<double>(text.size()), 0.8 * font.size, 0.2 * font.size};
+    }
+
+    void DrawText(const CTextRun& run) override
+    {
+        std::string& out = m_buffer;
+        out += "<text x=\"";
+        if (run.positions.empty())
+            AppendNumber(out, run.origin.x);
+        else
+        {
+            // One position for each character; the second half of a surrogate pair has none of its own.
+            for (std::size_t i = 0; i < run.positions.size(); ++i)
+            {
+                if (i > 0 && IsLowSurrogate(run.text[i]) && IsHighSurrogate(run.text[i - 1]))
+                    continue;
+                if (i > 0)
+                    out += ' ';
+                AppendNumber(out, run.origin.x + run.positions[i]);
+            }
+        }
+        out += "\" y=\"";
+        AppendNumber(out, run.origin.y);
+        out += "\" font-family=\"";
+        AppendEscaped(out, run.font.family);
+        out += "\" font-size=\"";
+        AppendNumber(out, run.font.size);
+        out += '"';
+        if (run.font.weight >= 600)
+            out += " font-weight=\"bold\"";
+        if (run.font.italic)
+            out += " font-style=\"italic\"";
+        if (run.font.underline || run.font.strikeOut)
+            out += std::string(" text-decoration=\"") + (run.font.underline ? "underline" : "") +
+                   (run.font.underline && run.font.strikeOut ? " " : "") + (run.font.strikeOut ? "line-through" : "") +
+                   '"';
+        out += " fill=\"" + Color(run.color) + "\"";
+        if (run.angle != 0 || run.xScale != 1)
+        {
+            // Turned about the origin, as the baseline turns.
+            out += " transform=\"translate(";
+            AppendNumber(out, run.origin.x);
+            out += ' ';
+            AppendNumber(out, run.origin.y);
+            out += ") rotate(";
+            AppendNumber(out, -run.angle);
+            out += ") scale(";
+            AppendNumber(out, run.xScale);
+            out += " 1) translate(";
+            AppendNumber(out, -run.origin.x);
+            out += ' ';
+            AppendNumber(out, -run.origin.y);
+            out += ")\"";
+        }
+        out += " xml:space=\"preserve\">";
+        AppendEscaped(out, run.text);
+        out += "</text>\n";
+        Spill();
+    }
+
+    void DrawImage(const CMetaImage& image, const CAffine& placement) override
+    {
+        if (image.width <= 0 || image.height <= 0)
+            return;
+        std::string& out = m_buffer;
+        out += "<image width=\"" + std::to_string(image.width) + "\" height=\"" + std::to_string(image.height) +
+               "\" preserveAspectRatio=\"none\" transform=\"matrix(";
+        const double matrix[] = {placement.xx, placement.yx, placement.xy, placement.yy, placement.dx, placement.dy};
+        for (std::size_t i = 0; i < std::size(matrix); ++i)
+        {
+            if (i > 0)
+                out += ' ';
+            AppendNumber(out, matrix[i]);
+        }
+        const std::string data = ImageData(image);
+        out += ")\" xlink:href=\"" + data + "\"/>\n";
+        Spill();
+    }
+
+    void EndPage() override
+    {
+        if (!m_bPageOpen)
+            return;
+        CloseGroups();
+        m_buffer += "</svg>\n";
+        m_bPageOpen = false;
+        Flush();
+    }
+
+private:
     void Flush()
     {
-        sink(buffer);
-        buffer.clear();
+        m_sink(m_buffer);
+        m_buffer.clear();
     }
     void Spill()
     {
-        if (buffer.size() >= kBufferSize)
+        if (m_buffer.size() >= kBufferSize)
             Flush();
     }
-    std::string NewId(const char* prefix) { return prefix + std::to_string(++nextId); }
+    std::string NewId(const char* prefix) { return prefix + std::to_string(++m_nNextId); }
 
     void CloseGroups()
     {
-        for (; openGroups > 0; --openGroups)
-            buffer += "</g>\n";
+        for (; m_nOpenGroups > 0; --m_nOpenGroups)
+            m_buffer += "</g>\n";
     }
 
     /// A hatch as a pattern of lines eight pixels of a 96 dpi screen apart.
     std::string HatchPattern(const CFillStyle& style)
     {
         const std::string id = NewId("h");
-        const double size = 8 * 25.4 / 96;
         std::string lines;
         const std::string stroke = "\" stroke=\"" + Color(style.color) + "\" stroke-width=\"0.265\"/>";
-        const std::string s = std::to_string(size);
+        const std::string s = std::to_string(kHatchSpacing);
         const auto line = [&](const std::string& coordinates) { lines += "<path d=\"" + coordinates + stroke; };
         switch (style.hatch)
         {
@@ -177,11 +350,11 @@ struct CSvgBackend::CState
         default:
             line("M0 0L" + s + " " + s), line("M0 " + s + "L" + s + " 0");
         }
-        buffer += "<defs><pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + s + "\" height=\"" + s +
-                  "\">";
+        m_buffer += "<defs><pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + s + "\" height=\"" +
+                    s + "\">";
         if (style.background)
-            buffer += "<rect width=\"" + s + "\" height=\"" + s + "\" fill=\"" + Color(*style.background) + "\"/>";
-        buffer += lines + "</pattern></defs>\n";
+            m_buffer += "<rect width=\"" + s + "\" height=\"" + s + "\" fill=\"" + Color(*style.background) + "\"/>";
+        m_buffer += lines + "</pattern></defs>\n";
         return id;
     }
 
@@ -191,199 +364,23 @@ struct CSvgBackend::CState
         std::string width, height;
         AppendNumber(width, style.pattern->width * style.patternPixel);
         AppendNumber(height, style.pattern->height * style.patternPixel);
-        buffer += "<defs><pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + width + "\" height=\"" +
-                  height + "\"><image width=\"" + width + "\" height=\"" + height +
-                  "\" preserveAspectRatio=\"none\" xlink:href=\"" + ImageData(*style.pattern) +
-                  "\"/></pattern></defs>\n";
+        m_buffer += "<defs><pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + width +
+                    "\" height=\"" + height + "\"><image width=\"" + width + "\" height=\"" + height +
+                    "\" preserveAspectRatio=\"none\" xlink:href=\"" + ImageData(*style.pattern) +
+                    "\"/></pattern></defs>\n";
         return id;
     }
+
+    CSvgSink m_sink;
+    CTextMeasurer m_measurer;
+    std::string m_buffer;
+    int m_nNextId = 0;
+    int m_nOpenGroups = 0;
+    bool m_bPageOpen = false;
 };
+} // namespace
 
-CSvgBackend::CSvgBackend(Sink sink, Measurer measurer) : m_pState(std::make_unique<CState>())
+std::unique_ptr<IMetafileBackend> CreateSvgBackend(CSvgSink sink, CTextMeasurer measurer)
 {
-    m_pState->sink = std::move(sink);
-    m_pState->measurer = std::move(measurer);
-}
-
-CSvgBackend::~CSvgBackend() = default;
-
-void CSvgBackend::BeginPage(double width, double height)
-{
-    std::string& out = m_pState->buffer;
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"";
-    AppendNumber(out, width);
-    out += "mm\" height=\"";
-    AppendNumber(out, height);
-    out += "mm\" viewBox=\"0 0 ";
-    AppendNumber(out, width);
-    out += ' ';
-    AppendNumber(out, height);
-    out += "\">\n";
-    m_pState->pageOpen = true;
-}
-
-void CSvgBackend::SetClip(std::span<const CMetaPath> clip)
-{
-    CState& state = *m_pState;
-    state.CloseGroups();
-    if (clip.empty())
-        return;
-    // Each area clips the one before it, which makes them an intersection.
-    std::string previous;
-    for (const CMetaPath& area : clip)
-    {
-        const std::string id = state.NewId("c");
-        state.buffer += "<clipPath id=\"" + id + "\"" +
-                        (previous.empty() ? "" : " clip-path=\"url(#" + previous + ")\"") + "><path d=\"" +
-                        PathData(area) + "\" clip-rule=\"" + (area.evenOdd ? "evenodd" : "nonzero") +
-                        "\"/></clipPath>\n";
-        previous = id;
-    }
-    state.buffer += "<g clip-path=\"url(#" + previous + ")\">\n";
-    state.openGroups = 1;
-}
-
-void CSvgBackend::Fill(const CMetaPath& path, const CFillStyle& style)
-{
-    CState& state = *m_pState;
-    std::string paint = Color(style.color);
-    if (style.kind == CFillStyle::Kind::Hatch)
-        paint = "url(#" + state.HatchPattern(style) + ")";
-    else if (style.kind == CFillStyle::Kind::Pattern && style.pattern)
-        paint = "url(#" + state.ImagePattern(style) + ")";
-    state.buffer += "<path d=\"" + PathData(path) + "\" fill=\"" + paint + "\"";
-    if (path.evenOdd)
-        state.buffer += " fill-rule=\"evenodd\"";
-    if (style.alpha < 255)
-    {
-        state.buffer += " fill-opacity=\"";
-        AppendNumber(state.buffer, style.alpha / 255.0);
-        state.buffer += '"';
-    }
-    state.buffer += "/>\n";
-    state.Spill();
-}
-
-void CSvgBackend::Stroke(const CMetaPath& path, const CStrokeStyle& style)
-{
-    CState& state = *m_pState;
-    std::string& out = state.buffer;
-    out += "<path d=\"" + PathData(path) + "\" fill=\"none\" stroke=\"" + Color(style.color) + "\" stroke-width=\"";
-    AppendNumber(out, std::max(style.width, 0.05));
-    out += '"';
-    if (!style.dashes.empty())
-    {
-        out += " stroke-dasharray=\"";
-        for (std::size_t i = 0; i < style.dashes.size(); ++i)
-        {
-            if (i > 0)
-                out += ' ';
-            AppendNumber(out, style.dashes[i]);
-        }
-        out += '"';
-    }
-    out += style.cap == CStrokeStyle::Cap::Round    ? " stroke-linecap=\"round\""
-           : style.cap == CStrokeStyle::Cap::Square ? " stroke-linecap=\"square\""
-                                                    : "";
-    out += style.join == CStrokeStyle::Join::Round   ? " stroke-linejoin=\"round\""
-           : style.join == CStrokeStyle::Join::Bevel ? " stroke-linejoin=\"bevel\""
-                                                     : "";
-    out += "/>\n";
-    state.Spill();
-}
-
-CTextMetrics CSvgBackend::MeasureText(const CFontSpec& font, CStringView text)
-{
-    if (m_pState->measurer)
-        return m_pState->measurer(font, text);
-    return {0.5 * font.size * static_cast<double>(text.size()), 0.8 * font.size, 0.2 * font.size};
-}
-
-void CSvgBackend::DrawText(const CTextRun& run)
-{
-    CState& state = *m_pState;
-    std::string& out = state.buffer;
-    out += "<text x=\"";
-    if (run.positions.empty())
-        AppendNumber(out, run.origin.x);
-    else
-    {
-        // One position for each character; the second half of a surrogate pair has none of its own.
-        for (std::size_t i = 0; i < run.positions.size(); ++i)
-        {
-            if (i > 0 && IsLowSurrogate(run.text[i]) && IsHighSurrogate(run.text[i - 1]))
-                continue;
-            if (i > 0)
-                out += ' ';
-            AppendNumber(out, run.origin.x + run.positions[i]);
-        }
-    }
-    out += "\" y=\"";
-    AppendNumber(out, run.origin.y);
-    out += "\" font-family=\"";
-    AppendEscaped(out, run.font.family);
-    out += "\" font-size=\"";
-    AppendNumber(out, run.font.size);
-    out += '"';
-    if (run.font.weight >= 600)
-        out += " font-weight=\"bold\"";
-    if (run.font.italic)
-        out += " font-style=\"italic\"";
-    if (run.font.underline || run.font.strikeOut)
-        out += std::string(" text-decoration=\"") + (run.font.underline ? "underline" : "") +
-               (run.font.underline && run.font.strikeOut ? " " : "") + (run.font.strikeOut ? "line-through" : "") + '"';
-    out += " fill=\"" + Color(run.color) + "\"";
-    if (run.angle != 0 || run.xScale != 1)
-    {
-        // Turned about the origin, as the baseline turns.
-        out += " transform=\"translate(";
-        AppendNumber(out, run.origin.x);
-        out += ' ';
-        AppendNumber(out, run.origin.y);
-        out += ") rotate(";
-        AppendNumber(out, -run.angle);
-        out += ") scale(";
-        AppendNumber(out, run.xScale);
-        out += " 1) translate(";
-        AppendNumber(out, -run.origin.x);
-        out += ' ';
-        AppendNumber(out, -run.origin.y);
-        out += ")\"";
-    }
-    out += " xml:space=\"preserve\">";
-    AppendEscaped(out, run.text);
-    out += "</text>\n";
-    state.Spill();
-}
-
-void CSvgBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
-{
-    if (image.width <= 0 || image.height <= 0)
-        return;
-    CState& state = *m_pState;
-    std::string& out = state.buffer;
-    out += "<image width=\"" + std::to_string(image.width) + "\" height=\"" + std::to_string(image.height) +
-           "\" preserveAspectRatio=\"none\" transform=\"matrix(";
-    const double matrix[] = {placement.xx, placement.yx, placement.xy, placement.yy, placement.dx, placement.dy};
-    for (std::size_t i = 0; i < std::size(matrix); ++i)
-    {
-        if (i > 0)
-            out += ' ';
-        AppendNumber(out, matrix[i]);
-    }
-    const std::string data = ImageData(image);
-    out += ")\" xlink:href=\"" + data + "\"/>\n";
-    state.Spill();
-}
-
-void CSvgBackend::EndPage()
-{
-    CState& state = *m_pState;
-    if (!state.pageOpen)
-        return;
-    state.CloseGroups();
-    state.buffer += "</svg>\n";
-    state.pageOpen = false;
-    state.Flush();
+    return std::make_unique<CSvgBackend>(std::move(sink), std::move(measurer));
 }

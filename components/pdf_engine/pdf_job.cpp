@@ -60,7 +60,7 @@ void CPdfJob::Open(CStringView fileName)
         throw CFileException(GetLastSystemError(), m_pIntermediate->GetPath());
     }
     cairo_pdf_surface_restrict_to_version(m_pSurface, CAIRO_PDF_VERSION_1_5);
-    m_pBackend = std::make_unique<CPdfBackend>(
+    m_pBackend = CreatePdfBackend(
         m_pSurface, CPdfPageSettings{.createLinks = m_settings.createLinks, .jpegQuality = m_settings.jpegQuality});
 }
 
@@ -77,8 +77,7 @@ void CPdfJob::AddPage(const CEnhMetaFile& page)
     catch (...)
     {
         // What was drawn of a damaged page is not kept half: the page ends, and the caller learns of the failure.
-        if (m_pBackend->IsInPage())
-            m_pBackend->EndPage();
+        m_pBackend->EndPage();
         ++m_nPages;
         throw;
     }

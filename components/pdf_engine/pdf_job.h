@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class CPdfBackend;
+class IMetafileBackend;
 typedef struct _cairo_surface cairo_surface_t;
 
 class CPdfJob
@@ -45,6 +45,6 @@ private:
     std::FILE* m_pFile = nullptr;
     bool m_bWriteFailed = false;
     cairo_surface_t* m_pSurface = nullptr;
-    std::unique_ptr<CPdfBackend> m_pBackend;
+    std::unique_ptr<IMetafileBackend> m_pBackend;
     int m_nPages = 0;
 };

@@ -38,6 +38,12 @@ std::string FormatTime(std::time_t moment, const char* format)
     return text;
 }
 
+/// A moment as XMP writes it: "2026-12-29T10:15:00Z".
+std::string FormatXmpDate(std::time_t moment)
+{
+    return FormatTime(moment, "%Y-%m-%dT%H:%M:%SZ");
+}
+
 /// One property of the invoice's schema, as the extension schema declares it.
 std::string PropertyDescription(const char* name, const char* description)
 {
@@ -76,11 +82,6 @@ std::string InvoiceDescription(const CInvoiceProfile& invoice)
 std::string FormatPdfDate(std::time_t moment)
 {
     return FormatTime(moment, "D:%Y%m%d%H%M%SZ");
-}
-
-std::string FormatXmpDate(std::time_t moment)
-{
-    return FormatTime(moment, "%Y-%m-%dT%H:%M:%SZ");
 }
 
 std::string MakeXmpPacket(const CPdfInformation& information, std::time_t moment,

@@ -7,9 +7,8 @@
 #include <ctime>
 #include <optional>
 
-/// A moment as the document information writes it ("D:20261229101500Z") and as XMP does ("2026-12-29T10:15:00Z").
+/// A moment as the document information writes it: "D:20261229101500Z".
 std::string FormatPdfDate(std::time_t moment);
-std::string FormatXmpDate(std::time_t moment);
 
 /// The packet, with the PDF/A-3b identification and, for a document with an invoice, its description and the
 /// extension schema that declares the invoice's properties.

@@ -6,12 +6,12 @@ namespace
 {
 /// The recorder's sheet counts in 1/100 mm.
 constexpr std::int64_t kScmPerSheetUnit = 10;
+} // namespace
 
 std::int32_t SheetUnits(std::int64_t scm)
 {
     return ClampToInt(std::max<std::int64_t>(1, (scm + kScmPerSheetUnit - 1) / kScmPerSheetUnit));
 }
-} // namespace
 
 CCanvas::CCanvas(const CRect& area) : m_recorder(SheetUnits(area.Width()), SheetUnits(area.Height()))
 {

@@ -15,6 +15,9 @@ struct CPenSpec
     auto operator<=>(const CPenSpec&) const = default;
 };
 
+/// A length of the page in the units of a sheet's size: 1/100 mm, rounded up, at least one.
+std::int32_t SheetUnits(std::int64_t scm);
+
 class CCanvas
 {
 public:

@@ -1,5 +1,7 @@
 #include "engine/drawing/picture_codecs.h"
 
+#include "engine/drawing/picture_palette.h"
+
 #include "components/metafile/dib.h"
 #include "platform/errors.h"
 #include "platform/little_endian.h"
@@ -14,24 +16,6 @@
 namespace
 {
 constexpr double kInchesPerMetre = 1 / 0.0254;
-
-struct CRgb
-{
-    int red, green, blue;
-};
-
-/// A premultiplied pixel laid over white.
-std::uint32_t OverWhite(std::uint32_t pixel)
-{
-    const std::uint32_t white = 255 - (pixel >> 24);
-    return 0xFF000000u | ((pixel >> 16 & 0xFF) + white) << 16 | ((pixel >> 8 & 0xFF) + white) << 8 |
-           ((pixel & 0xFF) + white);
-}
-
-CRgb Channels(std::uint32_t pixel)
-{
-    return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
-}
 
 /// Red, green, blue and alpha without the premultiplication, for formats that store plain colours.
 std::array<std::uint8_t, 4> Unpremultiply(std::uint32_t pixel)
@@ -211,60 +195,6 @@ bool EncodePngInto(const CMetaImage& image, std::uint8_t* row, double resolution
     return true;
 }
 
-/// The nearest colour of a fixed palette of 16 or 256 entries.
-class CPalette
-{
-public:
-    explicit CPalette(int bits)
-    {
-        if (bits == 4)
-        {
-            for (const std::uint32_t color :
-                 {0x000000u, 0x800000u, 0x008000u, 0x808000u, 0x000080u, 0x800080u, 0x008080u, 0xC0C0C0u, 0x808080u,
-                  0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu, 0xFF00FFu, 0x00FFFFu, 0xFFFFFFu})
-                m_colors.push_back(Channels(color));
-            return;
-        }
-        // A cube of six levels a channel, then greys between them.
-        for (int red = 0; red < 6; ++red)
-            for (int green = 0; green < 6; ++green)
-                for (int blue = 0; blue < 6; ++blue)
-                    m_colors.push_back({red * 51, green * 51, blue * 51});
-        for (int grey = 1; m_colors.size() < 256; ++grey)
-            m_colors.push_back({grey * 255 / 41, grey * 255 / 41, grey * 255 / 41});
-    }
-
-    const std::vector<CRgb>& GetColors() const { return m_colors; }
-
-    /// Colours that differ only in their lowest three bits share their answer.
-    std::uint8_t Nearest(CRgb color)
-    {
-        const std::size_t key =
-            std::size_t(color.red >> 3) << 10 | std::size_t(color.green >> 3) << 5 | (color.blue >> 3);
-        if (m_nearest[key] < 0)
-            m_nearest[key] = Search(color);
-        return static_cast<std::uint8_t>(m_nearest[key]);
-    }
-
-private:
-    std::int16_t Search(CRgb color) const
-    {
-        std::size_t best = 0;
-        int bestDistance = 1 << 30;
-        for (std::size_t i = 0; i < m_colors.size(); ++i)
-        {
-            const int dr = m_colors[i].red - color.red, dg = m_colors[i].green - color.green,
-                      db = m_colors[i].blue - color.blue;
-            const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-            if (distance < bestDistance)
-                best = i, bestDistance = distance;
-        }
-        return static_cast<std::int16_t>(best);
-    }
-
-    std::vector<CRgb> m_colors;
-    std::vector<std::int16_t> m_nearest = std::vector<std::int16_t>(1 << 15, -1);
-};
 } // namespace
 
 CMetaImage DecodePicture(CByteView bytes)
@@ -277,12 +207,11 @@ CMetaImage DecodePicture(CByteView bytes)
     throw CException(u"The picture is neither PNG nor JPEG.");
 }
 
-CMetaImage Flatten(const CMetaImage& image)
+std::uint32_t OverWhite(std::uint32_t pixel)
 {
-    CMetaImage flat = image;
-    for (std::uint32_t& pixel : flat.pixels)
-        pixel = OverWhite(pixel);
-    return flat;
+    const std::uint32_t white = 255 - (pixel >> 24);
+    return 0xFF000000u | ((pixel >> 16 & 0xFF) + white) << 16 | ((pixel >> 8 & 0xFF) + white) << 8 |
+           ((pixel & 0xFF) + white);
 }
 
 CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransparency)
@@ -347,7 +276,7 @@ CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
             switch (bits)
             {
             case 1:
-                if (color.red * 3 + color.green * 6 + color.blue >= 1280)
+                if (IsLight(color))
                     row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
                 break;
             case 4:
@@ -370,29 +299,6 @@ CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
         dib.insert(dib.end(), row.begin(), row.end());
     }
     return dib;
-}
-
-CIndexedImage Quantise(const CMetaImage& source, int bits)
-{
-    const CMetaImage image = Flatten(source);
-    CIndexedImage result{image.width, image.height, {}, {}};
-    result.indices.resize(image.pixels.size());
-    if (bits == 1)
-    {
-        result.palette = {kBlack, kWhite};
-        for (std::size_t i = 0; i < image.pixels.size(); ++i)
-        {
-            const CRgb color = Channels(image.pixels[i]);
-            result.indices[i] = color.red * 3 + color.green * 6 + color.blue >= 1280 ? 1 : 0;
-        }
-        return result;
-    }
-    CPalette palette(bits == 4 ? 4 : 8);
-    for (const CRgb& color : palette.GetColors())
-        result.palette.push_back(RGB(color.red, color.green, color.blue));
-    for (std::size_t i = 0; i < image.pixels.size(); ++i)
-        result.indices[i] = palette.Nearest(Channels(image.pixels[i]));
-    return result;
 }
 
 CDecodedPicture DecodeAnyPicture(CByteView bytes)

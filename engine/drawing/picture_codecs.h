@@ -6,8 +6,8 @@
 /// Decodes a PNG or JPEG picture. Throws CException for anything else, and for a damaged or oversized picture.
 CMetaImage DecodePicture(CByteView bytes);
 
-/// The pixels over white.
-CMetaImage Flatten(const CMetaImage& image);
+/// A premultiplied pixel laid over white.
+std::uint32_t OverWhite(std::uint32_t pixel);
 
 /// Each carries its resolution in pixels per inch.
 CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransparency);
@@ -16,17 +16,6 @@ CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality);
 /// A packed device-independent bitmap: info header, colour table, bits. 1, 4, 8, 24 or 32 bits per pixel; any
 /// other depth counts as 24. Fewer than 24 bits map the colours onto a fixed palette.
 CByteArray EncodeDib(const CMetaImage& image, double resolution, int bitsPerPixel);
-
-/// A picture of palette indices, one byte a pixel, rows from the top.
-struct CIndexedImage
-{
-    std::int32_t width = 0, height = 0;
-    std::vector<std::uint8_t> indices;
-    std::vector<COLORREF> palette;
-};
-
-/// The pixels over white on a fixed palette of 2 (black and white), 16 or 256 colours for 1, 4 or 8 bits.
-CIndexedImage Quantise(const CMetaImage& image, int bitsPerPixel);
 
 /// A bitmap file's packed bitmap, or a PNG or JPEG picture, and the colour depth that it was stored with.
 struct CDecodedPicture

@@ -3,16 +3,33 @@
 #include "api/report_objects.h"
 #include "components/metafile/cairo/cairo_backend.h"
 #include "components/metafile/metafile_player.h"
+#include "engine/drawing/canvas.h"
 #include "engine/drawing/picture_codecs.h"
 #include "platform/errors.h"
 
+namespace
+{
+/// Pictures are made at 1 to 9600 pixels per inch.
+int UsableResolution(int resolution)
+{
+    return std::clamp(resolution, 1, 9600);
+}
+} // namespace
+
 CMetaImage RasteriseMetafile(CByteView emf, int resolution, bool transparent)
 {
-    CCairoBackend backend(std::clamp(resolution, 1, 9600), transparent);
-    CMetafilePlayer(backend).Play(emf);
-    backend.EndPage();
-    CRaster raster = backend.TakeRaster();
-    return {raster.width, raster.height, std::move(raster.pixels)};
+    const std::unique_ptr<CCairoBackend> backend = CCairoBackend::Create(UsableResolution(resolution), transparent);
+    CMetafilePlayer(*backend).Play(emf);
+    backend->EndPage();
+    return backend->TakeRaster();
+}
+
+std::pair<std::int64_t, std::int64_t> GetPaintedPixels(std::int64_t width, std::int64_t height, int resolution)
+{
+    // The sheet is played as a page of its frame, which counts in 1/100 mm.
+    const auto pixels = [&](std::int64_t length)
+    { return static_cast<std::int64_t>(CountRasterPixels(SheetUnits(length) / 100.0, UsableResolution(resolution))); };
+    return {pixels(width), pixels(height)};
 }
 
 namespace

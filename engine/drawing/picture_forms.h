@@ -18,5 +18,9 @@ CByteArray ConvertMetafile(CByteView emf, const CPictureForm& form);
 /// The metafile in pixels. Throws CException as ConvertMetafile does.
 CMetaImage RasteriseMetafile(CByteView emf, int resolution, bool transparent);
 
+/// The width and height in pixels of the picture that the painter's sheet of an object of this size, in 1/1000 mm,
+/// gives at the resolution.
+std::pair<std::int64_t, std::int64_t> GetPaintedPixels(std::int64_t width, std::int64_t height, int resolution);
+
 /// The MIME type of a picture code.
 CStringView GetPictureMimeType(int pictureCode);

@@ -2,6 +2,7 @@
 // the writer is saved. A page never waits in memory for the next.
 #include "api/drawing_module.h"
 #include "engine/drawing/picture_codecs.h"
+#include "engine/drawing/picture_palette.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -109,7 +110,6 @@ bool WritePage(TIFF* tiff, const CDecodedPicture& page, std::int32_t compression
     else
     {
         const int samples = bits == 32 ? 4 : 3;
-        const CMetaImage flat = bits == 32 ? image : Flatten(image);
         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
         if (samples == 4)
@@ -128,9 +128,9 @@ bool WritePage(TIFF* tiff, const CDecodedPicture& page, std::int32_t compression
             TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         stride = std::size_t(width) * samples;
         rows.resize(stride * image.height);
-        for (std::size_t i = 0; i < flat.pixels.size(); ++i)
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
         {
-            const std::uint32_t pixel = flat.pixels[i];
+            const std::uint32_t pixel = bits == 32 ? image.pixels[i] : OverWhite(image.pixels[i]);
             std::uint8_t* out = rows.data() + i * samples;
             out[0] = static_cast<std::uint8_t>(pixel >> 16), out[1] = static_cast<std::uint8_t>(pixel >> 8),
             out[2] = static_cast<std::uint8_t>(pixel);

@@ -25,7 +25,6 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
     m_mapOffers.emplace(token, COffer{&subject, format});
 
     const CRect box = subject.GetRect(u"Type Dependent Properties/PaintRect.SCM").value_or(CRect());
-    const auto toPixels = [&](std::int64_t length) { return MulDiv(length, format.resolution, kScmPerInch); };
     CPropertyEntry& picture = page.ProvideList(page.ProvideList(subject, kTypeDependentProperties), u"Picture");
     page.SetValue(picture, u"Stream.Token", token);
     page.SetValue(picture, u"Stream.Index", Format(u"%d", index));
@@ -36,7 +35,9 @@ void CPictureProvider::Offer(CPropertyTree& page, CPropertyEntry& subject, const
                                                                   : u"image/jpeg");
     page.SetValue(picture, u"Resolution", Format(u"%d", format.resolution));
     page.SetValue(picture, u"BitsPerPixel", Format(u"%d", format.bitsPerPixel));
-    page.SetValue(picture, u"Rect.Pixel", ToText({0, 0, toPixels(box.Width()), toPixels(box.Height())}));
+    // Both edges count: the rectangle of a picture of 100 × 50 pixels ends at 99, 49.
+    const auto [width, height] = GetPaintedPixels(box.Width(), box.Height(), format.resolution);
+    page.SetValue(picture, u"Rect.Pixel", ToText({0, 0, width - 1, height - 1}));
     page.SetValue(picture, u"Rect.SCM", ToText(box));
     page.SetValue(picture, u"OrgSizeSCM", ToText({0, 0, box.Width(), box.Height()}));
 }

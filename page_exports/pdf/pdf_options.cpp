@@ -208,15 +208,7 @@ void CPDF2DlgOptions::OnInitDialog()
     for (const auto& [list, firstText] : {std::pair{kCompressionList, kCompressionTexts},
                                           {kFontModeList, kFontModeTexts},
                                           {kEncryptionLevelList, kEncryptionLevelTexts}})
-    {
-        for (int id = firstText;; ++id)
-        {
-            const CString text = LoadResourceText(id);
-            if (text == u"---" || text.empty())
-                break;
-            Item(list).items.push_back(text);
-        }
-    }
+        Item(list).items = LoadResourceTextList(firstText);
     CBaseDialog::OnInitDialog();
     ApplyEncryptionRule();
     if (m_bPDFALocked)

@@ -7,18 +7,22 @@ namespace
 {
 enum ControlId
 {
-    kColorDepthList = 103,
-    kQualitySlider = 104,
-    kResolutionList = 105,
-    kQualityLabel = 107,
+    kQualityCaption = 108,
+    kSmallerFileLabel = 110,
+    kBetterPictureLabel = 111,
     kCompressionList = 132,
+    kTiffQualityCaption = 134,
     kTiffQualitySlider = 135,
     kTiffQualityLabel = 136,
+    kTiffSmallerFileLabel = 137,
+    kTiffBetterPictureLabel = 138,
     kCropBox = 2676
 };
 
 constexpr int kPictureDialog = 203, kTiffDialog = 209, kEmfDialog = 216;
 constexpr int kFirstCompressionText = 1040, kJPEGCompressionText = 1044, kZIPCompressionText = 1045;
+/// The fax compressions, which hold black and white only.
+constexpr int kFaxCompressionTexts[] = {1041, 1042, 1043};
 constexpr int kFullQuality = 100;
 
 const CKeyList kV2Keys{Key::Resolution, Key::BitsPerPixel, Key::JPEGQuality, Key::TIFFCompressionType,
@@ -104,15 +108,17 @@ void CPICDlgOptions::ReadOptions(const CRvExportOptions& options)
 
 void CPICDlgOptions::OnInitDialog()
 {
-    FillColorDepthList(Item(kColorDepthList), GetDepths());
-    FillResolutionList(Item(kResolutionList));
+    FillColorDepthList(Item(PictureControl::ColorDepthList), GetDepths());
+    FillResolutionList(Item(PictureControl::ResolutionList));
     CBaseDialog::OnInitDialog();
     m_slider.Init(*this);
     if (m_nKind != PictureKind::JPEG)
     {
         m_nJPEGQuality = kFullQuality;
-        Item(kQualitySlider).value = kFullQuality / m_slider.percentPerStep;
-        EnableItems({kQualitySlider, kQualityLabel, 108, 110, 111}, false);
+        Item(PictureControl::QualitySlider).value = kFullQuality / m_slider.percentPerStep;
+        EnableItems({PictureControl::QualitySlider, PictureControl::QualityLabel, kQualityCaption, kSmallerFileLabel,
+                     kBetterPictureLabel},
+                    false);
     }
     if (m_nKind == PictureKind::BMP)
         Item(kCropBox).visible = false;
@@ -123,8 +129,8 @@ void CPICDlgOptions::DoDataExchange(CDataExchange& exchange)
 {
     exchange.Check(kCropBox, m_bCrop);
     m_slider.Exchange(exchange, m_nJPEGQuality);
-    ExchangeResolution(exchange, kResolutionList, m_nResolution);
-    ExchangeColorDepth(exchange, kColorDepthList, GetDepths(), m_nBitsPerPixel);
+    ExchangeResolution(exchange, PictureControl::ResolutionList, m_nResolution);
+    ExchangeColorDepth(exchange, PictureControl::ColorDepthList, GetDepths(), m_nBitsPerPixel);
 }
 
 void CPICDlgOptions::OnHScroll(int)
@@ -166,14 +172,14 @@ void CPICTiffDlgOptions::WriteOptions(CRvExportOptions& options) const
 void CPICTiffDlgOptions::OnInitDialog()
 {
     // 32 bits are not offered: TIFF readers rarely show the transparency.
-    FillColorDepthList(Item(kColorDepthList), kBMPDepths);
+    FillColorDepthList(Item(PictureControl::ColorDepthList), kBMPDepths);
     CControl& compressions = Item(kCompressionList);
     for (const CString& text : LoadResourceTextList(kFirstCompressionText))
     {
         if (m_bJPEGAllowed || text != LoadResourceText(kJPEGCompressionText))
             compressions.items.push_back(text);
     }
-    FillResolutionList(Item(kResolutionList));
+    FillResolutionList(Item(PictureControl::ResolutionList));
     CBaseDialog::OnInitDialog();
     OnCompressionChanged();
     m_slider.Init(*this);
@@ -185,9 +191,9 @@ void CPICTiffDlgOptions::OnInitDialog()
 void CPICTiffDlgOptions::DoDataExchange(CDataExchange& exchange)
 {
     exchange.Check(kCropBox, m_bCrop);
-    ExchangeResolution(exchange, kResolutionList, m_nResolution);
+    ExchangeResolution(exchange, PictureControl::ResolutionList, m_nResolution);
     // A depth of 32 bits has no entry and selects none; no selection stores 24.
-    CControl& depths = exchange.Item(kColorDepthList);
+    CControl& depths = exchange.Item(PictureControl::ColorDepthList);
     if (exchange.IsSaving())
         m_nBitsPerPixel = depths.value >= 0 && depths.value < std::ssize(kBMPDepths) ? kBMPDepths[depths.value] : 24;
     else
@@ -219,7 +225,9 @@ void CPICTiffDlgOptions::DoDataExchange(CDataExchange& exchange)
 
 void CPICTiffDlgOptions::EnableQuality(bool on)
 {
-    EnableItems({134, kTiffQualitySlider, kTiffQualityLabel, 137, 138}, on);
+    EnableItems(
+        {kTiffQualityCaption, kTiffQualitySlider, kTiffQualityLabel, kTiffSmallerFileLabel, kTiffBetterPictureLabel},
+        on);
     if (on)
         return;
     m_nCompressionQuality = kFullQuality;
@@ -233,8 +241,8 @@ void CPICTiffDlgOptions::OnCompressionChanged()
     const auto is = [&](int textId) { return chosen == LoadResourceText(textId); };
     // Quality means something to JPEG and ZIP only.
     EnableQuality(is(kJPEGCompressionText) || is(kZIPCompressionText));
-    CControl& depths = Item(kColorDepthList);
-    if (is(1041) || is(1042) || is(1043))
+    CControl& depths = Item(PictureControl::ColorDepthList);
+    if (std::ranges::any_of(kFaxCompressionTexts, is))
     {
         depths.Select(0);
         depths.enabled = false;

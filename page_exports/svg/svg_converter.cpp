@@ -32,13 +32,13 @@ bool CSvgConverter::Convert(CFile& output)
 {
     try
     {
-        CSvgBackend backend([&output](std::string_view bytes) { output.Write(AsBytes(bytes)); },
-                            [](const CFontSpec& font, CStringView text)
-                            { return GetTextLayout().Measure(font, text); });
-        CMetafilePlayer player(backend);
+        const std::unique_ptr<IMetafileBackend> backend = CreateSvgBackend(
+            [&output](std::string_view bytes) { output.Write(AsBytes(bytes)); },
+            [](const CFontSpec& font, CStringView text) { return GetTextLayout().Measure(font, text); });
+        CMetafilePlayer player(*backend);
         player.SetCommentResolver(m_handler);
         player.Play(m_emf);
-        backend.EndPage();
+        backend->EndPage();
         return true;
     }
     catch (const std::exception& failure)

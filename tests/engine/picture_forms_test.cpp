@@ -25,6 +25,7 @@ protected:
         const auto pictures = MakeCom<CPictureProvider>(report, 1, &painter);
         CPropertyEntry& subject = *page->GetRoot().firstChild->Find(u"Object");
         pictures->Offer(*page, subject, {.delivery = delivery, .resolution = 150, .bitsPerPixel = bitsPerPixel});
+        m_announced = subject.GetRect(u"Type Dependent Properties/Picture/Rect.Pixel").value_or(CRect());
         CComBSTR token(subject.GetText(u"Type Dependent Properties/Picture/Stream.Token"));
         CComPtr<IStream> stream;
         EXPECT_EQ(pictures->OpenStream(token.Get(), stream.Receive()), S_OK);
@@ -52,6 +53,9 @@ print(image.format, image.mode, '%dx%d' % image.size, round(image.info.get('dpi'
                       {Path("picture"), isBitmap ? "1" : "0"});
     }
 
+    /// The pixel rectangle that the engine announced for the last picture fetched.
+    CRect m_announced;
+
     // A red ellipse in a box of 40 × 20 mm: 237 × 119 pixels at 150 dpi, the last ones partly covered.
     const std::string m_sEllipse =
         ObjectJson(ObjectType::Ellipse, {10, 10, 50, 30}, R"("bFill": true, "ColorBG": 255, "bFrame": false)");
@@ -78,6 +82,20 @@ TEST_F(ObjectPicture, ComesInEveryFormWithItsResolution)
     for (const CCase& test : cases)
         EXPECT_EQ(Describe(Fetch(m_sEllipse, test.delivery, test.bits), test.isBitmap), test.description)
             << test.delivery << " " << test.bits;
+}
+
+TEST_F(ObjectPicture, AnnouncesThePixelsItDelivers)
+{
+    // At 150 dpi 43 mm are 253.9 pixels and 41 mm 242.1: each is painted on every pixel that it touches.
+    for (const CBox box : {CBox{10, 10, 53, 30}, CBox{0, 0, 41, 41}})
+    {
+        const CByteArray png =
+            Fetch(ObjectJson(ObjectType::Ellipse, box, R"("bFill": true, "ColorBG": 255)"), Delivery::PNG);
+        // The rectangle counts both edges, as readers of it take it.
+        const std::string announced = "PNG RGB " + std::to_string(m_announced.Width() + 1) + "x" +
+                                      std::to_string(m_announced.Height() + 1) + " 150 255\n";
+        EXPECT_EQ(Describe(png), announced) << box.right - box.left << " × " << box.bottom - box.top << " mm";
+    }
 }
 
 TEST_F(ObjectPicture, ShowsTheFrameOfAText)

@@ -31,6 +31,7 @@ const std::vector<CKind>& AllKinds()
          .asksForTheDestination = false},
         {.format = "XPS",
          .extension = "xps",
+         .repeat = Stamped, // each part of the package carries the time it was written
          .withoutPages = EmptyDocument,
          .savedKey = "",
          .savedValue = "",

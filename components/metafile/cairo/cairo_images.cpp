@@ -24,19 +24,6 @@ cairo_surface_t* CreateCairoImage(const CMetaImage& image)
     return surface;
 }
 
-void FillWithPattern(cairo_t* cr, cairo_surface_t* tile, double pixel)
-{
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, 1 / pixel, 1 / pixel);
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_set_source(cr, pattern);
-    cairo_fill(cr);
-    cairo_pattern_destroy(pattern);
-}
-
 std::string GetPictureIdentity(const CMetaImage& image)
 {
     std::uint64_t hash = 1469598103934665603ULL; // FNV-1a

@@ -53,22 +53,22 @@ void ConvertToXps(CStringView preview, CStringView target)
 {
     CPreviewReader reader(preview);
     CPackageWriter package(target);
-    CXpsBackend backend(package);
-    CMetafilePlayer player(backend);
+    const std::unique_ptr<CXpsBackend> backend = CXpsBackend::Create(package);
+    CMetafilePlayer player(*backend);
     int pages = 0;
     while (const std::optional<CByteArray> page = reader.Next())
     {
         player.Play(*page);
-        backend.EndPage();
+        backend->EndPage();
         ++pages;
     }
     // An XPS document has at least one page.
     if (pages == 0)
     {
-        backend.BeginPage(210, 297);
-        backend.EndPage();
+        backend->BeginPage(210, 297);
+        backend->EndPage();
     }
-    backend.Finish();
+    backend->Finish();
 }
 } // namespace
 

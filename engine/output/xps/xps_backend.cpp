@@ -2,8 +2,10 @@
 
 #include "components/metafile/cairo/cairo_images.h"
 #include "components/metafile/cairo/glyph_cache.h"
+#include "components/metafile/hatch_lines.h"
 #include "components/open_xml/package_writer.h"
 #include "engine/output/xps/xps_fonts.h"
+#include "engine/output/xps/xps_glyph_runs.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/format.h"
@@ -23,8 +25,6 @@ namespace
 {
 /// XPS measures in 1/96 inch.
 constexpr double kUnitsPerMillimetre = 96 / 25.4;
-constexpr double kLayoutUnitsPerMillimetre = CTextLayout::kLayoutScale * PANGO_SCALE;
-constexpr double kHatchSpacing = 8 * 25.4 / 96;
 
 constexpr std::string_view kNamespace = "http://schemas.microsoft.com/xps/2005/06";
 constexpr std::string_view kPageType = "application/vnd.ms-package.xps-fixedpage+xml";
@@ -106,16 +106,6 @@ std::string Transform(const CAffine& affine)
     return text + Number(affine.dx * kUnitsPerMillimetre) + "," + Number(affine.dy * kUnitsPerMillimetre);
 }
 
-/// Glyph indices and their advances, with cluster maps where characters and glyphs do not pair off.
-struct CGlyphRun
-{
-    PangoFont* font = nullptr;
-    double emSize = 0; ///< millimetres
-    double x = 0;      ///< of the run's start, along the baseline
-    CString text;
-    std::string indices;
-};
-
 cairo_status_t AppendBytes(void* target, const unsigned char* data, unsigned int length)
 {
     static_cast<CByteArray*>(target)->insert(static_cast<CByteArray*>(target)->end(), data, data + length);
@@ -132,144 +122,55 @@ CByteArray EncodePng(const CMetaImage& image)
         throw CException(u"A picture of the XPS document cannot be written.");
     return png;
 }
-} // namespace
 
-struct CXpsBackend::CState
+class CXpsWriter final : public CXpsBackend
 {
-    explicit CState(CPackageWriter& writer) : package(writer) {}
+public:
+    explicit CXpsWriter(CPackageWriter& package) : m_package(package) {}
 
-    CPackageWriter& package;
-    CTextLayout text;
-    CGlyphCache glyphCache{text};
-    CXpsFonts fonts;
-    std::unique_ptr<CXmlPart> page;
-    std::string pageName;
-    int pages = 0;
-    int openClips = 0;
-    std::set<std::string> resources; ///< of the page in hand
-    std::unordered_map<std::string, std::string> pictures;
-    std::unordered_map<PangoFont*, double> emSizes; ///< of the glyph cache's fonts, which it keeps
+    void BeginPage(double width, double height) override;
+    void SetClip(std::span<const CMetaPath> clip) override;
+    void Fill(const CMetaPath& path, const CFillStyle& style) override;
+    void Stroke(const CMetaPath& path, const CStrokeStyle& style) override;
+    CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
+    void DrawText(const CTextRun& run) override;
+    void DrawImage(const CMetaImage& image, const CAffine& placement) override;
+    void EndPage() override;
+    void Finish() override;
 
-    /// In millimetres.
-    double GetEmSize(PangoFont* font)
-    {
-        auto [known, isNew] = emSizes.try_emplace(font, 0);
-        if (isNew)
-        {
-            PangoFontDescription* description = pango_font_describe_with_absolute_size(font);
-            known->second = pango_font_description_get_size(description) / kLayoutUnitsPerMillimetre;
-            pango_font_description_free(description);
-        }
-        return known->second;
-    }
+private:
+    CPackageWriter& m_package;
+    CTextLayout m_text;
+    CGlyphCache m_glyphCache{m_text};
+    CXpsFonts m_fonts;
+    CXpsGlyphShaper m_shaper{m_text, m_glyphCache, m_fonts};
+    std::unique_ptr<CXmlPart> m_pPage;
+    std::string m_sPageName;
+    CPointF m_pageSize; ///< of the page in hand, in millimetres
+    int m_nPages = 0;
+    int m_nOpenClips = 0;
+    std::set<std::string> m_resources; ///< of the page in hand
+    std::unordered_map<std::string, std::string> m_mapPictures;
 
     CXmlPart& Page()
     {
-        if (!page)
+        if (!m_pPage)
             throw CException(u"A page is drawn before it has begun.");
-        return *page;
+        return *m_pPage;
     }
 
     void CloseClips()
     {
-        for (; openClips > 0; --openClips)
-            page->End();
+        for (; m_nOpenClips > 0; --m_nOpenClips)
+            m_pPage->End();
     }
 
-    std::vector<CGlyphRun> Shape(const CFontSpec& font, CStringView runText);
-    std::vector<CGlyphRun> ShapeSimply(const CFontSpec& font, CStringView runText);
     void WriteGlyphs(const CTextRun& run, double stretch);
     void WriteHatch(const CMetaPath& path, const CFillStyle& style);
     std::string AddPicture(const CMetaImage& image);
 };
 
-/// A glyph per character, from the cache: runs of one font each.
-std::vector<CGlyphRun> CXpsBackend::CState::ShapeSimply(const CFontSpec& font, CStringView runText)
-{
-    std::vector<CGlyphRun> runs;
-    const std::optional<std::span<const CCachedGlyph>> glyphs = glyphCache.Find(font, runText);
-    if (!glyphs)
-        return runs;
-    double x = 0;
-    for (std::size_t i = 0; i < glyphs->size(); ++i)
-    {
-        const CCachedGlyph& glyph = (*glyphs)[i];
-        if (runs.empty() || runs.back().font != glyph.font)
-            runs.push_back({glyph.font, GetEmSize(glyph.font), x, {}, {}});
-        CGlyphRun& run = runs.back();
-        fonts.Use(glyph.font, glyph.glyph);
-        run.text += runText[i];
-        if (!run.indices.empty())
-            run.indices += ';';
-        AppendDecimal(run.indices, glyph.glyph, 0);
-        run.indices += ',';
-        AppendDecimal(run.indices, glyph.advance / run.emSize * 100, kDecimals);
-        x += glyph.advance;
-    }
-    return runs;
-}
-
-std::vector<CGlyphRun> CXpsBackend::CState::Shape(const CFontSpec& font, CStringView runText)
-{
-    if (std::vector<CGlyphRun> simple = ShapeSimply(font, runText); !simple.empty())
-        return simple;
-    PangoLayout* layout = text.Prepare(font, runText);
-    const std::string_view utf8 = pango_layout_get_text(layout);
-    std::vector<CGlyphRun> runs;
-    PangoLayoutIter* iterator = pango_layout_get_iter(layout);
-    do
-    {
-        const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iterator);
-        if (!run)
-            continue;
-        PangoRectangle logical;
-        pango_layout_iter_get_run_extents(iterator, nullptr, &logical);
-        CGlyphRun glyphs{run->item->analysis.font, 0, logical.x / kLayoutUnitsPerMillimetre, {}, {}};
-        // Not from the cache of sizes: a font of the layout may go, and another take its address.
-        PangoFontDescription* description = pango_font_describe_with_absolute_size(glyphs.font);
-        glyphs.emSize = pango_font_description_get_size(description) / kLayoutUnitsPerMillimetre;
-        pango_font_description_free(description);
-        if (glyphs.emSize <= 0)
-            continue;
-
-        const PangoGlyphString* string = run->glyphs;
-        const int itemStart = run->item->offset, itemEnd = run->item->offset + run->item->length;
-        for (int first = 0; first < string->num_glyphs;)
-        {
-            // A cluster: the glyphs that share a start in the text, and the characters up to the next one.
-            int last = first + 1;
-            while (last < string->num_glyphs && string->log_clusters[last] == string->log_clusters[first])
-                ++last;
-            const int byteStart = itemStart + string->log_clusters[first];
-            const int byteEnd = last < string->num_glyphs ? itemStart + string->log_clusters[last] : itemEnd;
-            const CString characters =
-                FromUtf8(utf8.substr(std::size_t(byteStart), std::size_t(std::max(byteEnd - byteStart, 0))));
-            glyphs.text += characters;
-            if (!glyphs.indices.empty())
-                glyphs.indices += ';';
-            if (characters.size() != 1 || last - first != 1)
-                glyphs.indices += "(" + std::to_string(characters.size()) + ":" + std::to_string(last - first) + ")";
-            for (int g = first; g < last; ++g)
-            {
-                const PangoGlyphInfo& info = string->glyphs[g];
-                // An empty or missing glyph is drawn as the font's first one, which is blank.
-                const unsigned glyph =
-                    (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) || info.glyph == PANGO_GLYPH_EMPTY ? 0 : info.glyph;
-                fonts.Use(glyphs.font, glyph);
-                const double advance = info.geometry.width / kLayoutUnitsPerMillimetre / glyphs.emSize * 100;
-                if (g > first)
-                    glyphs.indices += ';';
-                glyphs.indices += std::to_string(glyph) + "," + Number(advance);
-            }
-            first = last;
-        }
-        runs.push_back(std::move(glyphs));
-    } while (pango_layout_iter_next_run(iterator));
-    pango_layout_iter_free(iterator);
-    return runs;
-}
-
-void CXpsBackend::CState::WriteGlyphs(const CTextRun& run, double stretch)
+void CXpsWriter::WriteGlyphs(const CTextRun& run, double stretch)
 {
     const double angle = -run.angle * std::numbers::pi / 180;
     const CAffine transform{std::cos(angle) * stretch,
@@ -281,10 +182,10 @@ void CXpsBackend::CState::WriteGlyphs(const CTextRun& run, double stretch)
     CXmlPart& xml = Page();
     // Most texts run straight: their origin alone places them.
     const bool isUpright = run.angle == 0 && stretch == 1;
-    for (const CGlyphRun& glyphs : Shape(run.font, run.text))
+    for (const CXpsGlyphRun& glyphs : m_shaper.Shape(run.font, run.text))
     {
-        const std::string& fontPart = fonts.Use(glyphs.font, 0);
-        resources.insert(fontPart);
+        const std::string& fontPart = m_fonts.Use(glyphs.font, 0);
+        m_resources.insert(fontPart);
         // Braces at the start would make the text a markup extension.
         const CString unicode = glyphs.text.starts_with(u'{') ? u"{}" + glyphs.text : glyphs.text;
         auto element = xml.Element("Glyphs");
@@ -298,7 +199,7 @@ void CXpsBackend::CState::WriteGlyphs(const CTextRun& run, double stretch)
             .Attribute("UnicodeString", unicode)
             .Attribute("Indices", glyphs.indices);
     }
-    const CTextMetrics metrics = text.Measure(run.font, run.text);
+    const CTextMetrics metrics = m_text.Measure(run.font, run.text);
     // Lines under or through the text, as the font's size places them.
     for (const auto& [wanted, offset] : {std::pair{run.font.underline, 0.12}, {run.font.strikeOut, -0.3}})
     {
@@ -313,7 +214,7 @@ void CXpsBackend::CState::WriteGlyphs(const CTextRun& run, double stretch)
     }
 }
 
-void CXpsBackend::CState::WriteHatch(const CMetaPath& path, const CFillStyle& style)
+void CXpsWriter::WriteHatch(const CMetaPath& path, const CFillStyle& style)
 {
     CXmlPart& xml = Page();
     const std::string shape = Geometry(path);
@@ -321,93 +222,40 @@ void CXpsBackend::CState::WriteHatch(const CMetaPath& path, const CFillStyle& st
     canvas.Attribute("Clip", shape);
     if (style.background)
         xml.Element("Path").Attribute("Data", shape).Attribute("Fill", Color(*style.background));
-    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-    for (const CPointF& point : path.GetPoints())
-    {
-        left = std::min(left, point.x), right = std::max(right, point.x);
-        top = std::min(top, point.y), bottom = std::max(bottom, point.y);
-    }
-    if (!(right > left) || !(bottom > top))
+    // Lines are needed only where the page can show them, however far a damaged shape reaches.
+    const auto [left, top, right, bottom] = path.GetBounds();
+    const CMetaPath lines = GetHatchLines(style.hatch, std::max(left, 0.0), std::max(top, 0.0),
+                                          std::min(right, m_pageSize.x), std::min(bottom, m_pageSize.y));
+    if (lines.IsEmpty())
         return;
-    CMetaPath lines;
-    const double size = (right - left) + (bottom - top);
-    const auto addLines = [&](double dx, double dy)
-    {
-        for (double at = std::floor((dx == 0   ? left
-                                     : dy == 0 ? top
-                                               : left - size) /
-                                    kHatchSpacing) *
-                         kHatchSpacing;
-             at <= (dx == 0   ? right
-                    : dy == 0 ? bottom
-                              : right + size);
-             at += kHatchSpacing)
-        {
-            if (dx == 0)
-                lines.MoveTo({at, top}), lines.LineTo({at, bottom});
-            else if (dy == 0)
-                lines.MoveTo({left, at}), lines.LineTo({right, at});
-            else
-                lines.MoveTo({at, top}), lines.LineTo({at + dx * size, top + dy * size});
-        }
-    };
-    switch (style.hatch)
-    {
-    case 0:
-        addLines(1, 0);
-        break;
-    case 1:
-        addLines(0, 1);
-        break;
-    case 2:
-        addLines(1, 1);
-        break;
-    case 3:
-        addLines(-1, 1);
-        break;
-    case 4:
-        addLines(1, 0), addLines(0, 1);
-        break;
-    default:
-        addLines(1, 1), addLines(-1, 1);
-    }
     xml.Element("Path")
         .Attribute("Data", Geometry(lines))
         .Attribute("Stroke", Color(style.color))
         .Attribute("StrokeThickness", std::string_view("1"));
 }
 
-std::string CXpsBackend::CState::AddPicture(const CMetaImage& image)
+std::string CXpsWriter::AddPicture(const CMetaImage& image)
 {
-    std::string& part = pictures[GetPictureIdentity(image)];
+    std::string& part = m_mapPictures[GetPictureIdentity(image)];
     if (part.empty())
     {
-        part = "/Resources/Images/" + std::to_string(pictures.size()) + ".png";
-        package.AddPart(part.substr(1), "image/png", EncodePng(image));
+        part = "/Resources/Images/" + std::to_string(m_mapPictures.size()) + ".png";
+        m_package.AddPart(part.substr(1), "image/png", EncodePng(image));
     }
-    resources.insert(part);
+    m_resources.insert(part);
     return part;
 }
 
-CXpsBackend::CXpsBackend(CPackageWriter& package) : m_pState(std::make_unique<CState>(package)) {}
-
-CXpsBackend::~CXpsBackend() = default;
-
-bool CXpsBackend::IsInPage() const
+void CXpsWriter::BeginPage(double width, double height)
 {
-    return m_pState->page != nullptr;
-}
-
-void CXpsBackend::BeginPage(double width, double height)
-{
-    CState& state = *m_pState;
-    if (state.page)
+    if (m_pPage)
         EndPage();
     if (!(width > 0 && height > 0 && width < 1e5 && height < 1e5))
         throw CException(Format(u"A page of %.0f × %.0f mm cannot be written as XPS.", width, height));
-    state.pageName = "Documents/1/Pages/" + std::to_string(++state.pages) + ".fpage";
-    state.page = std::make_unique<CXmlPart>(state.package, state.pageName, kPageType);
-    state.page->Start("FixedPage")
+    m_pageSize = {width, height};
+    m_sPageName = "Documents/1/Pages/" + std::to_string(++m_nPages) + ".fpage";
+    m_pPage = std::make_unique<CXmlPart>(m_package, m_sPageName, kPageType);
+    m_pPage->Start("FixedPage")
         .Attribute("xmlns", kNamespace)
         .Attribute("xml:lang", std::string_view("und"))
         .Attribute("Width", width * kUnitsPerMillimetre, 3)
@@ -415,25 +263,23 @@ void CXpsBackend::BeginPage(double width, double height)
     // A white sheet, as the page is printed.
     CMetaPath sheet;
     sheet.AddRectangle({0, 0}, {width, height});
-    state.page->Element("Path").Attribute("Data", Geometry(sheet)).Attribute("Fill", std::string_view("#FFFFFF"));
+    m_pPage->Element("Path").Attribute("Data", Geometry(sheet)).Attribute("Fill", std::string_view("#FFFFFF"));
 }
 
-void CXpsBackend::SetClip(std::span<const CMetaPath> clip)
+void CXpsWriter::SetClip(std::span<const CMetaPath> clip)
 {
-    CState& state = *m_pState;
-    CXmlPart& xml = state.Page();
-    state.CloseClips();
+    CXmlPart& xml = Page();
+    CloseClips();
     for (const CMetaPath& path : clip)
     {
         xml.Start("Canvas").Attribute("Clip", Geometry(path));
-        ++state.openClips;
+        ++m_nOpenClips;
     }
 }
 
-void CXpsBackend::Fill(const CMetaPath& path, const CFillStyle& style)
+void CXpsWriter::Fill(const CMetaPath& path, const CFillStyle& style)
 {
-    CState& state = *m_pState;
-    CXmlPart& xml = state.Page();
+    CXmlPart& xml = Page();
     if (path.IsEmpty())
         return;
     switch (style.kind)
@@ -442,11 +288,11 @@ void CXpsBackend::Fill(const CMetaPath& path, const CFillStyle& style)
         xml.Element("Path").Attribute("Data", Geometry(path)).Attribute("Fill", Color(style.color, style.alpha));
         break;
     case CFillStyle::Kind::Hatch:
-        state.WriteHatch(path, style);
+        WriteHatch(path, style);
         break;
     case CFillStyle::Kind::Pattern:
     {
-        const std::string picture = state.AddPicture(*style.pattern);
+        const std::string picture = AddPicture(*style.pattern);
         const double width = style.pattern->width * style.patternPixel * kUnitsPerMillimetre,
                      height = style.pattern->height * style.patternPixel * kUnitsPerMillimetre;
         auto element = xml.Element("Path");
@@ -465,9 +311,9 @@ void CXpsBackend::Fill(const CMetaPath& path, const CFillStyle& style)
     }
 }
 
-void CXpsBackend::Stroke(const CMetaPath& path, const CStrokeStyle& style)
+void CXpsWriter::Stroke(const CMetaPath& path, const CStrokeStyle& style)
 {
-    CXmlPart& xml = m_pState->Page();
+    CXmlPart& xml = Page();
     if (path.IsEmpty())
         return;
     const double width = std::max(style.width, 0.1);
@@ -493,28 +339,22 @@ void CXpsBackend::Stroke(const CMetaPath& path, const CStrokeStyle& style)
     }
 }
 
-CTextMetrics CXpsBackend::MeasureText(const CFontSpec& font, CStringView text)
+CTextMetrics CXpsWriter::MeasureText(const CFontSpec& font, CStringView text)
 {
-    return m_pState->glyphCache.Measure(font, text);
+    return m_glyphCache.Measure(font, text);
 }
 
-void CXpsBackend::DrawText(const CTextRun& run)
+void CXpsWriter::DrawText(const CTextRun& run)
 {
-    CState& state = *m_pState;
-    const CTextMetrics natural = state.glyphCache.Measure(run.font, run.text);
-    double stretch = run.xScale;
-    if (!run.positions.empty() && natural.width > 0 && run.width > 0)
-        stretch *= std::clamp(run.width / natural.width, 0.5, 2.0);
-    state.WriteGlyphs(run, stretch);
+    WriteGlyphs(run, run.GetStretch(m_glyphCache.Measure(run.font, run.text).width));
 }
 
-void CXpsBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
+void CXpsWriter::DrawImage(const CMetaImage& image, const CAffine& placement)
 {
-    CState& state = *m_pState;
-    CXmlPart& xml = state.Page();
+    CXmlPart& xml = Page();
     if (image.width <= 0 || image.height <= 0 || placement.Determinant() == 0)
         return;
-    const std::string picture = state.AddPicture(image);
+    const std::string picture = AddPicture(image);
     const std::string size = std::to_string(image.width) + "," + std::to_string(image.height);
     // The picture's own pixel grid, mapped onto the page; its geometry counts in those pixels.
     CAffine pixels = placement;
@@ -533,39 +373,43 @@ void CXpsBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
         .Attribute("Viewport", "0,0," + size);
 }
 
-void CXpsBackend::EndPage()
+void CXpsWriter::EndPage()
 {
-    CState& state = *m_pState;
-    if (!state.page)
+    if (!m_pPage)
         return;
-    state.CloseClips();
-    state.page->End();
-    state.page->Close();
-    state.page.reset();
-    for (const std::string& resource : std::exchange(state.resources, {}))
-        state.package.AddRelationship(state.pageName, kRequiredResource, resource);
+    CloseClips();
+    m_pPage->End();
+    m_pPage->Close();
+    m_pPage.reset();
+    for (const std::string& resource : std::exchange(m_resources, {}))
+        m_package.AddRelationship(m_sPageName, kRequiredResource, resource);
 }
 
-void CXpsBackend::Finish()
+void CXpsWriter::Finish()
 {
-    CState& state = *m_pState;
     EndPage();
-    state.fonts.WriteAll(state.package);
+    m_fonts.WriteAll(m_package);
     {
-        CXmlPart document(state.package, std::string(kDocumentPart), kDocumentType);
+        CXmlPart document(m_package, std::string(kDocumentPart), kDocumentType);
         document.Start("FixedDocument").Attribute("xmlns", kNamespace);
-        for (int page = 1; page <= state.pages; ++page)
+        for (int page = 1; page <= m_nPages; ++page)
             document.Element("PageContent").Attribute("Source", "Pages/" + std::to_string(page) + ".fpage");
         document.End();
         document.Close();
     }
     {
-        CXmlPart sequence(state.package, "FixedDocumentSequence.fdseq", kSequenceType);
+        CXmlPart sequence(m_package, "FixedDocumentSequence.fdseq", kSequenceType);
         sequence.Start("FixedDocumentSequence").Attribute("xmlns", kNamespace);
         sequence.Element("DocumentReference").Attribute("Source", "/" + std::string(kDocumentPart));
         sequence.End();
         sequence.Close();
     }
-    state.package.AddRelationship(CPackageWriter::kRoot, kRepresentation, "/FixedDocumentSequence.fdseq");
-    state.package.Close();
+    m_package.AddRelationship(CPackageWriter::kRoot, kRepresentation, "/FixedDocumentSequence.fdseq");
+    m_package.Close();
+}
+} // namespace
+
+std::unique_ptr<CXpsBackend> CXpsBackend::Create(CPackageWriter& package)
+{
+    return std::make_unique<CXpsWriter>(package);
 }

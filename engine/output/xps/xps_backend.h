@@ -8,28 +8,12 @@
 
 class CPackageWriter;
 
-class CXpsBackend final : public IMetafileBackend
+class CXpsBackend : public IMetafileBackend
 {
 public:
     /// Pages become parts of the package, which must outlive this back end.
-    explicit CXpsBackend(CPackageWriter& package);
-    ~CXpsBackend() override;
-
-    void BeginPage(double width, double height) override;
-    void SetClip(std::span<const CMetaPath> clip) override;
-    void Fill(const CMetaPath& path, const CFillStyle& style) override;
-    void Stroke(const CMetaPath& path, const CStrokeStyle& style) override;
-    CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
-    void DrawText(const CTextRun& run) override;
-    void DrawImage(const CMetaImage& image, const CAffine& placement) override;
-    void EndPage() override;
-
-    bool IsInPage() const;
+    static std::unique_ptr<CXpsBackend> Create(CPackageWriter& package);
 
     /// Writes the fonts and the document's structure. Throws CException when the package cannot be completed.
-    void Finish();
-
-private:
-    struct CState;
-    std::unique_ptr<CState> m_pState;
+    virtual void Finish() = 0;
 };

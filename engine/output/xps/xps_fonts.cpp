@@ -61,6 +61,7 @@ CXpsFonts::CFont& CXpsFonts::Find(PangoFont* font)
         found->second.face = hb_face_reference(face);
         found->second.glyphs.resize(hb_face_get_glyph_count(face));
         found->second.part = "/Resources/Fonts/" + std::to_string(m_mapFonts.size()) + ".ttf";
+        m_fonts.push_back(&found->second);
     }
     known->second = &found->second;
     return found->second;
@@ -76,6 +77,6 @@ const std::string& CXpsFonts::Use(PangoFont* font, unsigned glyph)
 
 void CXpsFonts::WriteAll(CPackageWriter& package)
 {
-    for (auto& [key, font] : m_mapFonts)
-        package.AddPart(font.part.substr(1), kFontType, Subset(font.face, font.glyphs));
+    for (const CFont* font : m_fonts)
+        package.AddPart(font->part.substr(1), kFontType, Subset(font->face, font->glyphs));
 }

@@ -37,4 +37,6 @@ private:
     std::map<std::pair<const void*, unsigned>, CFont> m_mapFonts;
     /// The fonts met so far, each held so that no other font can take its address.
     std::map<PangoFont*, CFont*> m_mapKnown;
+    /// In the order of their part names, which is the order they are written in, whatever their addresses.
+    std::vector<CFont*> m_fonts;
 };

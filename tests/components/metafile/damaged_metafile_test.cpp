@@ -52,8 +52,7 @@ CByteArray ManyRecords()
     return recorder.Finish();
 }
 
-template <class Backend>
-void PlayOn(Backend& backend, CByteView emf)
+void PlayOn(IMetafileBackend& backend, CByteView emf)
 {
     try
     {
@@ -91,14 +90,12 @@ TEST(DamagedMetafile, IsRefusedOrPlayedButNeverCrashes)
         }
         if (round % 2 == 0)
         {
-            CCairoBackend backend(50);
-            PlayOn(backend, emf);
+            PlayOn(*CCairoBackend::Create(50), emf);
         }
         else
         {
             std::string svg;
-            CSvgBackend backend([&svg](std::string_view bytes) { svg += bytes; });
-            PlayOn(backend, emf);
+            PlayOn(*CreateSvgBackend([&svg](std::string_view bytes) { svg += bytes; }), emf);
         }
     }
 }
@@ -108,8 +105,7 @@ TEST(DamagedMetafile, CutShortAnywhereIsRefusedOrPlayed)
     const CByteArray sound = ManyRecords();
     for (std::size_t length = 0; length < sound.size(); length += 4)
     {
-        CCairoBackend backend(50);
-        PlayOn(backend, CByteView(sound).first(length));
+        PlayOn(*CCairoBackend::Create(50), CByteView(sound).first(length));
     }
 }
 } // namespace

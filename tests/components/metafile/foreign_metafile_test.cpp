@@ -1,5 +1,5 @@
-#include "components/metafile/cairo/cairo_backend.h"
 #include "components/metafile/metafile_player.h"
+#include "tests/components/metafile/drawing.h"
 #include "tests/support/sandbox.h"
 
 #include <cmath>
@@ -12,20 +12,17 @@ class ForeignMetafile : public CSandboxTest
 {
 protected:
     /// The drawing as another program writes it as a metafile, played at 254 dpi.
-    CRaster DrawThroughOffice(const std::string& svg)
+    CMetaImage DrawThroughOffice(const std::string& svg)
     {
         Write("drawing.svg", svg);
         OutputOf({"soffice", "--headless", "-env:UserInstallation=file://" + Path("office"), "--convert-to", "emf",
                   "--outdir", Path(), Path("drawing.svg")});
         std::ifstream in(Path("drawing.emf"), std::ios::binary);
         const CByteArray emf((std::istreambuf_iterator<char>(in)), {});
-        CCairoBackend backend(254);
-        CMetafilePlayer(backend).Play(emf);
-        backend.EndPage();
-        return backend.TakeRaster();
+        return DrawInPixels(emf, 254);
     }
 
-    static std::uint32_t At(const CRaster& raster, double xMm, double yMm)
+    static std::uint32_t At(const CMetaImage& raster, double xMm, double yMm)
     {
         return raster.pixels.at(static_cast<std::size_t>(std::lround(yMm * 10)) * raster.width +
                                 static_cast<std::size_t>(std::lround(xMm * 10))) &
@@ -38,7 +35,7 @@ protected:
     };
 
     /// Where the pixels of a colour lie, in millimetres.
-    static CBox Find(const CRaster& raster, std::uint32_t color)
+    static CBox Find(const CMetaImage& raster, std::uint32_t color)
     {
         CBox box;
         for (int y = 0; y < raster.height; ++y)
@@ -58,7 +55,7 @@ protected:
 // The other program chooses the frame; what is drawn inside it has to keep its sizes and distances.
 TEST_F(ForeignMetafile, PlaysWhatAnotherProgramWrote)
 {
-    const CRaster raster = DrawThroughOffice(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100mm" height="50mm"
+    const CMetaImage raster = DrawThroughOffice(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100mm" height="50mm"
         viewBox="0 0 100 50"><rect x="10" y="10" width="30" height="30" fill="#ff0000"/>
         <circle cx="70" cy="25" r="15" fill="#0000ff" stroke="#000000" stroke-width="2"/></svg>)");
 

@@ -1,9 +1,9 @@
 // Records that GDI writes and our own recorder does not: the player has to know them from the format alone.
-#include "components/metafile/cairo/cairo_backend.h"
 #include "components/metafile/emf_format.h"
 #include "components/metafile/emf_recorder.h"
 #include "components/metafile/metafile_player.h"
 #include "platform/little_endian.h"
+#include "tests/components/metafile/drawing.h"
 
 #include <cstring>
 #include <gmock/gmock.h>
@@ -49,13 +49,6 @@ CByteArray Metafile(const std::vector<CByteArray>& records)
         emf.insert(emf.begin() + end, record->begin(), record->end());
     WriteLittleEndian(emf, 48, static_cast<std::uint32_t>(emf.size()));
     return emf;
-}
-
-COLORREF At(const CRaster& raster, double xMm, double yMm)
-{
-    const std::uint32_t pixel =
-        raster.pixels.at(static_cast<std::size_t>(yMm * 10) * raster.width + static_cast<std::size_t>(xMm * 10));
-    return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
 }
 
 const CByteArray kRedBrush = Record(Emr::CreateBrushIndirect, {1, BrushStyle::Solid, kRed, 0});
@@ -159,18 +152,15 @@ TEST(GdiRecords, AreDrawnAsGdiDrawsThem)
     };
     for (const CCase& test : cases)
     {
-        CCairoBackend backend(254);
-        CMetafilePlayer(backend).Play(Metafile(test.records));
-        backend.EndPage();
-        const CRaster raster = backend.TakeRaster();
+        const CMetaImage raster = DrawInPixels(Metafile(test.records), 254);
         for (const auto& [x, y] : test.red)
-            EXPECT_EQ(At(raster, x, y), kRed) << test.what << " at " << x << ", " << y;
+            EXPECT_EQ(ColorAt(raster, x, y), kRed) << test.what << " at " << x << ", " << y;
         for (const auto& [x, y] : test.white)
-            EXPECT_EQ(At(raster, x, y), kWhite) << test.what << " at " << x << ", " << y;
+            EXPECT_EQ(ColorAt(raster, x, y), kWhite) << test.what << " at " << x << ", " << y;
     }
 }
 /// Whether anything but white lies in a box, in millimetres.
-bool HasInk(const CRaster& raster, double left, double top, double right, double bottom)
+bool HasInk(const CMetaImage& raster, double left, double top, double right, double bottom)
 {
     for (int y = static_cast<int>(top * 10); y < bottom * 10; ++y)
     {
@@ -195,10 +185,7 @@ TEST(GdiRecords, ShowTheShortTextRecord)
     text.insert(text.end(), {'H', 'H', 'H', 'H'});
     WriteLittleEndian<std::uint32_t>(text, 4, static_cast<std::uint32_t>(text.size()));
 
-    CCairoBackend backend(254);
-    CMetafilePlayer(backend).Play(Metafile({font, Record(Emr::SelectObject, {1}), text}));
-    backend.EndPage();
-    const CRaster raster = backend.TakeRaster();
+    const CMetaImage raster = DrawInPixels(Metafile({font, Record(Emr::SelectObject, {1}), text}), 254);
     EXPECT_TRUE(HasInk(raster, 10, 10, 40, 18)) << "below the reference point, as the alignment to the top says";
     EXPECT_FALSE(HasInk(raster, 0, 0, 50, 9.5));
 }

@@ -1,35 +1,26 @@
-#include "components/metafile/cairo/cairo_backend.h"
 #include "components/metafile/cairo/text_layout.h"
 #include "components/metafile/emf_format.h"
 #include "components/metafile/emf_recorder.h"
 #include "components/metafile/metafile_player.h"
 #include "platform/encoding.h"
 #include "platform/little_endian.h"
+#include "tests/components/metafile/drawing.h"
 
 #include <gmock/gmock.h>
+#include <set>
 
 namespace
 {
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
 
 /// The picture at 254 dpi: ten pixels to the millimetre.
-CRaster Draw(CByteView emf)
+CMetaImage Draw(CByteView emf)
 {
-    CCairoBackend backend(254);
-    CMetafilePlayer(backend).Play(emf);
-    backend.EndPage();
-    return backend.TakeRaster();
-}
-
-COLORREF At(const CRaster& raster, double xMm, double yMm)
-{
-    const std::uint32_t pixel =
-        raster.pixels.at(static_cast<std::size_t>(yMm * 10) * raster.width + static_cast<std::size_t>(xMm * 10));
-    return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+    return DrawInPixels(emf, 254);
 }
 
 /// The columns, in millimetres, that hold anything darker than light grey in a band of rows.
-std::pair<double, double> InkColumns(const CRaster& raster, double topMm, double bottomMm)
+std::pair<double, double> InkColumns(const CMetaImage& raster, double topMm, double bottomMm)
 {
     int first = raster.width, last = -1;
     for (int y = static_cast<int>(topMm * 10); y < static_cast<int>(bottomMm * 10); ++y)
@@ -52,14 +43,14 @@ TEST(MetafilePlayer, DrawsRecordedShapesWhereTheyWereRecorded)
     recorder.Rectangle({1000, 1000, 2000, 2000});
     recorder.SelectObject(recorder.CreateBrush(BrushStyle::Solid, kBlue));
     recorder.Ellipse({3000, 500, 4000, 1500});
-    const CRaster raster = Draw(recorder.Finish());
+    const CMetaImage raster = Draw(recorder.Finish());
 
     ASSERT_EQ(raster.width, 500);
     ASSERT_EQ(raster.height, 300);
-    EXPECT_EQ(At(raster, 15, 15), kRed);
-    EXPECT_EQ(At(raster, 9, 15), kWhite);
-    EXPECT_EQ(At(raster, 35, 10), kBlue);
-    EXPECT_EQ(At(raster, 30.5, 5.5), kWhite) << "the ellipse's corner stays empty";
+    EXPECT_EQ(ColorAt(raster, 15, 15), kRed);
+    EXPECT_EQ(ColorAt(raster, 9, 15), kWhite);
+    EXPECT_EQ(ColorAt(raster, 35, 10), kBlue);
+    EXPECT_EQ(ColorAt(raster, 30.5, 5.5), kWhite) << "the ellipse's corner stays empty";
 }
 
 TEST(MetafilePlayer, FollowsMappingModesAndSavedStates)
@@ -74,11 +65,11 @@ TEST(MetafilePlayer, FollowsMappingModesAndSavedStates)
     recorder.Rectangle({0, -200, 200, 0}); // clipped to 10 × 10 mm
     recorder.RestoreDC();
     recorder.Rectangle({4000, 2000, 4500, 2500}); // in 1/100 mm again, unclipped
-    const CRaster raster = Draw(recorder.Finish());
+    const CMetaImage raster = Draw(recorder.Finish());
 
-    EXPECT_EQ(At(raster, 5, 5), kBlack);
-    EXPECT_EQ(At(raster, 15, 5), kWhite) << "outside the clip";
-    EXPECT_EQ(At(raster, 42, 22), kBlack) << "after RestoreDC neither the mapping nor the clip is left";
+    EXPECT_EQ(ColorAt(raster, 5, 5), kBlack);
+    EXPECT_EQ(ColorAt(raster, 15, 5), kWhite) << "outside the clip";
+    EXPECT_EQ(ColorAt(raster, 42, 22), kBlack) << "after RestoreDC neither the mapping nor the clip is left";
 }
 
 TEST(MetafilePlayer, AlignsTextByItsReferencePointAndAdvances)
@@ -94,7 +85,7 @@ TEST(MetafilePlayer, AlignsTextByItsReferencePointAndAdvances)
     recorder.ExtTextOut({7000, 1200}, 0, {}, u"1234", advances);
     recorder.SetTextAlign(0);
     recorder.ExtTextOut({500, 1800}, 0, {}, u"日本語", {});
-    const CRaster raster = Draw(recorder.Finish());
+    const CMetaImage raster = Draw(recorder.Finish());
 
     const auto [left, right] = InkColumns(raster, 7, 12);
     EXPECT_NEAR(right, 70, 0.6) << "right-aligned text ends at its reference point";
@@ -154,14 +145,61 @@ TEST(MetafilePlayer, PassesOverUnknownRecordsAndComments)
     recorder.Rectangle({0, 0, 1000, 1000});
     CByteArray emf = recorder.Finish();
     WriteLittleEndian<std::uint32_t>(emf, 108, 0x1234); // the comment becomes a record nobody knows
-    EXPECT_EQ(At(Draw(emf), 5, 5), kBlack);
+    EXPECT_EQ(ColorAt(Draw(emf), 5, 5), kBlack);
+}
+
+TEST(MetafilePlayer, HatchesNeighbouringShapesWithTheSameLines)
+{
+    // At 96 dpi the lines of a hatch are eight pixels apart, as GDI draws them: a falling line goes through every
+    // pixel whose column less its row is a multiple of eight, on each shape alike, wherever the shape begins.
+    CEmfRecorder recorder(6000, 3000);
+    recorder.SelectObject(StockObject::Flag | StockObject::NullPen);
+    recorder.SelectObject(recorder.CreateBrush(BrushStyle::Hatched, kRed, 2));
+    recorder.Rectangle({0, 0, 3000, 3000});
+    recorder.Rectangle({3000, 130, 6000, 3000});
+    const CMetaImage raster = DrawInPixels(recorder.Finish(), 96);
+    for (const int row : {60, 80, 101})
+    {
+        std::set<int> offsets;
+        for (int column = 0; column < raster.width; ++column)
+        {
+            const std::uint32_t pixel = raster.pixels[static_cast<std::size_t>(row) * raster.width + column];
+            if ((pixel >> 8 & 0xFF) < 100)
+                offsets.insert(((column - row) % 8 + 8) % 8);
+        }
+        EXPECT_EQ(offsets, std::set<int>{0}) << "row " << row;
+    }
+}
+
+TEST(MetafilePlayer, DrawsAPictureWiderThanASurfaceHoldsAndAllThatFollowsIt)
+{
+    // A blue bitmap of 40 000 × 2 pixels, far beyond the 32 767 that a drawing surface takes each way.
+    constexpr std::int32_t kWidth = 40'000;
+    CByteArray dib;
+    for (const std::uint32_t value : {40u, std::uint32_t(kWidth), 2u})
+        AppendLittleEndian(dib, value);
+    AppendLittleEndian<std::uint16_t>(dib, 1);
+    AppendLittleEndian<std::uint16_t>(dib, 24);
+    dib.resize(40, 0);
+    for (std::int32_t pixel = 0; pixel < 2 * kWidth; ++pixel)
+        dib.insert(dib.end(), {0xFF, 0, 0});
+
+    CEmfRecorder recorder(5000, 3000);
+    recorder.StretchDIBits({0, 0, 5000, 1000}, dib, RasterOp::SrcCopy);
+    // And once within a tenth of a pixel, which leaves too little of it for the surface to reckon with.
+    recorder.StretchDIBits({0, 1500, 1, 1501}, dib, RasterOp::SrcCopy);
+    recorder.SelectObject(StockObject::Flag | StockObject::NullPen);
+    recorder.SelectObject(recorder.CreateBrush(BrushStyle::Solid, kRed));
+    recorder.Rectangle({1000, 2000, 2000, 2900});
+    const CMetaImage raster = Draw(recorder.Finish());
+    EXPECT_EQ(ColorAt(raster, 25, 5), kBlue);
+    EXPECT_EQ(ColorAt(raster, 15, 25), kRed);
 }
 
 TEST(MetafilePlayer, RefusesAPageTooLargeToAllocate)
 {
     CEmfRecorder recorder(2'000'000, 2'000'000); // 20 m square
     const CByteArray emf = recorder.Finish();
-    CCairoBackend backend(600);
-    EXPECT_THROW(CMetafilePlayer(backend).Play(emf), CException);
+    EXPECT_THROW(DrawInPixels(emf, 600), CException);
 }
 } // namespace
