@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 /// A length with at most three decimals and no trailing zeros.
 void AppendNumber(std::string& out, double value)
@@ -151,7 +151,7 @@ struct CSvgBackend::CState
     /// A hatch as a pattern of lines eight pixels of a 96 dpi screen apart.
     std::string HatchPattern(const CFillStyle& style)
     {
-        const std::string id = NewId("h");
+        std::string id = NewId("h");
         const double size = 8 * 25.4 / 96;
         std::string lines;
         const std::string stroke = "\" stroke=\"" + Color(style.color) + "\" stroke-width=\"0.265\"/>";
@@ -187,7 +187,7 @@ struct CSvgBackend::CState
 
     std::string ImagePattern(const CFillStyle& style)
     {
-        const std::string id = NewId("p");
+        std::string id = NewId("p");
         std::string width, height;
         AppendNumber(width, style.pattern->width * style.patternPixel);
         AppendNumber(height, style.pattern->height * style.patternPixel);

@@ -26,7 +26,7 @@ constexpr double kPointsPerMillimetre = 72 / 25.4;
 constexpr double kHatchSpacing = 8 * 25.4 / 96;
 
 /// Pictures smaller than this stay lossless: icons and rules gain nothing from JPEG.
-constexpr std::int64_t kSmallestJpegPicture = 64 * 64;
+constexpr std::int64_t kSmallestJpegPicture = std::int64_t{64} * 64;
 
 void SetColor(cairo_t* cr, COLORREF color, std::uint8_t alpha = 255)
 {
@@ -72,9 +72,11 @@ void TraceHatch(cairo_t* cr, int hatch, double left, double top, double right, d
         const double to =
             std::max({left * nx + top * ny, right * nx + top * ny, left * nx + bottom * ny, right * nx + bottom * ny});
         const double length = std::hypot(nx, ny);
-        for (double at = std::floor(from / length / kHatchSpacing) * kHatchSpacing; at <= to / length;
-             at += kHatchSpacing)
+        // Counted in whole steps, which a sum of steps from each shape's own start would miss by its rounding.
+        for (auto step = static_cast<std::int64_t>(std::floor(from / length / kHatchSpacing));
+             static_cast<double>(step) * kHatchSpacing <= to / length; ++step)
         {
+            const double at = static_cast<double>(step) * kHatchSpacing;
             const double px = nx / length * at, py = ny / length * at;
             const double ux = dx / std::hypot(dx, dy), uy = dy / std::hypot(dx, dy);
             const double along = (left + right) / 2 * ux + (top + bottom) / 2 * uy;
@@ -196,6 +198,12 @@ struct CPdfBackend::CState
     std::vector<cairo_text_cluster_t> clusters;
     /// By picture: its JPEG file, or none for a picture that stays lossless.
     std::unordered_map<std::string, std::shared_ptr<const CByteArray>> jpegs;
+
+    CState(cairo_surface_t* pSurface, const CPdfPageSettings& pageSettings) : surface(pSurface), settings(pageSettings)
+    {
+    }
+    CState(const CState&) = delete;
+    CState& operator=(const CState&) = delete;
 
     void EndDrawing()
     {
@@ -435,12 +443,12 @@ void CPdfBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
         auto holder = std::make_unique<std::shared_ptr<const CByteArray>>(known->second);
         if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, known->second->data(), known->second->size(),
                                         FreeSharedBytes, holder.get()) == CAIRO_STATUS_SUCCESS)
-            holder.release();
+            std::ignore = holder.release(); // the surface frees it
     }
     auto name = std::make_unique<CByteArray>(identity.begin(), identity.end());
     if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, name->data(), name->size(), FreeBytes,
                                     name.get()) == CAIRO_STATUS_SUCCESS)
-        name.release();
+        std::ignore = name.release(); // the surface frees it
 
     cairo_save(cr);
     cairo_matrix_t matrix{placement.xx, placement.yx, placement.xy, placement.yy, placement.dx, placement.dy};

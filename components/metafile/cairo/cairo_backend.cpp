@@ -81,9 +81,13 @@ void DrawHatch(cairo_t* cr, int hatch, double left, double top, double right, do
     const auto lines = [&](double dx, double dy)
     {
         // Lines through the whole area, at the same places on every shape.
-        const double start = std::floor((dx == 0 ? left : dy == 0 ? top : left - size) / kHatchSpacing) * kHatchSpacing;
-        for (double at = start; at <= (dx == 0 ? right : dy == 0 ? bottom : right + size); at += kHatchSpacing)
+        // Counted in whole steps, which a sum of steps from each shape's own start would miss by its rounding.
+        const double first = dx == 0 ? left : dy == 0 ? top : left - size;
+        const double last = dx == 0 ? right : dy == 0 ? bottom : right + size;
+        for (auto step = static_cast<std::int64_t>(std::floor(first / kHatchSpacing));
+             static_cast<double>(step) * kHatchSpacing <= last; ++step)
         {
+            const double at = static_cast<double>(step) * kHatchSpacing;
             if (dx == 0)
                 cairo_move_to(cr, at, top), cairo_line_to(cr, at, bottom);
             else if (dy == 0)
