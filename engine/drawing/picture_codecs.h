@@ -15,7 +15,7 @@ CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality);
 
 /// A packed device-independent bitmap: info header, colour table, bits. 1, 4, 8, 24 or 32 bits per pixel; any
 /// other depth counts as 24. Fewer than 24 bits map the colours onto a fixed palette.
-CByteArray EncodeDib(const CMetaImage& image, double resolution, int bitsPerPixel);
+CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits);
 
 /// A picture of palette indices, one byte a pixel, rows from the top.
 struct CIndexedImage
@@ -26,7 +26,7 @@ struct CIndexedImage
 };
 
 /// The pixels over white on a fixed palette of 2 (black and white), 16 or 256 colours for 1, 4 or 8 bits.
-CIndexedImage Quantise(const CMetaImage& image, int bitsPerPixel);
+CIndexedImage Quantise(const CMetaImage& source, int bits);
 
 /// A bitmap file's packed bitmap, or a PNG or JPEG picture, and the colour depth that it was stored with.
 struct CDecodedPicture

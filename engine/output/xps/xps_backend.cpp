@@ -333,16 +333,13 @@ void CXpsBackend::CState::WriteHatch(const CMetaPath& path, const CFillStyle& st
     const double size = (right - left) + (bottom - top);
     const auto addLines = [&](double dx, double dy)
     {
-        for (double at = std::floor((dx == 0   ? left
-                                     : dy == 0 ? top
-                                               : left - size) /
-                                    kHatchSpacing) *
-                         kHatchSpacing;
-             at <= (dx == 0   ? right
-                    : dy == 0 ? bottom
-                              : right + size);
-             at += kHatchSpacing)
+        // Counted in whole steps, which a sum of steps from each shape's own start would miss by its rounding.
+        const double first = dx == 0 ? left : dy == 0 ? top : left - size;
+        const double last = dx == 0 ? right : dy == 0 ? bottom : right + size;
+        for (auto step = static_cast<std::int64_t>(std::floor(first / kHatchSpacing));
+             static_cast<double>(step) * kHatchSpacing <= last; ++step)
         {
+            const double at = static_cast<double>(step) * kHatchSpacing;
             if (dx == 0)
                 lines.MoveTo({at, top}), lines.LineTo({at, bottom});
             else if (dy == 0)
