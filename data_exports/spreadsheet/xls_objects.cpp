@@ -177,7 +177,7 @@ void CXLSRvObject::Place(Item item)
 
 void CXLSRvObject::Place(RectRecord frame)
 {
-    Place<RectRecord>(std::move(frame));
+    Place<RectRecord>(frame);
 }
 
 RectRecord CXLSRvObject::MakeFrame(const CRect& rect) const
@@ -223,7 +223,7 @@ void CXLSRvLine::WriteItems()
                                        : LineOrientation::Other;
     line.color = static_cast<std::int32_t>(m_colorFG);
     line.width = WidthClass(width);
-    Place(std::move(line));
+    Place(line);
 }
 
 CXLSRvRectangle::CXLSRvRectangle(CExportTypeXLS& owner, const CPropertyNode& node, bool inCell)
@@ -253,7 +253,7 @@ void CXLSRvRectangle::WriteItems()
     }
     if (m_bFill)
         Fill(frame, m_colorBG);
-    Place(std::move(frame));
+    Place(frame);
 }
 
 CXLSRvRTFPlainText::CXLSRvRTFPlainText(CExportTypeXLS& owner, const CPropertyNode& node, bool inCell)
@@ -322,7 +322,7 @@ void CXLSRvText::WriteItems()
         if (m_bFill)
             Fill(frame, m_colorBG);
         CopySides(m_sides, frame);
-        Place(std::move(frame));
+        Place(frame);
     }
     for (const auto& paragraph : m_listParagraphs)
     {
@@ -475,7 +475,7 @@ void CXLSRvTableCell::WriteItems()
         if (m_bFill || isStriped)
             Fill(frame, m_bFill ? m_colorBG : m_line.m_colorBG);
         CopySides(m_sides, frame);
-        Place(std::move(frame));
+        Place(frame);
     }
     if (m_pContent)
     {
@@ -575,7 +575,7 @@ void CXLSRvTable::WriteItems()
     {
         RectRecord frame = MakeFrame(GetRect(RvSection::Standard, u"Rect.SCM"));
         Fill(frame, m_colorBG);
-        Place(std::move(frame));
+        Place(frame);
     }
     for (const auto& line : m_listLines)
     {
