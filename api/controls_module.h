@@ -15,7 +15,7 @@ extern "C"
     const CDialogTemplate* CtlLoadDialogTemplate(HMODULE resources, std::uint16_t id);
 
     /// Not 0 when the module has dealt with the message.
-    std::int32_t CtlPreTranslateMessage(HWND dialog, const CDialogMessage* message);
+    std::int32_t CtlPreTranslateMessage(HWND window, const CDialogMessage* message);
 
     /// The bits are those of GroupState.
     std::int32_t CtlGetGroupState(HWND dialog, LPCWSTR group);

@@ -53,7 +53,7 @@ extern "C"
     /// The archive appears on disk when it is closed, and only if every step succeeded. Negative answers are failures.
     HZIPARCHIVE UtilZIPOpen(LPCWSTR archivePath, std::int32_t reserved);
     std::int32_t UtilZIPAppend(HZIPARCHIVE archive, LPCWSTR filePath, std::int32_t reserved, LPCWSTR nameInArchive);
-    std::int32_t UtilZIPClose(HZIPARCHIVE archive);
+    std::int32_t UtilZIPClose(HZIPARCHIVE handle);
 
     void UtilRegisterModuleFile(LPCWSTR path);
     void UtilUnregisterModuleFile(LPCWSTR path);

@@ -142,6 +142,7 @@ HRESULT CRvxExporter::OnSetOption(int id, std::intptr_t value)
     case RVXEXPORT_OPTION_HLIBRARY:
         if (value == 0)
             return S_OK;
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the engine hands its module over as the option's integer
         SetResourceHandle(reinterpret_cast<HMODULE>(value));
         return LoadString(GetResourceHandle(), kProbeText) ? S_OK : E_FAIL;
     case RVXEXPORT_OPTION_DEBUG:

@@ -10,7 +10,7 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr char kReplacementCharacter = '#';
 
 /// Even, so that no UTF-16 unit straddles two reads.
-constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kReadSize = std::size_t{64} * 1024;
 } // namespace
 
 CStdioFileEx::CStdioFileEx(CStringView path, Mode mode) : m_bUnicode(mode == Mode::WriteUnicode)

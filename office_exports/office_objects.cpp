@@ -30,7 +30,7 @@ std::int32_t HorizontalAlignmentOf(int alignment, bool justified)
 } // namespace
 
 COfficeRvObject::COfficeRvObject(COfficeExporter& owner, const CPropertyNode& node, bool inCell,
-                                 CComPtr<IStream> picture, CString pictureName)
+                                 const CComPtr<IStream>& picture, CString pictureName)
     : CRvObject(owner, node, picture.Get(), std::move(pictureName)), m_office(owner), m_bInCell(inCell)
 {
 }
@@ -101,9 +101,9 @@ void COfficeLine::Write()
     m_office.SendLine(record);
 }
 
-COfficeDrawing::COfficeDrawing(COfficeExporter& owner, const CPropertyNode& node, bool inCell, CComPtr<IStream> picture,
-                               CString name, bool byPictureRect)
-    : COfficeRvObject(owner, node, inCell, std::move(picture), std::move(name)), m_bByPictureRect(byPictureRect)
+COfficeDrawing::COfficeDrawing(COfficeExporter& owner, const CPropertyNode& node, bool inCell,
+                               const CComPtr<IStream>& picture, CString name, bool byPictureRect)
+    : COfficeRvObject(owner, node, inCell, picture, std::move(name)), m_bByPictureRect(byPictureRect)
 {
     m_rect = TypeDependent().GetRect(u"Rect.SCM", m_rect);
 }

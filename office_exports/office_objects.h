@@ -9,8 +9,8 @@
 class COfficeRvObject : public CRvObject
 {
 public:
-    COfficeRvObject(COfficeExporter& owner, const CPropertyNode& node, bool inCell, CComPtr<IStream> picture = {},
-                    CString pictureName = {});
+    COfficeRvObject(COfficeExporter& owner, const CPropertyNode& node, bool inCell,
+                    const CComPtr<IStream>& picture = {}, CString pictureName = {});
 
     /// Sends the object into the open job.
     virtual void Write() = 0;
@@ -72,7 +72,7 @@ public:
 class COfficeDrawing final : public COfficeRvObject
 {
 public:
-    COfficeDrawing(COfficeExporter& owner, const CPropertyNode& node, bool inCell, CComPtr<IStream> picture,
+    COfficeDrawing(COfficeExporter& owner, const CPropertyNode& node, bool inCell, const CComPtr<IStream>& picture,
                    CString name, bool byPictureRect);
     void Write() override;
     bool IsDrawing() const override { return true; }

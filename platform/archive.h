@@ -20,7 +20,7 @@ public:
     friend void WriteUTF8(CArchive& archive, CStringView text);
 
 private:
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
     void Flush();
 

@@ -73,7 +73,7 @@ void AppendText(CString& out, CConversion conversion, CStringView text)
 }
 
 /// Room for the largest double in fixed notation with the largest precision.
-constexpr std::size_t kNumberCapacity = 2 * kLargestField;
+constexpr std::size_t kNumberCapacity = std::size_t{2} * kLargestField;
 
 void AppendNumber(CString& out, CConversion conversion, std::string_view digits)
 {

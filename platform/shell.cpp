@@ -15,6 +15,7 @@ namespace
 std::optional<pid_t> Start(std::vector<std::string> words, const std::string& workingFolder)
 {
     std::vector<char*> vector;
+    vector.reserve(words.size() + 1);
     for (std::string& word : words)
         vector.push_back(word.data());
     vector.push_back(nullptr);

@@ -44,7 +44,7 @@ std::string ToHexColor(COLORREF color)
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex(6, '0');
     const int channels[] = {GetRValue(color), GetGValue(color), GetBValue(color)};
-    for (int i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < 3; ++i)
     {
         hex[2 * i] = kDigits[channels[i] >> 4];
         hex[2 * i + 1] = kDigits[channels[i] & 0xF];

@@ -281,9 +281,7 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
         AddText(u"\n");
     else if (word == "tab")
         AddText(u"\t");
-    else if (word == "pard")
-        m_state.alignment = HorizontalAlignment::Left;
-    else if (word == "ql")
+    else if (word == "pard" || word == "ql")
         m_state.alignment = HorizontalAlignment::Left;
     else if (word == "qc")
         m_state.alignment = HorizontalAlignment::Center;

@@ -88,7 +88,7 @@ std::optional<CMetaImage> DecodeDib(CByteView info, CByteView bits, bool withAlp
         // The masks follow a plain info header; later headers hold them in their own fields.
         if (info.size() < kInfoHeaderSize + 12)
             Damaged(u"no bit fields");
-        for (int i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < 3; ++i)
             masks[i] = ReadLittleEndian<std::uint32_t>(info, kInfoHeaderSize + 4 * i);
         if (headerSize >= 56 && withAlpha)
             masks[3] = ReadLittleEndian<std::uint32_t>(info, kInfoHeaderSize + 12);

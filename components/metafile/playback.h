@@ -98,10 +98,10 @@ private:
     void FillRect(const CMetaPath& path, COLORREF color);
     std::optional<CStrokeStyle> MakeStroke() const;
     void ApplyClip();
-    void AddArc(CMetaPath& path, const RECT& box, POINT start, POINT end, bool lineToStart);
+    void AddArc(CMetaPath& path, const RECT& given, POINT startPoint, POINT endPoint, bool lineToStart);
     void AddLogicalArc(CMetaPath& path, CPointF centre, double rx, double ry, double start, double sweep,
                        bool lineToStart);
-    CMetaPath EllipsePath(const RECT& box) const;
+    CMetaPath EllipsePath(const RECT& given) const;
     CMetaPath RectPath(const RECT& box) const;
     CMetaPath RegionPath(const CEmfRecord& record, std::size_t offset, std::size_t size) const;
     void Clip(std::uint32_t mode, std::optional<CMetaPath> area);

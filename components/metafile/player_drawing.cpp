@@ -400,7 +400,8 @@ bool CPlayback::PlayPoly(const CEmfRecord& record)
         std::size_t next = 0;
         for (std::uint32_t figure = 0; figure < figures; ++figure)
         {
-            const std::uint32_t count = isMulti ? ReadLittleEndian<std::uint32_t>(counts, 4 * figure) : total;
+            const std::uint32_t count =
+                isMulti ? ReadLittleEndian<std::uint32_t>(counts, 4 * std::size_t{figure}) : total;
             if (count > total - next)
                 record.Fail(u"more points in the figures than in the record");
             for (std::uint32_t i = 0; i < count; ++i)

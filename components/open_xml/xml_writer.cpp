@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 enum class Place
 {
@@ -20,7 +20,7 @@ enum class Place
 void AppendEscaped(std::string& out, char byte, Place place)
 {
     if (static_cast<unsigned char>(byte) > '>')
-        out += byte;
+        out += byte; // NOLINT(bugprone-branch-clone): most bytes stand as they are, so they are tried first
     else if (byte == '&')
         out += "&amp;";
     else if (byte == '<')

@@ -50,9 +50,10 @@ CByteArray EncodeJpeg(const CMetaImage& image, int quality)
         const std::uint32_t* pixels = image.pixels.data() + std::ptrdiff_t(y) * image.width;
         for (std::int32_t x = 0; x < image.width; ++x)
         {
-            row[x * 3] = static_cast<unsigned char>(pixels[x] >> 16);
-            row[x * 3 + 1] = static_cast<unsigned char>(pixels[x] >> 8);
-            row[x * 3 + 2] = static_cast<unsigned char>(pixels[x]);
+            const std::size_t at = std::size_t(x) * 3;
+            row[at] = static_cast<unsigned char>(pixels[x] >> 16);
+            row[at + 1] = static_cast<unsigned char>(pixels[x] >> 8);
+            row[at + 2] = static_cast<unsigned char>(pixels[x]);
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);

@@ -15,6 +15,7 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 #include <map>
+#include <utility>
 
 namespace
 {
@@ -755,7 +756,7 @@ private:
         first.insert(first.end(), groupShape.begin(), groupShape.end());
         for (std::size_t index = 0; index < shapes.size(); ++index)
         {
-            CByteArray record = index == 0 ? std::move(first) : CByteArray();
+            CByteArray record = index == 0 ? std::exchange(first, {}) : CByteArray();
             record.insert(record.end(), shapes[index].begin(), shapes[index].end());
             m_stream.Add(BiffRecord::Drawing, record);
             m_stream.Add(BiffRecord::Obj, CFields()

@@ -456,8 +456,8 @@ private:
     std::string WriteDrawing(const CSheet& sheet, std::size_t number, const std::string& sheetPart)
     {
         const std::string name = AsciiFormat("xl/drawings/drawing%zu.xml", number);
-        const std::string id = m_package.AddRelationship(sheetPart, RelationshipType("drawing"),
-                                                         AsciiFormat("../drawings/drawing%zu.xml", number));
+        std::string id = m_package.AddRelationship(sheetPart, RelationshipType("drawing"),
+                                                   AsciiFormat("../drawings/drawing%zu.xml", number));
         CXmlPart part(m_package, name, ContentType("drawing+xml"));
         {
             auto drawing = part.Element("xdr:wsDr");
@@ -519,7 +519,7 @@ private:
     std::string MediaName(int picture)
     {
         const CBookPicture& bytes = m_book.GetPictures().at(static_cast<std::size_t>(picture));
-        const std::string name = AsciiFormat("image%d.%s", picture + 1, bytes.isJPEG ? "jpeg" : "png");
+        std::string name = AsciiFormat("image%d.%s", picture + 1, bytes.isJPEG ? "jpeg" : "png");
         if (m_setMedia.insert(picture).second)
             m_package.AddPart("xl/media/" + name, bytes.isJPEG ? "image/jpeg" : "image/png", bytes.bytes);
         return name;

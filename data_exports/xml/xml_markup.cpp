@@ -42,7 +42,7 @@ bool IsNameCharacter(char16_t c)
 constexpr auto kAsciiNameCharacters = []
 {
     std::array<bool, 0x80> table{};
-    for (char16_t c = 0; c < table.size(); ++c)
+    for (char16_t c = 0; c < static_cast<char16_t>(table.size()); ++c)
         table[c] = IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c == u'.' || c == u'-';
     return table;
 }();
@@ -56,7 +56,7 @@ bool IsLegalInName(char16_t c)
 constexpr auto kPlainAscii = []
 {
     std::array<bool, 0x80> table{};
-    for (char16_t c = u' '; c < table.size(); ++c)
+    for (char16_t c = u' '; c < static_cast<char16_t>(table.size()); ++c)
         table[c] = c != u'&' && c != u'<' && c != u'>' && c != u'"';
     return table;
 }();

@@ -16,7 +16,8 @@ std::int32_t SheetUnits(std::int64_t scm)
 CCanvas::CCanvas(const CRect& area) : m_recorder(SheetUnits(area.Width()), SheetUnits(area.Height()))
 {
     m_recorder.SetMapMode(MapMode::Anisotropic);
-    m_recorder.SetWindowExt(SheetUnits(area.Width()) * kScmPerSheetUnit, SheetUnits(area.Height()) * kScmPerSheetUnit);
+    m_recorder.SetWindowExt(ClampToInt(SheetUnits(area.Width()) * kScmPerSheetUnit),
+                            ClampToInt(SheetUnits(area.Height()) * kScmPerSheetUnit));
     m_recorder.SetViewportExt(SheetUnits(area.Width()), SheetUnits(area.Height()));
     m_recorder.SetWindowOrg(ClampToInt(area.left), ClampToInt(area.top));
     m_recorder.SetBkMode(kTransparentBackground);

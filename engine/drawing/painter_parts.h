@@ -20,7 +20,7 @@ struct CPainter::CState
     /// The paragraphs under `properties`, each in its own rectangle or else in `box`.
     void PaintParagraphs(CCanvas& canvas, const CPropertyEntry& properties, const CRect& box, int verticalAlignment,
                          int rotation, std::int64_t padding);
-    void PaintPlainText(CCanvas& canvas, CStringView text, const CRect& box);
+    void PaintPlainText(CCanvas& canvas, CStringView plain, const CRect& box);
 
     CPaintJob job;
     CTextLayout text;

@@ -7,6 +7,7 @@
 #include "platform/little_endian.h"
 
 #include <array>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -173,7 +174,7 @@ bool EncodePngInto(const CMetaImage& image, std::uint8_t* row, double resolution
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  keepTransparency ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    const auto perMetre = static_cast<png_uint_32>(resolution * kInchesPerMetre + 0.5);
+    const auto perMetre = static_cast<png_uint_32>(std::lround(resolution * kInchesPerMetre));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     // Pages are mostly white: a light compression with one filter is nearly as small and several times faster.
     png_set_compression_level(png, 3);
@@ -250,7 +251,7 @@ CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
 
     CByteArray dib;
     dib.reserve(static_cast<std::size_t>(40 + 4 * colors.size() + stride * height));
-    const auto perMetre = static_cast<std::int32_t>(resolution * kInchesPerMetre + 0.5);
+    const auto perMetre = static_cast<std::int32_t>(std::lround(resolution * kInchesPerMetre));
     AppendLittleEndian<std::uint32_t>(dib, 40);
     AppendLittleEndian(dib, static_cast<std::int32_t>(width));
     AppendLittleEndian(dib, static_cast<std::int32_t>(height)); // rows from the bottom

@@ -46,7 +46,7 @@ private:
     }
 
     CFile m_file;
-    std::array<char, 64 * 1024> m_buffer;
+    std::array<char, std::size_t{64} * 1024> m_buffer;
     const char* m_pNext = m_buffer.data();
     const char* m_pEnd = m_buffer.data();
     std::size_t m_nOffset = 0;

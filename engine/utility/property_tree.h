@@ -68,7 +68,7 @@ public:
     void SetValue(CPropertyEntry& parent, CStringView name, CStringView text);
 
 private:
-    static constexpr std::size_t kFirstBlockSize = 64 * 1024;
+    static constexpr std::size_t kFirstBlockSize = std::size_t{64} * 1024;
 
     char16_t* AllocateText(std::size_t length);
 

@@ -103,13 +103,9 @@ CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes
         // The job's codes come first: with the usual line-break code the pilcrow is a break, never "&para;".
         if (unit == codes.lineBreak)
             out += form.lineBreak;
-        else if (unit == u' ' && &unit == text.data() && form.keepsLeadingBlank)
+        else if ((unit == u' ' && &unit == text.data() && form.keepsLeadingBlank) || unit == codes.tab)
             out += u"&nbsp;";
-        else if (unit == codes.tab)
-            out += u"&nbsp;";
-        else if (unit < u' ')
-            continue;
-        else if (AppendMarkupEntity(out, unit))
+        else if (unit < u' ' || AppendMarkupEntity(out, unit))
             continue;
         else if (const CHtmlEntity* entity = unit >= kFirstNonAscii ? FindEntity(entities, unit) : nullptr)
             out += entity->text;

@@ -197,7 +197,7 @@ int GetHtmlFontSize(double points)
     constexpr int kSizes[] = {8, 10, 12, 14, 18, 24, 36};
     for (std::size_t size = 1; size < std::size(kSizes); ++size)
     {
-        if ((kSizes[size - 1] + kSizes[size]) / 2 >= points)
+        if ((kSizes[size - 1] + kSizes[size]) / 2.0 >= points)
             return static_cast<int>(size);
     }
     return static_cast<int>(std::size(kSizes));

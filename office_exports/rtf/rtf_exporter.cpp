@@ -44,6 +44,7 @@ void CExportTypeRTF::ReadSwitches()
 HRESULT CExportTypeRTF::OnGetOption(int id, std::intptr_t& value)
 {
     // The quality of JPEG pictures is left to the engine.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the standard exporter's answer for it is passed over on purpose
     return id == RVXEXPORT_OPTION_QUALITY ? CRvxExporter::OnGetOption(id, value)
                                           : CStandardExporter::OnGetOption(id, value);
 }

@@ -44,7 +44,7 @@ CString CRTFPicture::WriteDib() const
     // The goal is the size at the screen's resolution; the scale takes it back to the object's.
     const int stated = m_properties.GetInt(u"Picture/Resolution");
     const std::int64_t resolution = stated > 0 ? stated : kScreenResolution;
-    const std::int64_t scale = kScreenResolution * 100 / resolution;
+    const std::int64_t scale = std::int64_t{kScreenResolution} * 100 / resolution;
     const CRect pixels = m_properties.GetRect(u"Picture/Rect.Pixel");
     const CRect twips = ToTwips(m_properties.GetRect(u"PaintRect.SCM"));
     return Format(uR"({\pict\dibitmap0%s\picw%d\pich%d\picwgoal%d\pichgoal%d\picscalex%d\picscaley%d %s})", bitmap,

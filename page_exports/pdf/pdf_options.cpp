@@ -139,7 +139,7 @@ void CPDFExportOptions::SetOwnDefaults()
 /// Passwords are stored protected for the user who saves them, as Base64.
 CString CPDFExportOptions::GetValueToStore(CStringView key) const
 {
-    const CString value = GetOption(key);
+    CString value = GetOption(key);
     if (!IsPassword(key) || value.empty())
         return value;
     std::string text;

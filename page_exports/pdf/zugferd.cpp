@@ -20,7 +20,7 @@ std::optional<CString> QueryJava(CStringView subkey, CStringView name)
 {
     for (const CStringView key : {kJavaKey, kJavaKey32})
     {
-        const std::optional<CString> value = RegQueryValue(HKEY_LOCAL_MACHINE, Concat({key, subkey}), name);
+        std::optional<CString> value = RegQueryValue(HKEY_LOCAL_MACHINE, Concat({key, subkey}), name);
         if (value && !value->empty())
             return value;
     }

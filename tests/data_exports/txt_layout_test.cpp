@@ -171,7 +171,7 @@ TEST_F(TXTLayoutExport, OptionsChosenOnTheWayKeepTheExportsJob)
 {
     MakeExporter();
     m_user.Expect(
-        [this](CDialog& destination)
+        [](CDialog& destination)
         {
             EXPECT_TRUE(destination.Dispatch({101}));
             EXPECT_TRUE(destination.Dispatch({IDOK}));

@@ -1,7 +1,6 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
 
-#include <ranges>
 #include <thread>
 
 using testing::ElementsAre;
@@ -66,9 +65,13 @@ TEST_F(XMLExport, WritesWellFormedFilesInEveryMode)
     {
         const CExportOutcome outcome = ExportSample("r.xml", options);
         ASSERT_THAT(outcome, Succeeds());
-        for (const std::string& file :
-             NamesOf(outcome) | std::views::filter([](auto& name) { return name.ends_with(".xml"); }))
-            EXPECT_EQ(RunCommand({"xmllint", "--noout", "out/" + file}).status, 0) << file;
+        for (const std::string& file : NamesOf(outcome))
+        {
+            if (file.ends_with(".xml"))
+            {
+                EXPECT_EQ(RunCommand({"xmllint", "--noout", "out/" + file}).status, 0) << file;
+            }
+        }
     }
 }
 

@@ -20,7 +20,7 @@ TEST_F(PreviewConversion, RefusesDamagedPreviewsAndLeavesNoTarget)
     const std::string huge("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8);
     for (const std::string& preview :
          {std::string("not a preview"), signature + huge, signature + std::string("\x20\0\0\0\0\0\0\0", 8) + "short",
-          signature + std::string("\x04\0\0\0\0\0\0\0", 8) + "\x01\0\0\0"})
+          signature + std::string("\x04\0\0\0\0\0\0\0", 8) + std::string("\x01\0\0\0", 4)})
     {
         EXPECT_EQ(Convert(preview), PreviewError::DamagedPreview) << preview.size();
         EXPECT_FALSE(std::filesystem::exists(Path("r.xps")));

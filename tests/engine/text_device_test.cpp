@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-using testing::HasSubstr;
-
 namespace
 {
 CGridLine Line(const std::u16string& text, CGridCell style = {})

@@ -5,8 +5,6 @@
 #include <thread>
 
 using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::IsEmpty;
 
 namespace
 {

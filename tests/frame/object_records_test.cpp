@@ -66,7 +66,7 @@ TEST(ObjectRecords, OwnTheirTextsAsTerminatedPointers)
     picture.path = CStringView(u"C:\\out\\1.png");
     PictureRecord moved = std::move(picture);
     EXPECT_EQ(moved.path.View(), u"C:\\out\\1.png");
-    EXPECT_TRUE(picture.path.empty());
+    EXPECT_TRUE(picture.path.empty()); // NOLINT(bugprone-use-after-move): what a move leaves behind is the point
 }
 
 TEST(FrameWidths, FallIntoTheRangesThatIncludeTheirUpperBound)

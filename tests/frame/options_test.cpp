@@ -5,7 +5,6 @@ using testing::_;
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::Not;
 
 namespace
@@ -17,12 +16,15 @@ class Options : public ProbeTest
 protected:
     CComPtr<CMemoryStream> SavedBlock()
     {
-        const auto stream = MakeCom<CMemoryStream>();
+        auto stream = MakeCom<CMemoryStream>();
         EXPECT_EQ(m_pExporter->SaveParameters(stream.Get()), S_OK);
         return stream;
     }
 
-    HRESULT LoadBytes(CByteArray bytes) { return m_pExporter->LoadParameters(MakeCom<CMemoryStream>(bytes).Get()); }
+    HRESULT LoadBytes(const CByteArray& bytes)
+    {
+        return m_pExporter->LoadParameters(MakeCom<CMemoryStream>(bytes).Get());
+    }
 };
 
 TEST_F(Options, KeepsStringOptionsUnderTheirKeys)

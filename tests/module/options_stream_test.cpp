@@ -18,7 +18,7 @@ protected:
         return stream->GetBytes();
     }
 
-    HRESULT Load(CByteArray bytes) { return m_pExporter->LoadParameters(MakeCom<CMemoryStream>(bytes).Get()); }
+    HRESULT Load(const CByteArray& bytes) { return m_pExporter->LoadParameters(MakeCom<CMemoryStream>(bytes).Get()); }
 };
 
 TEST_P(OptionsStream, LoadsBackWhatItSaved)

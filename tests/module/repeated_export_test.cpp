@@ -2,7 +2,8 @@
 #include "tests/module/kinds.h"
 #include "tests/support/export_test.h"
 
-#include <ranges>
+#include <functional>
+#include <numeric>
 #include <regex>
 
 namespace
@@ -77,10 +78,9 @@ TEST_P(RepeatedExport, WritesTheSameFilesTheSecondTime)
             {
                 if (one[i].first != other[i].first || one[i].second.size() != other[i].second.size())
                     return std::numeric_limits<std::size_t>::max();
-                most = std::max<std::size_t>(
-                    most,
-                    std::ranges::count_if(std::views::iota(std::size_t{0}, one[i].second.size()),
-                                          [&](std::size_t at) { return one[i].second[at] != other[i].second[at]; }));
+                most = std::max<std::size_t>(most, std::transform_reduce(one[i].second.begin(), one[i].second.end(),
+                                                                         other[i].second.begin(), std::size_t{0},
+                                                                         std::plus<>(), std::not_equal_to<>()));
             }
             return most;
         };

@@ -30,7 +30,7 @@ protected:
 
     std::string Program(const std::string& name, const std::string& script) const
     {
-        const std::string path = Write(name, script);
+        std::string path = Write(name, script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
     }

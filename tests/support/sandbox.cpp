@@ -66,7 +66,7 @@ std::string CSandboxTest::WaitForOpened() const
 {
     for (int attempt = 0; attempt < 200 && !fs::exists(Path("opened.txt")); ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string opened = Read("opened.txt");
+    std::string opened = Read("opened.txt");
     fs::remove(Path("opened.txt"));
     return opened;
 }

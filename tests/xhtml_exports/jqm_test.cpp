@@ -1,7 +1,6 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 namespace

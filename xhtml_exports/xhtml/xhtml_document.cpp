@@ -11,10 +11,10 @@ namespace
 {
 constexpr CStringView kRulesMarker = u" CSS_PLACEHOLDER ";
 constexpr CStringView kPageCountLine = u"<script type=\"text/javascript\"> var totalpages = %%TOTALPAGES%%; </script>";
-constexpr std::size_t kCopyBlock = 64 * 1024;
+constexpr std::size_t kCopyBlock = std::size_t{64} * 1024;
 
 /// A document that stays below this size is finished in memory, without a second pass over its file.
-constexpr std::size_t kHeldBytes = 4 * 1024 * 1024;
+constexpr std::size_t kHeldBytes = std::size_t{4} * 1024 * 1024;
 
 struct CToolbarScheme
 {
@@ -176,7 +176,7 @@ void CXHTMLDocument::WriteStyleSection(bool styling)
     {
         m_sCSSFileName = MakeCssFileName(m_exporter.GetTargetPath());
         Write(Concat({u"\n<link rel=\"stylesheet\" type=\"text/css\" href=\"",
-                      m_exporter.EscapeAttribute(GetFileNameFromPath(m_sCSSFileName)), u"\" />\r\n"}));
+                      CExportTypeXHTML::EscapeAttribute(GetFileNameFromPath(m_sCSSFileName)), u"\" />\r\n"}));
     }
     else
     {

@@ -49,7 +49,9 @@ CString FontDeclarations(const CFontDescription& font)
 CString WrapInNamedAnchor(const CXHTMLRvObject& object, CString markup)
 {
     const int name = object.m_nTocDestination != -1 ? object.m_nTocDestination : object.m_nIdxDestination;
-    return name == -1 ? markup : Format(u"<a name=\"%d\">%s</a>", name, markup);
+    if (name == -1)
+        return markup;
+    return Format(u"<a name=\"%d\">%s</a>", name, markup);
 }
 } // namespace
 

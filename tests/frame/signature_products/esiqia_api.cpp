@@ -8,7 +8,6 @@
 namespace
 {
 constexpr std::uint32_t kSuccess = 0x21000001, kWarning = 0x21000002, kFailure = 0xA0000002;
-constexpr std::uint32_t kInputFile = 0x80001030, kOutputFile = 0x80001040;
 
 std::map<std::uint32_t, std::string> g_data;
 
@@ -62,6 +61,7 @@ void OLSC_GetData()
 #ifndef RAVORA_INCOMPLETE_PRODUCT
 void OLSC_DoJob(VARIANT, std::int32_t, std::uint32_t* status)
 {
+    constexpr std::uint32_t kInputFile = 0x80001030, kOutputFile = 0x80001040;
     Answer("OLSC_DoJob()", status);
     if (*status != kFailure)
         WriteSigned(g_data[kInputFile], g_data[kOutputFile], "pkcs7");
