@@ -34,7 +34,8 @@ struct CRTFFrameFormat
     CString WritePositionedFrame(CRTFColorTable& colors) const;
 
     CString WrapPositioned(CRTFColorTable& colors, CStringView content) const;
-    CString WrapTextBox(CStringView content) const;
+    /// Shapes with a higher `zOrder` lie above those with a lower one.
+    CString WrapTextBox(CStringView content, int zOrder) const;
 };
 
 struct CRTFShape
@@ -50,5 +51,5 @@ struct CRTFShape
     std::optional<COLORREF> fill = {};
     std::optional<CRTFOutline> outline = {};
 
-    CString Write() const;
+    CString Write(int zOrder) const;
 };

@@ -51,7 +51,8 @@ CString CExportTypeRTF::GetFramePrefix(const CRTFFrameFormat& frame)
 
 void CExportTypeRTF::AddFrame(const CRTFFrameFormat& frame, CStringView content)
 {
-    m_sPageText += m_bUsePosFrame ? frame.WrapPositioned(GetNumbering().colors, content) : frame.WrapTextBox(content);
+    m_sPageText += m_bUsePosFrame ? frame.WrapPositioned(GetNumbering().colors, content)
+                                  : frame.WrapTextBox(content, NextShapeOrder());
 }
 
 void CExportTypeRTF::OnText(const CPropertyNode& object)
@@ -96,7 +97,7 @@ void CExportTypeRTF::OnLine(const CPropertyNode& object)
     const CPoint start = own.GetPoint(u"Start.SCM"), end = own.GetPoint(u"End.SCM");
     const CRTFShape line{CRTFShape::Type::Line, ToTwips({start.x, start.y, end.x, end.y}), std::nullopt,
                          CRTFOutline{GetForeground(object), own.GetInt(u"Width.SCM", 1)}};
-    m_sPageText += line.Write() + WriteLinkMark(own);
+    m_sPageText += line.Write(NextShapeOrder()) + WriteLinkMark(own);
 }
 
 void CExportTypeRTF::OnEllipse(const CPropertyNode& object)
@@ -107,7 +108,7 @@ void CExportTypeRTF::OnEllipse(const CPropertyNode& object)
     const CRTFShape ellipse{CRTFShape::Type::Ellipse, GetBox(object),
                             IsFilled(own) ? std::optional(own.GetColor(u"ColorBG")) : std::nullopt,
                             GetOutline(object, 1)};
-    m_sPageText += ellipse.Write() + WriteLinkMark(own);
+    m_sPageText += ellipse.Write(NextShapeOrder()) + WriteLinkMark(own);
 }
 
 void CExportTypeRTF::OnDrawing(const CPropertyNode& object)
