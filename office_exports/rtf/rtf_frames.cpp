@@ -47,7 +47,12 @@ CString WriteBorders(const CRTFOutline& outline, CRTFColorTable& colors)
 {
     const CString border = Format(uR"(\brdrs\brdrcf%d\brdrw%d)", colors.GetColorIndex(outline.color),
                                   std::clamp(ToTwips(outline.width), kThinnestBorder, kThickestBorder));
-    return Concat({u"\\brdrt", border, u"\\brdrb", border, u"\\brdrl", border, u"\\brdrr", border});
+    CString text;
+    for (const auto& [isFramed, keyword] : {std::pair{outline.top, u"\\brdrt"}, std::pair{outline.bottom, u"\\brdrb"},
+                                            std::pair{outline.left, u"\\brdrl"}, std::pair{outline.right, u"\\brdrr"}})
+        if (isFramed)
+            text += Concat({keyword, border});
+    return text;
 }
 
 CString WriteShading(const CRTFShading& shading, CRTFColorTable& colors)

@@ -21,6 +21,8 @@ struct CRTFOutline
 {
     COLORREF color;
     std::int64_t width; ///< in 1/1000 mm
+    /// The framed sides. A positioned frame draws only these; a text box has one outline for all four.
+    bool top = true, bottom = true, left = true, right = true;
 };
 
 /// The box of an object, written as a positioned paragraph frame or as a text-box shape.

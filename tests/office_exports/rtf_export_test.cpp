@@ -157,6 +157,44 @@ TEST_F(RTFExport, WritesTextsAsParagraphsInTheirFrames)
                           "\\par\\pard\\plain");
 }
 
+TEST_F(RTFExport, FramesATextOnTheSidesThatHaveAWidth)
+{
+    const auto framed = [](const std::vector<const char*>& sides)
+    {
+        std::string frame;
+        for (const char* side : sides)
+            frame += std::string(frame.empty() ? "" : ",") + "\"" + side +
+                     R"(": {"Width.SCM": 200, "Type": 0, "Color": 4873238})";
+        return ObjectJson(ObjectType::Text, {20, 20, 120, 30},
+                          R"("Paragraph": {"Text": "Three quarters", "Font": "default"}, "Frame": {)" + frame + "}");
+    };
+    // A text box has one outline for all its sides.
+    const std::string box = ExportBody({framed({"Bottom"})});
+    EXPECT_THAT(box,
+                HasSubstr("{\\sp{\\sn fLine}{\\sv 1}}{\\sp{\\sn lineStyle}{\\sv 0}}{\\sp{\\sn lineDashing}{\\sv 0}}"
+                          "{\\sp{\\sn lineColor}{\\sv 4873238}}{\\sp{\\sn lineWidth}{\\sv 7200}}"));
+    EXPECT_THAT(ExportBody({TextJson("x", {20, 20, 120, 30})}), HasSubstr("{\\sp{\\sn fLine}{\\sv 0}}"));
+
+    // The word processor draws the frame around the text.
+    ExportBody({framed({"Top", "Bottom", "Left", "Right"})});
+    ConvertToPDF("fodt");
+    const std::string document = Read("out/r.fodt");
+    const std::string opening = "<draw:frame draw:style-name=\"";
+    const std::size_t frame = document.rfind(opening, document.find("Three quarters"));
+    ASSERT_NE(frame, std::string::npos);
+    const std::size_t name = frame + opening.size();
+    const std::string style = document.substr(name, document.find('"', name) - name);
+    std::smatch border;
+    ASSERT_TRUE(std::regex_search(
+        document, border,
+        std::regex("style:name=\"" + style + R"re("[^>]*>\s*<style:graphic-properties [^>]*fo:border="([^"]*)")re")));
+    EXPECT_THAT(border[1].str(), HasSubstr("solid #165c4a"));
+
+    // A positioned frame draws the framed sides alone; the first of them gives colour and width.
+    EXPECT_THAT(ExportBody({framed({"Left", "Bottom"})}, {{"UsePosFrame", "1"}}),
+                HasSubstr("\\absh-623\\brdrb\\brdrs\\brdrcf1\\brdrw11\\brdrl\\brdrs\\brdrcf1\\brdrw11\\dfrmtxtx0"));
+}
+
 TEST_F(RTFExport, WritesShapesAndRectangles)
 {
     const std::string own = R"("bFill": true, "bFrame": true, "FillPattern": 4, "ColorBG": 255, "Width.SCM": 500)";
