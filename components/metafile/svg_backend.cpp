@@ -377,6 +377,25 @@ void CSvgBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
     state.Spill();
 }
 
+void CSvgBackend::AddLink(const std::array<double, 4>& area, CStringView address)
+{
+    CState& state = *m_pState;
+    std::string& out = state.buffer;
+    // An invisible rectangle over the link text catches the pointer.
+    out += "<a xlink:href=\"";
+    AppendEscaped(out, address);
+    out += "\"><rect x=\"";
+    AppendNumber(out, area[0]);
+    out += "\" y=\"";
+    AppendNumber(out, area[1]);
+    out += "\" width=\"";
+    AppendNumber(out, area[2] - area[0]);
+    out += "\" height=\"";
+    AppendNumber(out, area[3] - area[1]);
+    out += "\" fill=\"#000\" fill-opacity=\"0\"/></a>\n";
+    state.Spill();
+}
+
 void CSvgBackend::EndPage()
 {
     CState& state = *m_pState;

@@ -29,6 +29,7 @@ public:
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
     void DrawText(const CTextRun& run) override;
     void DrawImage(const CMetaImage& image, const CAffine& placement) override;
+    void AddLink(const std::array<double, 4>& area, CStringView address) override;
     /// Closes the document and hands the last bytes to the sink.
     void EndPage() override;
 

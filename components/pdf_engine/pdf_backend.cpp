@@ -147,6 +147,17 @@ std::string QuoteLinkTarget(CStringView address)
     return quoted + "'";
 }
 
+/// Makes the area, in device space as Cairo asks, a link to the address.
+void TagLink(cairo_t* cr, const std::array<double, 4>& area, CStringView address)
+{
+    char rect[128];
+    std::snprintf(rect, sizeof rect, " rect=[%.3f %.3f %.3f %.3f]", area[0], area[1], area[2] - area[0],
+                  area[3] - area[1]);
+    const std::string attributes = "uri=" + QuoteLinkTarget(address) + rect;
+    cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
+    cairo_tag_end(cr, CAIRO_TAG_LINK);
+}
+
 constexpr CStringView kSchemes[] = {u"https://", u"http://", u"ftp://", u"mailto:", u"www."};
 
 bool StartsWithNoCase(CStringView text, CStringView prefix)
@@ -403,12 +414,17 @@ void CPdfBackend::AddLinks(const CTextRun& run, std::span<const double> advances
             cairo_user_to_device(cr, &xs[corner], &ys[corner]);
         const auto [left, right] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
         const auto [top, bottom] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
-        char area[128];
-        std::snprintf(area, sizeof area, " rect=[%.3f %.3f %.3f %.3f]", left, top, right - left, bottom - top);
-        const std::string attributes = "uri=" + QuoteLinkTarget(run.text.substr(address.start, address.length)) + area;
-        cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
-        cairo_tag_end(cr, CAIRO_TAG_LINK);
+        TagLink(cr, {left, top, right, bottom}, run.text.substr(address.start, address.length));
     }
+}
+
+void CPdfBackend::AddLink(const std::array<double, 4>& area, CStringView address)
+{
+    cairo_t* cr = m_pState->Context();
+    double left = area[0], top = area[1], right = area[2], bottom = area[3];
+    cairo_user_to_device(cr, &left, &top);
+    cairo_user_to_device(cr, &right, &bottom);
+    TagLink(cr, {left, top, right, bottom}, address);
 }
 
 void CPdfBackend::DrawImage(const CMetaImage& image, const CAffine& placement)

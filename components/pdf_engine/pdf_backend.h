@@ -30,6 +30,7 @@ public:
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
     void DrawText(const CTextRun& run) override;
     void DrawImage(const CMetaImage& image, const CAffine& placement) override;
+    void AddLink(const std::array<double, 4>& area, CStringView address) override;
     void EndPage() override;
 
     /// Whether a page has begun and not yet ended.

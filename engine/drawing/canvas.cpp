@@ -102,6 +102,11 @@ void CCanvas::Text(CPoint reference, const LOGFONT& font, COLORREF color, CStrin
     m_recorder.ExtTextOut(ToPOINT(reference), 0, {}, text, advances);
 }
 
+void CCanvas::Link(const CRect& area, CStringView address)
+{
+    m_recorder.LinkComment(ToRECT(area), address);
+}
+
 void CCanvas::Picture(const CRect& rect, CByteView dib)
 {
     m_recorder.StretchDIBits(ToRECT(rect), dib, RasterOp::SrcCopy);

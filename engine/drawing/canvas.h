@@ -30,6 +30,9 @@ public:
     void Text(CPoint reference, const LOGFONT& font, COLORREF color, CStringView text,
               std::span<const std::int32_t> advances);
 
+    /// The area leads to the address, where the format of the page can say so.
+    void Link(const CRect& area, CStringView address);
+
     /// A packed bitmap, stretched over the rectangle.
     void Picture(const CRect& rect, CByteView dib);
 

@@ -508,6 +508,18 @@ void CXpsBackend::DrawText(const CTextRun& run)
     state.WriteGlyphs(run, stretch);
 }
 
+void CXpsBackend::AddLink(const std::array<double, 4>& area, CStringView address)
+{
+    CMetaPath box;
+    box.AddRectangle({area[0], area[1]}, {area[2], area[3]});
+    // A transparent fill still catches the pointer; no fill at all would not.
+    m_pState->Page()
+        .Element("Path")
+        .Attribute("Data", Geometry(box))
+        .Attribute("Fill", Color(kBlack, 0))
+        .Attribute("FixedPage.NavigateUri", ToUtf8(address));
+}
+
 void CXpsBackend::DrawImage(const CMetaImage& image, const CAffine& placement)
 {
     CState& state = *m_pState;

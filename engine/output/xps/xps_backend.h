@@ -22,6 +22,7 @@ public:
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
     void DrawText(const CTextRun& run) override;
     void DrawImage(const CMetaImage& image, const CAffine& placement) override;
+    void AddLink(const std::array<double, 4>& area, CStringView address) override;
     void EndPage() override;
 
     bool IsInPage() const;
