@@ -149,6 +149,14 @@ struct CTextRun
     /// advances. `width` is where the last character ends.
     std::vector<double> positions;
     double width = 0;
+    /// The point by which the metafile placed the text: its start, middle or end. Devices that set text in widths
+    /// of their own keep that point where it is.
+    enum class Anchor
+    {
+        Start,
+        Middle,
+        End
+    } anchor = Anchor::Start;
 };
 
 class IMetafileBackend

@@ -239,11 +239,16 @@ void CPainter::CState::PaintParagraphs(CCanvas& canvas, const CPropertyEntry& pr
             if (!line.empty())
             {
                 const std::int64_t width = std::accumulate(lineAdvances.begin(), lineAdvances.end(), std::int64_t(0));
-                const double left = paragraph.alignment == kAlignRight || paragraph.alignment == kAlignRightToo
-                                        ? frame.width - double(padding) - double(width)
-                                    : paragraph.alignment == kAlignCentre ? (frame.width - double(width)) / 2
-                                                                          : double(padding);
-                canvas.Text(frame.At(left, top + ascent), logFont, paragraph.font.color, line, lineAdvances);
+                const bool isRight = paragraph.alignment == kAlignRight || paragraph.alignment == kAlignRightToo,
+                           isCentred = paragraph.alignment == kAlignCentre;
+                const double left = isRight     ? frame.width - double(padding) - double(width)
+                                    : isCentred ? (frame.width - double(width)) / 2
+                                                : double(padding);
+                const double reference = isRight ? left + double(width) : isCentred ? left + double(width) / 2 : left;
+                canvas.Text(frame.At(reference, top + ascent), logFont, paragraph.font.color, line, lineAdvances,
+                            isRight     ? TextAlign::Right
+                            : isCentred ? TextAlign::Center
+                                        : 0);
                 AddLinks(canvas, paragraph.links, lineStarts[index], lineAdvances,
                          [&](double along, double down) { return frame.At(left + along, top + down * lineHeight); });
             }
