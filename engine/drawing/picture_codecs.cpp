@@ -4,12 +4,15 @@
 #include "platform/errors.h"
 #include "platform/little_endian.h"
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
 #include <optional>
 #include <png.h>
+#include <span>
+#include <unordered_map>
 
 namespace
 {
@@ -215,38 +218,189 @@ bool EncodePngInto(const CMetaImage& image, std::uint8_t* row, double resolution
 class CPalette
 {
 public:
-    explicit CPalette(int bits)
+    /// The 16 colours of 4 bits a pixel.
+    CPalette()
     {
-        if (bits == 4)
-        {
-            for (const std::uint32_t color :
-                 {0x000000u, 0x800000u, 0x008000u, 0x808000u, 0x000080u, 0x800080u, 0x008080u, 0xC0C0C0u, 0x808080u,
-                  0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu, 0xFF00FFu, 0x00FFFFu, 0xFFFFFFu})
-                m_colors.push_back(Channels(color));
+        for (const std::uint32_t color :
+             {0x000000u, 0x800000u, 0x008000u, 0x808000u, 0x000080u, 0x800080u, 0x008080u, 0xC0C0C0u, 0x808080u,
+              0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu, 0xFF00FFu, 0x00FFFFu, 0xFFFFFFu})
+            m_colors.push_back(Channels(color));
+    }
+
+    /// 256 colours for the picture laid over white: its own colours when it has no more than that, else as many
+    /// found by median cut, so that the few colours of a report page keep their tones.
+    explicit CPalette(const CMetaImage& image)
+    {
+        if (FindExactColors(image))
             return;
+        // Colours at five bits a channel, with the sums of the exact colours that fall into each and the one that
+        // most of them are, if any. A page is mostly runs of one colour.
+        std::vector<CBucket> buckets(std::size_t(1) << 15);
+        for (std::size_t start = 0, end = 0; start < image.pixels.size(); start = end)
+        {
+            while (end < image.pixels.size() && image.pixels[end] == image.pixels[start])
+                ++end;
+            const std::uint64_t run = end - start;
+            const CRgb color = Channels(OverWhite(image.pixels[start]));
+            CBucket& bucket = buckets[Key(color)];
+            bucket.count += run;
+            bucket.red += run * std::uint64_t(color.red), bucket.green += run * std::uint64_t(color.green),
+                bucket.blue += run * std::uint64_t(color.blue);
+            // A majority vote: the colour that more than half of the bucket's pixels have wins it.
+            if (bucket.candidate == Packed(color))
+                bucket.votes += run;
+            else if (bucket.votes >= run)
+                bucket.votes -= run;
+            else
+                bucket.candidate = Packed(color), bucket.votes = run - bucket.votes;
         }
-        // A cube of six levels a channel, then greys between them.
-        for (int red = 0; red < 6; ++red)
-            for (int green = 0; green < 6; ++green)
-                for (int blue = 0; blue < 6; ++blue)
-                    m_colors.push_back({red * 51, green * 51, blue * 51});
-        for (int grey = 1; m_colors.size() < 256; ++grey)
-            m_colors.push_back({grey * 255 / 41, grey * 255 / 41, grey * 255 / 41});
+        std::vector<std::uint16_t> keys;
+        for (std::size_t key = 0; key < buckets.size(); ++key)
+        {
+            if (buckets[key].count > 0)
+                keys.push_back(static_cast<std::uint16_t>(key));
+        }
+        for (const std::span<std::uint16_t> box : SplitByMedianCut(keys, buckets))
+            m_colors.push_back(GetBoxColor(box, buckets));
+        PadToFullTable();
     }
 
     const std::vector<CRgb>& GetColors() const { return m_colors; }
 
-    /// Colours that differ only in their lowest three bits share their answer.
+    /// A palette of the picture's own colours answers each exactly. Otherwise colours that differ only in their
+    /// lowest three bits share their answer.
     std::uint8_t Nearest(CRgb color)
     {
-        const std::size_t key =
-            std::size_t(color.red >> 3) << 10 | std::size_t(color.green >> 3) << 5 | (color.blue >> 3);
+        if (!m_exact.empty())
+        {
+            if (const auto known = m_exact.find(Packed(color)); known != m_exact.end())
+                return known->second;
+        }
+        const std::size_t key = Key(color);
         if (m_nearest[key] < 0)
             m_nearest[key] = Search(color);
         return static_cast<std::uint8_t>(m_nearest[key]);
     }
 
 private:
+    static constexpr std::size_t kMostColors = 256;
+
+    struct CBucket
+    {
+        std::uint64_t count = 0, red = 0, green = 0, blue = 0;
+        std::uint32_t candidate = 0;
+        std::uint64_t votes = 0;
+    };
+
+    /// A flat colour that most of the box's pixels have stays as it is; a spread of colours gives its mean.
+    static CRgb GetBoxColor(std::span<const std::uint16_t> box, const std::vector<CBucket>& buckets)
+    {
+        std::uint64_t count = 0, red = 0, green = 0, blue = 0;
+        const CBucket* largest = &buckets[box.front()];
+        for (const std::uint16_t key : box)
+        {
+            const CBucket& bucket = buckets[key];
+            count += bucket.count, red += bucket.red, green += bucket.green, blue += bucket.blue;
+            if (bucket.count > largest->count)
+                largest = &bucket;
+        }
+        // The vote's margin shows the winner to have a clear majority of its bucket.
+        if (2 * largest->count >= count && 4 * largest->votes >= largest->count)
+        {
+            const std::uint32_t packed = largest->candidate;
+            return {int(packed >> 16), int(packed >> 8 & 0xFF), int(packed & 0xFF)};
+        }
+        return {int(red / count), int(green / count), int(blue / count)};
+    }
+
+    static std::size_t Key(CRgb color)
+    {
+        return std::size_t(color.red >> 3) << 10 | std::size_t(color.green >> 3) << 5 | std::size_t(color.blue >> 3);
+    }
+    static std::uint32_t Packed(CRgb color)
+    {
+        return std::uint32_t(color.red) << 16 | std::uint32_t(color.green) << 8 | std::uint32_t(color.blue);
+    }
+
+    /// Whether the picture has no more colours than the palette holds; if so, they are the palette.
+    bool FindExactColors(const CMetaImage& image)
+    {
+        std::optional<std::uint32_t> previous;
+        for (const std::uint32_t pixel : image.pixels)
+        {
+            // A page is mostly runs of one colour.
+            if (pixel == previous)
+                continue;
+            previous = pixel;
+            const CRgb color = Channels(OverWhite(pixel));
+            if (m_exact.try_emplace(Packed(color), std::uint8_t(m_colors.size())).second)
+            {
+                if (m_colors.size() == kMostColors)
+                {
+                    m_exact.clear();
+                    m_colors.clear();
+                    return false;
+                }
+                m_colors.push_back(color);
+            }
+        }
+        PadToFullTable();
+        return true;
+    }
+
+    /// Readers and stored files expect a table of all 256 entries; the spare ones are never used.
+    void PadToFullTable() { m_colors.resize(kMostColors, CRgb{0, 0, 0}); }
+
+    /// Splits the colours into at most 256 boxes: each time the box whose pixels spread widest along one channel,
+    /// at the median pixel along that channel.
+    static std::vector<std::span<std::uint16_t>> SplitByMedianCut(std::vector<std::uint16_t>& keys,
+                                                                  const std::vector<CBucket>& buckets)
+    {
+        const auto channel = [](std::uint16_t key, int which) { return (key >> (10 - 5 * which)) & 31; };
+        std::vector<std::span<std::uint16_t>> boxes{std::span(keys)};
+        while (boxes.size() < kMostColors)
+        {
+            std::size_t widest = boxes.size();
+            int widestChannel = 0;
+            double widestScore = 0;
+            for (std::size_t index = 0; index < boxes.size(); ++index)
+            {
+                if (boxes[index].size() < 2)
+                    continue;
+                std::uint64_t pixels = 0;
+                std::array<int, 3> low{31, 31, 31}, high{0, 0, 0};
+                for (const std::uint16_t key : boxes[index])
+                {
+                    pixels += buckets[key].count;
+                    for (int which = 0; which < 3; ++which)
+                        low[which] = std::min(low[which], channel(key, which)),
+                        high[which] = std::max(high[which], channel(key, which));
+                }
+                for (int which = 0; which < 3; ++which)
+                {
+                    const double score = double(high[which] - low[which]) * double(pixels);
+                    if (score > widestScore)
+                        widest = index, widestChannel = which, widestScore = score;
+                }
+            }
+            if (widest == boxes.size())
+                break;
+            std::span<std::uint16_t> box = boxes[widest];
+            std::ranges::sort(box, {}, [&](std::uint16_t key) { return channel(key, widestChannel); });
+            std::uint64_t total = 0, half = 0;
+            for (const std::uint16_t key : box)
+                total += buckets[key].count;
+            std::size_t cut = 0;
+            while (cut + 1 < box.size() && (half += buckets[box[cut]].count) * 2 < total)
+                ++cut;
+            // Both halves keep at least one colour.
+            cut = std::clamp<std::size_t>(cut + 1, 1, box.size() - 1);
+            boxes[widest] = box.first(cut);
+            boxes.push_back(box.subspan(cut));
+        }
+        return boxes;
+    }
+
     std::int16_t Search(CRgb color) const
     {
         std::size_t best = 0;
@@ -263,6 +417,7 @@ private:
     }
 
     std::vector<CRgb> m_colors;
+    std::unordered_map<std::uint32_t, std::uint8_t> m_exact;
     std::vector<std::int16_t> m_nearest = std::vector<std::int16_t>(1 << 15, -1);
 };
 } // namespace
@@ -314,7 +469,7 @@ CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
     const CMetaImage& image = source;
     const std::int64_t width = image.width, height = image.height;
     const std::int64_t stride = (width * bits + 31) / 32 * 4;
-    CPalette palette(bits == 4 ? 4 : 8);
+    CPalette palette = bits == 8 ? CPalette(image) : CPalette();
     const std::vector<CRgb> colors = bits == 1   ? std::vector<CRgb>{{0, 0, 0}, {255, 255, 255}}
                                      : bits <= 8 ? palette.GetColors()
                                                  : std::vector<CRgb>{};
@@ -387,7 +542,7 @@ CIndexedImage Quantise(const CMetaImage& source, int bits)
         }
         return result;
     }
-    CPalette palette(bits == 4 ? 4 : 8);
+    CPalette palette = bits == 4 ? CPalette() : CPalette(image);
     for (const CRgb& color : palette.GetColors())
         result.palette.push_back(RGB(color.red, color.green, color.blue));
     for (std::size_t i = 0; i < image.pixels.size(); ++i)

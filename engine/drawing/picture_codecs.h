@@ -14,7 +14,7 @@ CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransp
 CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality);
 
 /// A packed device-independent bitmap: info header, colour table, bits. 1, 4, 8, 24 or 32 bits per pixel; any
-/// other depth counts as 24. Fewer than 24 bits map the colours onto a fixed palette.
+/// other depth counts as 24. 8 bits take a palette of the picture's own colours, 4 bits the 16 standard ones.
 CByteArray EncodeDib(const CMetaImage& image, double resolution, int bitsPerPixel);
 
 /// A picture of palette indices, one byte a pixel, rows from the top.
@@ -25,7 +25,8 @@ struct CIndexedImage
     std::vector<COLORREF> palette;
 };
 
-/// The pixels over white on a fixed palette of 2 (black and white), 16 or 256 colours for 1, 4 or 8 bits.
+/// The pixels over white on a palette: black and white for 1 bit, the 16 standard colours for 4 bits, and 256 of
+/// the picture's own colours for 8 bits.
 CIndexedImage Quantise(const CMetaImage& image, int bitsPerPixel);
 
 /// A bitmap file's packed bitmap, or a PNG or JPEG picture, and the colour depth that it was stored with.
