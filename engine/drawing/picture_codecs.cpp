@@ -214,7 +214,7 @@ bool EncodePngInto(const CMetaImage& image, std::uint8_t* row, double resolution
     return true;
 }
 
-/// The nearest colour of a fixed palette of 16 or 256 entries.
+/// The nearest colour of a palette: the 16 standard colours, or 256 chosen for a picture.
 class CPalette
 {
 public:
@@ -273,8 +273,11 @@ public:
     {
         if (!m_exact.empty())
         {
+            // Neighbouring pixels mostly share their colour.
+            if (Packed(color) == m_lastExact.first)
+                return m_lastExact.second;
             if (const auto known = m_exact.find(Packed(color)); known != m_exact.end())
-                return known->second;
+                return (m_lastExact = *known).second;
         }
         const std::size_t key = Key(color);
         if (m_nearest[key] < 0)
@@ -418,6 +421,7 @@ private:
 
     std::vector<CRgb> m_colors;
     std::unordered_map<std::uint32_t, std::uint8_t> m_exact;
+    std::pair<std::uint32_t, std::uint8_t> m_lastExact{~0U, 0}; ///< no colour packs to all ones
     std::vector<std::int16_t> m_nearest = std::vector<std::int16_t>(1 << 15, -1);
 };
 } // namespace
