@@ -97,6 +97,12 @@ constexpr std::uint32_t kEmfVersion = 0x10000;
 /// A comment that starts with this identifier holds EMF+ records, which the ordinary records repeat.
 constexpr std::uint32_t kEmfPlusComment = 0x2B464D45;
 
+/// A comment that makes an area of the page a hyperlink: this identifier, the area in logical units (left, top,
+/// right, bottom, 32 bits each), then the address in UTF-16 up to the comment's end. Readers that do not know it
+/// skip it, as they skip any comment.
+constexpr std::uint32_t kLinkComment = 0x4B4E4C52;
+constexpr std::size_t kLinkCommentHeader = 20;
+
 namespace MapMode
 {
 constexpr int Text = 1;

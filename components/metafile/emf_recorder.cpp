@@ -297,6 +297,17 @@ void CEmfRecorder::GdiComment(CByteView data)
     EndRecord(start);
 }
 
+void CEmfRecorder::LinkComment(const RECT& area, CStringView address)
+{
+    CByteArray data;
+    AppendLittleEndian(data, kLinkComment);
+    for (const std::int32_t edge : {area.left, area.top, area.right, area.bottom})
+        AppendLittleEndian(data, edge);
+    for (const char16_t unit : address)
+        AppendLittleEndian<std::uint16_t>(data, unit);
+    GdiComment(data);
+}
+
 CByteArray CEmfRecorder::Finish()
 {
     const std::size_t start = BeginRecord(Emr::Eof);

@@ -54,6 +54,8 @@ public:
     void StretchDIBits(const RECT& target, CByteView dib, std::uint32_t rasterOp);
 
     void GdiComment(CByteView data);
+    /// Makes the area a hyperlink to the address, for the back ends that can hold one.
+    void LinkComment(const RECT& area, CStringView address);
 
     /// Writes the end record and completes the header.
     CByteArray Finish();

@@ -4,7 +4,7 @@
 // the selected objects, text alignment, clipping) and hands a back end only finished shapes. All coordinates are
 // millimetres from the top left corner of the picture's frame, with y growing downwards. A page is drawn as:
 //
-//     BeginPage, then any number of SetClip, Fill, Stroke, DrawText and DrawImage, then EndPage.
+//     BeginPage, then any number of SetClip, Fill, Stroke, DrawText, DrawImage and AddLink, then EndPage.
 //
 // A back end may throw CException from any call; the player lets it through. To add a back end, implement the
 // pure operations; MeasureText should answer the metrics that DrawText will use, since the player aligns text by it.
@@ -162,6 +162,15 @@ struct CTextRun
             return xScale;
         return xScale * std::clamp(width / naturalWidth, 0.5, 2.0);
     }
+
+    /// The point by which the metafile placed the text: its start, middle or end. Devices that set text in widths
+    /// of their own keep that point where it is.
+    enum class Anchor
+    {
+        Start,
+        Middle,
+        End
+    } anchor = Anchor::Start;
 };
 
 class IMetafileBackend
@@ -178,5 +187,7 @@ public:
     virtual void DrawText(const CTextRun& run) = 0;
     /// `placement` maps the image's pixel grid (0..width, 0..height) onto the page.
     virtual void DrawImage(const CMetaImage& image, const CAffine& placement) = 0;
+    /// The area (left, top, right, bottom) leads to the address. Back ends that hold no links leave it.
+    virtual void AddLink(const std::array<double, 4>& /*area*/, CStringView /*address*/) {}
     virtual void EndPage() = 0;
 };

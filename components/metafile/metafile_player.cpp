@@ -75,6 +75,8 @@ void CPlayback::Play(const CEmfRecord& record, int depth)
 
 void CPlayback::PlayComment(const CEmfRecord& record, int depth)
 {
+    if (record.U32(8) >= kLinkCommentHeader && record.U32(12) == kLinkComment)
+        return PlayLink(record);
     if (!m_resolver || depth >= kDeepestComment || record.U32(8) < 4 || record.U32(12) == kEmfPlusComment)
         return;
     const std::optional<CByteArray> replacement = m_resolver(record);
@@ -91,6 +93,23 @@ void CPlayback::PlayComment(const CEmfRecord& record, int depth)
         Play(CEmfRecord(ReadLittleEndian<std::uint32_t>(rest, 0), rest.first(size), record.GetOffset()), depth + 1);
         position += size;
     }
+}
+
+void CPlayback::PlayLink(const CEmfRecord& record)
+{
+    // A link that does not fit its record is left out, as an unknown comment would be.
+    const std::uint32_t size = record.U32(8);
+    if (size > record.GetSize() - 12)
+        return;
+    const RECT area = record.Rect(16);
+    const CByteView address = record.GetBytes().subspan(12 + kLinkCommentHeader, (size - kLinkCommentHeader) & ~1U);
+    CString text(address.size() / 2, u'\0');
+    for (std::size_t unit = 0; unit < text.size(); ++unit)
+        text[unit] = ReadLittleEndian<std::uint16_t>(address, 2 * unit);
+    CMetaPath box;
+    box.AddRectangle({double(area.left), double(area.top)}, {double(area.right), double(area.bottom)});
+    box.Transform(m_transform);
+    m_backend.AddLink(box.GetBounds(), text);
 }
 
 bool CPlayback::PlayState(const CEmfRecord& record)

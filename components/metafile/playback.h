@@ -79,6 +79,7 @@ private:
     bool PlayText(const CEmfRecord& record);
     void DrawTextRecord(const CTextRecord& text);
     void PlayComment(const CEmfRecord& record, int depth);
+    void PlayLink(const CEmfRecord& record);
 
     // Mapping.
     void UpdateTransform();

@@ -163,9 +163,11 @@ void CPlayback::DrawTextRecord(const CTextRecord& text)
     {
     case TextAlign::Right:
         along = -run.width;
+        run.anchor = CTextRun::Anchor::End;
         break;
     case TextAlign::Center:
         along = -run.width / 2;
+        run.anchor = CTextRun::Anchor::Middle;
         break;
     }
     switch (m_state.textAlign & TextAlign::VerticalMask)

@@ -293,6 +293,24 @@ public:
         Spill();
     }
 
+    void AddLink(const std::array<double, 4>& area, CStringView address) override
+    {
+        std::string& out = m_buffer;
+        // An invisible rectangle over the link text catches the pointer.
+        out += "<a xlink:href=\"";
+        AppendEscaped(out, address);
+        out += "\"><rect x=\"";
+        AppendNumber(out, area[0]);
+        out += "\" y=\"";
+        AppendNumber(out, area[1]);
+        out += "\" width=\"";
+        AppendNumber(out, area[2] - area[0]);
+        out += "\" height=\"";
+        AppendNumber(out, area[3] - area[1]);
+        out += "\" fill=\"#000\" fill-opacity=\"0\"/></a>\n";
+        Spill();
+    }
+
     void EndPage() override
     {
         if (!m_bPageOpen)

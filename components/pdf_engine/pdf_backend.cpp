@@ -100,6 +100,15 @@ public:
         cairo_restore(cr);
     }
 
+    void AddLink(const std::array<double, 4>& area, CStringView address) override
+    {
+        cairo_t* cr = Context();
+        double left = area[0], top = area[1], right = area[2], bottom = area[3];
+        cairo_user_to_device(cr, &left, &top);
+        cairo_user_to_device(cr, &right, &bottom);
+        TagLink(cr, {left, top, right, bottom}, address);
+    }
+
     void DrawImage(const CMetaImage& image, const CAffine& placement) override
     {
         cairo_t* cr = Context();

@@ -25,6 +25,16 @@ std::string QuoteLinkTarget(CStringView address)
 }
 } // namespace
 
+void TagLink(cairo_t* cr, const std::array<double, 4>& area, CStringView address)
+{
+    char rect[128];
+    std::snprintf(rect, sizeof rect, " rect=[%.3f %.3f %.3f %.3f]", area[0], area[1], area[2] - area[0],
+                  area[3] - area[1]);
+    const std::string attributes = "uri=" + QuoteLinkTarget(address) + rect;
+    cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
+    cairo_tag_end(cr, CAIRO_TAG_LINK);
+}
+
 void AddLinkAreas(cairo_t* cr, CStringView text, std::span<const CWebAddress> addresses,
                   std::span<const double> advances, const CTextMetrics& metrics)
 {
@@ -40,10 +50,6 @@ void AddLinkAreas(cairo_t* cr, CStringView text, std::span<const CWebAddress> ad
             cairo_user_to_device(cr, &xs[corner], &ys[corner]);
         const auto [left, right] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
         const auto [top, bottom] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
-        char area[128];
-        std::snprintf(area, sizeof area, " rect=[%.3f %.3f %.3f %.3f]", left, top, right - left, bottom - top);
-        const std::string attributes = "uri=" + QuoteLinkTarget(text.substr(address.start, address.length)) + area;
-        cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
-        cairo_tag_end(cr, CAIRO_TAG_LINK);
+        TagLink(cr, {left, top, right, bottom}, text.substr(address.start, address.length));
     }
 }

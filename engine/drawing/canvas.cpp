@@ -22,6 +22,7 @@ CCanvas::CCanvas(const CRect& area) : m_recorder(SheetUnits(area.Width()), Sheet
     m_recorder.SetWindowOrg(ClampToInt(area.left), ClampToInt(area.top));
     m_recorder.SetBkMode(kTransparentBackground);
     m_recorder.SetTextAlign(TextAlign::Baseline);
+    m_textAlign = TextAlign::Baseline;
 }
 
 void CCanvas::SelectPen(std::optional<CPenSpec> pen)
@@ -87,8 +88,11 @@ void CCanvas::Line(CPoint from, CPoint to, const CPenSpec& pen)
 }
 
 void CCanvas::Text(CPoint reference, const LOGFONT& font, COLORREF color, CStringView text,
-                   std::span<const std::int32_t> advances)
+                   std::span<const std::int32_t> advances, std::uint32_t horizontal)
 {
+    if (const std::uint32_t align = TextAlign::Baseline | horizontal; align != m_textAlign)
+        m_recorder.SetTextAlign(align);
+    m_textAlign = TextAlign::Baseline | horizontal;
     const std::vector<std::int32_t> key{font.lfHeight, font.lfEscapement, font.lfWeight,
                                         font.lfItalic, font.lfUnderline,  font.lfStrikeOut};
     const auto [known, isNew] = m_mapFonts.try_emplace({font.lfFaceName, key}, 0);
@@ -101,6 +105,11 @@ void CCanvas::Text(CPoint reference, const LOGFONT& font, COLORREF color, CStrin
         m_recorder.SetTextColor(color);
     m_textColor = color;
     m_recorder.ExtTextOut(ToPOINT(reference), 0, {}, text, advances);
+}
+
+void CCanvas::Link(const CRect& area, CStringView address)
+{
+    m_recorder.LinkComment(ToRECT(area), address);
 }
 
 void CCanvas::Picture(const CRect& rect, CByteView dib)
@@ -122,4 +131,5 @@ void CCanvas::PopClip()
     m_selectedBrush.reset();
     m_selectedFont.reset();
     m_textColor.reset();
+    m_textAlign.reset();
 }

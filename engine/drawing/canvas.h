@@ -1,6 +1,7 @@
 // The painter's sheet: a metafile recorder in 1/1000 mm that keeps its pens, brushes and fonts for reuse.
 #pragma once
 
+#include "components/metafile/emf_format.h"
 #include "components/metafile/emf_recorder.h"
 
 #include <map>
@@ -29,9 +30,14 @@ public:
     void Rectangle(const CRect& rect, std::optional<COLORREF> fill, std::optional<CPenSpec> frame);
     void Ellipse(const CRect& rect, std::optional<COLORREF> fill, std::optional<CPenSpec> frame);
 
-    /// Text on its baseline from `reference`, one advance per UTF-16 unit.
+    /// Text on its baseline from `reference`, one advance per UTF-16 unit. With `horizontal` TextAlign::Right or
+    /// TextAlign::Center the reference is where the text ends or its middle, so that devices that set text in
+    /// their own widths keep it aligned.
     void Text(CPoint reference, const LOGFONT& font, COLORREF color, CStringView text,
-              std::span<const std::int32_t> advances);
+              std::span<const std::int32_t> advances, std::uint32_t horizontal = 0);
+
+    /// The area leads to the address, where the format of the page can say so.
+    void Link(const CRect& area, CStringView address);
 
     /// A packed bitmap, stretched over the rectangle.
     void Picture(const CRect& rect, CByteView dib);
@@ -52,6 +58,7 @@ private:
     std::map<std::pair<CString, std::vector<std::int32_t>>, std::uint32_t> m_mapFonts;
     std::optional<std::uint32_t> m_selectedPen, m_selectedBrush, m_selectedFont;
     std::optional<COLORREF> m_textColor;
+    std::optional<std::uint32_t> m_textAlign;
 };
 
 inline POINT ToPOINT(CPoint point)

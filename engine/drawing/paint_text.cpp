@@ -13,26 +13,48 @@ constexpr double kScmPerPoint = 25400.0 / 72;
 constexpr int kAlignRight = 2, kAlignRightToo = 4, kAlignCentre = 6;
 constexpr int kVerticalMiddle = 6, kVerticalBottom = 8;
 
-/// Hyperlink markup shows as its link text.
-CString DropHyperlinkMarkup(CStringView text)
+struct CLink
+{
+    std::size_t start = 0, end = 0; ///< of the link text, in UTF-16 units of the shown text
+    CString address;
+};
+
+struct CLinkedText
+{
+    CString text;
+    std::vector<CLink> links;
+};
+
+/// Hyperlink markup shows as its link text; the links remember where their texts stand.
+CLinkedText DropHyperlinkMarkup(CStringView text)
 {
     constexpr CStringView kBegin = u"<!--begin:hyperlink=", kEnd = u"<!--end:hyperlink-->", kClose = u"-->";
-    CString result;
+    CLinkedText result;
+    std::optional<CLink> open;
     const CString lower = ToLower(text);
     std::size_t position = 0;
     while (position < text.size())
     {
         const std::size_t begin = lower.find(kBegin, position), end = lower.find(kEnd, position);
         const std::size_t next = std::min(begin, end);
-        result += text.substr(position, next - position);
+        result.text += text.substr(position, next - position);
         if (next == CStringView::npos)
             break;
         if (next == end)
+        {
             position = end + kEnd.size();
+            if (open && !open->address.empty())
+                result.links.push_back({open->start, result.text.size(), std::move(open->address)});
+            open.reset();
+        }
         else
         {
             const std::size_t close = lower.find(kClose, begin + kBegin.size());
             position = close == CString::npos ? text.size() : close + kClose.size();
+            CStringView address = text.substr(begin + kBegin.size(), position - kClose.size() - begin - kBegin.size());
+            if (address.size() >= 2 && address.front() == u'"' && address.back() == u'"')
+                address = address.substr(1, address.size() - 2);
+            open = CLink{result.text.size(), 0, CString(address)};
         }
     }
     return result;
@@ -41,6 +63,7 @@ CString DropHyperlinkMarkup(CStringView text)
 struct CParagraph
 {
     CString text;
+    std::vector<CLink> links;
     CFontDescription font;
     int alignment = 0;
     bool wrap = true;
@@ -105,6 +128,28 @@ std::vector<std::int32_t> ToScm(const std::vector<double>& advances)
     }
     return result;
 }
+/// Makes the parts of a line that are link texts links. `at` maps a distance along the line and a fraction of the
+/// line's height onto the page.
+template <class Place>
+void AddLinks(CCanvas& canvas, std::span<const CLink> links, std::size_t lineStart,
+              std::span<const std::int32_t> advances, const Place& at)
+{
+    const std::size_t lineEnd = lineStart + advances.size();
+    for (const CLink& link : links)
+    {
+        if (link.end <= lineStart || link.start >= lineEnd)
+            continue;
+        const auto first = advances.begin() + std::ptrdiff_t(std::max(link.start, lineStart) - lineStart);
+        const auto last = advances.begin() + std::ptrdiff_t(std::min(link.end, lineEnd) - lineStart);
+        const double from = std::accumulate(advances.begin(), first, 0.0), to = std::accumulate(first, last, from);
+        const CPoint corners[] = {at(from, 0), at(to, 0), at(from, 1), at(to, 1)};
+        CRect area{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const CPoint& corner : corners)
+            area = {std::min(area.left, corner.x), std::min(area.top, corner.y), std::max(area.right, corner.x),
+                    std::max(area.bottom, corner.y)};
+        canvas.Link(area, link.address);
+    }
+}
 } // namespace
 
 void CPainter::CState::PaintParagraphs(CCanvas& canvas, const CPropertyEntry& properties, const CRect& box,
@@ -116,8 +161,11 @@ void CPainter::CState::PaintParagraphs(CCanvas& canvas, const CPropertyEntry& pr
         [&](const CPropertyEntry& node)
         {
             const CStringView font = node.GetText(u"Font", kDefaultFontText);
+            CString raw(node.GetText(u"Text"));
+            ReplaceAll(raw, u"\r", u"");
+            CLinkedText shown = DropHyperlinkMarkup(raw);
             paragraphs.push_back(
-                {DropHyperlinkMarkup(node.GetText(u"Text")),
+                {std::move(shown.text), std::move(shown.links),
                  font == kDefaultFontText || font.empty() ? job.defaultFont : ParseFontDescription(font),
                  node.GetInt(u"Alignment", 0), node.GetInt(u"Wrap", 1) != 0, node.GetRect(u"Rect.SCM").value_or(box)});
         });
@@ -144,25 +192,32 @@ void CPainter::CState::PaintParagraphs(CCanvas& canvas, const CPropertyEntry& pr
             else if (unit == u'\n')
                 unit = job.lineBreak;
         }
-        ReplaceAll(source, u"\r", u"");
         // Most texts fit on one line: their advances tell so without breaking them.
         std::vector<std::vector<std::int32_t>> advances;
+        std::vector<std::size_t> lineStarts; // where each line stands in the text, for its links
+        std::size_t pieceStart = 0;
         for (const CStringView piece : Split(source, job.lineBreak))
         {
             std::vector<std::int32_t> measured = ToScm(text.GetAdvances(spec, piece));
             if (paragraph.wrap && !piece.empty() && std::accumulate(measured.begin(), measured.end(), 0.0) > usable)
             {
+                std::size_t cursor = 0;
                 for (CString& line : text.BreakLines(spec, piece, usable / 1000))
                 {
+                    cursor = std::min(piece.find(line, cursor), piece.size());
+                    lineStarts.push_back(pieceStart + cursor);
+                    cursor += line.size();
                     advances.push_back(ToScm(text.GetAdvances(spec, line)));
                     lines.push_back(std::move(line));
                 }
             }
             else
             {
+                lineStarts.push_back(pieceStart);
                 lines.emplace_back(piece);
                 advances.push_back(std::move(measured));
             }
+            pieceStart += piece.size() + 1;
         }
 
         const double blockHeight = lineHeight * lines.size();
@@ -184,11 +239,18 @@ void CPainter::CState::PaintParagraphs(CCanvas& canvas, const CPropertyEntry& pr
             if (!line.empty())
             {
                 const std::int64_t width = std::accumulate(lineAdvances.begin(), lineAdvances.end(), std::int64_t(0));
-                const double left = paragraph.alignment == kAlignRight || paragraph.alignment == kAlignRightToo
-                                        ? frame.width - double(padding) - double(width)
-                                    : paragraph.alignment == kAlignCentre ? (frame.width - double(width)) / 2
-                                                                          : double(padding);
-                canvas.Text(frame.At(left, top + ascent), logFont, paragraph.font.color, line, lineAdvances);
+                const bool isRight = paragraph.alignment == kAlignRight || paragraph.alignment == kAlignRightToo,
+                           isCentred = paragraph.alignment == kAlignCentre;
+                const double left = isRight     ? frame.width - double(padding) - double(width)
+                                    : isCentred ? (frame.width - double(width)) / 2
+                                                : double(padding);
+                const double reference = isRight ? left + double(width) : isCentred ? left + double(width) / 2 : left;
+                canvas.Text(frame.At(reference, top + ascent), logFont, paragraph.font.color, line, lineAdvances,
+                            isRight     ? TextAlign::Right
+                            : isCentred ? TextAlign::Center
+                                        : 0);
+                AddLinks(canvas, paragraph.links, lineStarts[index], lineAdvances,
+                         [&](double along, double down) { return frame.At(left + along, top + down * lineHeight); });
             }
             top += lineHeight;
         }

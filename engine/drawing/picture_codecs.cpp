@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/little_endian.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <csetjmp>
@@ -13,6 +14,8 @@
 #include <jpeglib.h>
 #include <optional>
 #include <png.h>
+#include <span>
+#include <unordered_map>
 
 namespace
 {
@@ -237,14 +240,13 @@ CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality)
     return jpeg;
 }
 
-CByteArray EncodeDib(const CMetaImage& source, double resolution, int bits)
+CByteArray EncodeDib(const CMetaImage& image, double resolution, int bits)
 {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 32)
         bits = 24;
-    const CMetaImage& image = source;
     const std::int64_t width = image.width, height = image.height;
     const std::int64_t stride = (width * bits + 31) / 32 * 4;
-    CPalette palette(bits == 4 ? 4 : 8);
+    CPalette palette = bits == 8 ? CPalette(image) : CPalette();
     const std::vector<CRgb> colors = bits == 1   ? std::vector<CRgb>{{0, 0, 0}, {255, 255, 255}}
                                      : bits <= 8 ? palette.GetColors()
                                                  : std::vector<CRgb>{};

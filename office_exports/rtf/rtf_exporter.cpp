@@ -168,6 +168,7 @@ int CExportTypeRTF::OnBeginPageExporting(const CPropertyNode&)
                        if (!m_pDocument)
                            return kStepFailed;
                        m_sPageText.clear();
+                       m_nShapeOrder = 0;
                        m_pDocument->SetPageFormat(GetSectionFormat());
                        return kStepDone;
                    });

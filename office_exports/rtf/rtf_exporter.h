@@ -49,6 +49,8 @@ private:
     void OnRVXObject(const CPropertyNode& object) override;
     CString GetFramePrefix(const CRTFFrameFormat& frame);
     void AddFrame(const CRTFFrameFormat& frame, CStringView content);
+    /// Readers stack shapes of the same order as they like: each shape lies above those before it on its page.
+    int NextShapeOrder() { return ++m_nShapeOrder; }
 
     int GetDeliveryCode(int request, CStringView subtype) const;
     void ReadSwitches();
@@ -66,4 +68,5 @@ private:
     bool m_bUsePosFrame = false;
     std::unique_ptr<CRTFDocument> m_pDocument;
     CString m_sPageText;
+    int m_nShapeOrder = 0;
 };

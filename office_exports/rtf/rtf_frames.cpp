@@ -21,11 +21,11 @@ CString Property(CStringView name, std::int64_t value)
     return Format(uR"({\sp{\sn %s}{\sv %d}})", name, value);
 }
 
-CString WriteShapeStart(const CRect& box, int type)
+CString WriteShapeStart(const CRect& box, int type, int zOrder)
 {
     return Concat({Format(uR"( {\shp{\*\shpinst\shpleft%d\shptop%d\shpright%d\shpbottom%d)", box.left, box.top,
                           box.right, box.bottom),
-                   uR"(\shpfhdr0\shpbxpage\shpbypage\shpwr3\shpwrk0\shpfblwtxt0\shpz0)", kLineEnd,
+                   Format(uR"(\shpfhdr0\shpbxpage\shpbypage\shpwr3\shpwrk0\shpfblwtxt0\shpz%d)", zOrder), kLineEnd,
                    Property(u"shapeType", type), Property(u"fFlipH", 0), Property(u"fFlipV", 0)});
 }
 
@@ -47,7 +47,12 @@ CString WriteBorders(const CRTFOutline& outline, CRTFColorTable& colors)
 {
     const CString border = Format(uR"(\brdrs\brdrcf%d\brdrw%d)", colors.GetColorIndex(outline.color),
                                   std::clamp(ToTwips(outline.width), kThinnestBorder, kThickestBorder));
-    return Concat({u"\\brdrt", border, u"\\brdrb", border, u"\\brdrl", border, u"\\brdrr", border});
+    CString text;
+    for (const auto& [isFramed, keyword] : {std::pair{outline.top, u"\\brdrt"}, std::pair{outline.bottom, u"\\brdrb"},
+                                            std::pair{outline.left, u"\\brdrl"}, std::pair{outline.right, u"\\brdrr"}})
+        if (isFramed)
+            text += Concat({keyword, border});
+    return text;
 }
 
 CString WriteShading(const CRTFShading& shading, CRTFColorTable& colors)
@@ -78,18 +83,18 @@ CString CRTFFrameFormat::WrapPositioned(CRTFColorTable& colors, CStringView cont
     return Concat({kLineEnd, u"\\par", kLineEnd, kPlainParagraph, WritePositionedFrame(colors), content});
 }
 
-CString CRTFFrameFormat::WrapTextBox(CStringView content) const
+CString CRTFFrameFormat::WrapTextBox(CStringView content, int zOrder) const
 {
     const std::optional<COLORREF> fill = shading ? std::optional(shading->background) : std::nullopt;
-    return Concat({kLineEnd, kPlainParagraph, WriteShapeStart(WithSomeSize(box), kTextBoxType), kLineEnd,
+    return Concat({kLineEnd, kPlainParagraph, WriteShapeStart(WithSomeSize(box), kTextBoxType, zOrder), kLineEnd,
                    Property(u"dxTextLeft", 0), Property(u"dyTextTop", 0), Property(u"dxTextRight", 0),
                    Property(u"dyTextBottom", 0), kLineEnd, Property(u"fFitShapeToText", 0),
                    WriteFillAndLine(fill, outline), uR"({\shptxt \pard\plain \widctlpar\adjustright \fs20\cgrid {)",
                    content, u"\\par}}}}"});
 }
 
-CString CRTFShape::Write() const
+CString CRTFShape::Write(int zOrder) const
 {
-    return Concat({WriteShapeStart(type == Type::Line ? box : WithSomeSize(box), static_cast<int>(type)),
+    return Concat({WriteShapeStart(type == Type::Line ? box : WithSomeSize(box), static_cast<int>(type), zOrder),
                    WriteFillAndLine(fill, outline), u"}}"});
 }

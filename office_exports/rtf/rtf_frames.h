@@ -21,6 +21,8 @@ struct CRTFOutline
 {
     COLORREF color;
     std::int64_t width; ///< in 1/1000 mm
+    /// The framed sides. A positioned frame draws only these; a text box has one outline for all four.
+    bool top = true, bottom = true, left = true, right = true;
 };
 
 /// The box of an object, written as a positioned paragraph frame or as a text-box shape.
@@ -34,7 +36,8 @@ struct CRTFFrameFormat
     CString WritePositionedFrame(CRTFColorTable& colors) const;
 
     CString WrapPositioned(CRTFColorTable& colors, CStringView content) const;
-    CString WrapTextBox(CStringView content) const;
+    /// Shapes with a higher `zOrder` lie above those with a lower one.
+    CString WrapTextBox(CStringView content, int zOrder) const;
 };
 
 struct CRTFShape
@@ -50,5 +53,5 @@ struct CRTFShape
     std::optional<COLORREF> fill = {};
     std::optional<CRTFOutline> outline = {};
 
-    CString Write() const;
+    CString Write(int zOrder) const;
 };

@@ -30,6 +30,28 @@ std::optional<CRTFOutline> GetOutline(const CPropertyNode& object, int defaultWi
                : std::nullopt;
 }
 
+/// A text's frame: a side is framed when it has a width. The first framed side gives colour and width.
+std::optional<CRTFOutline> GetTextFrame(const CPropertyNode& own)
+{
+    constexpr int kNoSide = -1;
+    CRTFOutline outline{kBlack, kNoSide, false, false, false, false};
+    const std::pair<LPCWSTR, bool CRTFOutline::*> sides[] = {{u"Frame/Top", &CRTFOutline::top},
+                                                             {u"Frame/Bottom", &CRTFOutline::bottom},
+                                                             {u"Frame/Left", &CRTFOutline::left},
+                                                             {u"Frame/Right", &CRTFOutline::right}};
+    for (const auto& [name, isFramed] : sides)
+    {
+        const CPropertyNode side(own, name);
+        const int width = side.GetInt(u"Width.SCM", kNoSide);
+        if (width == kNoSide)
+            continue;
+        if (outline.width == kNoSide)
+            outline = {side.GetColor(u"Color"), width, false, false, false, false};
+        outline.*isFramed = true;
+    }
+    return outline.width == kNoSide ? std::nullopt : std::optional(outline);
+}
+
 bool IsFilled(const CPropertyNode& properties)
 {
     return properties.GetBool(u"bFill") && properties.GetInt(u"FillPattern", kNoPattern) != kNoPattern;
@@ -51,7 +73,8 @@ CString CExportTypeRTF::GetFramePrefix(const CRTFFrameFormat& frame)
 
 void CExportTypeRTF::AddFrame(const CRTFFrameFormat& frame, CStringView content)
 {
-    m_sPageText += m_bUsePosFrame ? frame.WrapPositioned(GetNumbering().colors, content) : frame.WrapTextBox(content);
+    m_sPageText += m_bUsePosFrame ? frame.WrapPositioned(GetNumbering().colors, content)
+                                  : frame.WrapTextBox(content, NextShapeOrder());
 }
 
 void CExportTypeRTF::OnText(const CPropertyNode& object)
@@ -62,7 +85,7 @@ void CExportTypeRTF::OnText(const CPropertyNode& object)
 
     // Word processors set text a little taller than the engine does.
     const CPropertyNode own(object, kTypeDependentProperties);
-    CRTFFrameFormat frame{GetBox(object)};
+    CRTFFrameFormat frame{.box = GetBox(object), .outline = GetTextFrame(own)};
     if (own.GetBool(u"BottomAligned"))
         frame.box.top -= frame.box.Height() / 10;
     else
@@ -96,7 +119,7 @@ void CExportTypeRTF::OnLine(const CPropertyNode& object)
     const CPoint start = own.GetPoint(u"Start.SCM"), end = own.GetPoint(u"End.SCM");
     const CRTFShape line{CRTFShape::Type::Line, ToTwips({start.x, start.y, end.x, end.y}), std::nullopt,
                          CRTFOutline{GetForeground(object), own.GetInt(u"Width.SCM", 1)}};
-    m_sPageText += line.Write() + WriteLinkMark(own);
+    m_sPageText += line.Write(NextShapeOrder()) + WriteLinkMark(own);
 }
 
 void CExportTypeRTF::OnEllipse(const CPropertyNode& object)
@@ -107,7 +130,7 @@ void CExportTypeRTF::OnEllipse(const CPropertyNode& object)
     const CRTFShape ellipse{CRTFShape::Type::Ellipse, GetBox(object),
                             IsFilled(own) ? std::optional(own.GetColor(u"ColorBG")) : std::nullopt,
                             GetOutline(object, 1)};
-    m_sPageText += ellipse.Write() + WriteLinkMark(own);
+    m_sPageText += ellipse.Write(NextShapeOrder()) + WriteLinkMark(own);
 }
 
 void CExportTypeRTF::OnDrawing(const CPropertyNode& object)

@@ -26,13 +26,18 @@ protected:
     }
 };
 
-TEST_F(Command, PrintsOnlyTheResultFiles)
+TEST_F(Command, PrintsOnlyTheResultFilesAsTheirPathsWereGiven)
 {
-    const CCommandResult result =
-        Export(Write("r.json", NumberedPagesReport(2)), "new/folder/p%d.xml", {"--set", "Export.AllInOneFile=0"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "new/folder/p1.xml\nnew/folder/p2.xml\n");
-    EXPECT_EQ(result.err, "");
+    const std::string report = Write("r.json", NumberedPagesReport(2));
+    // The text device writes files of its own; they are named as the others are.
+    for (const char* kind : {"xml", "tty", "txt_layout"})
+    {
+        const CCommandResult result = RunCommand({BinaryPath("rvexport"), "export", report, "--format", kind,
+                                                  "--output", "new/folder/p%d.out", "--set", "Export.AllInOneFile=0"});
+        EXPECT_EQ(result.status, 0) << kind;
+        EXPECT_EQ(result.out, "new/folder/p1.out\nnew/folder/p2.out\n") << kind;
+        EXPECT_EQ(result.err, "") << kind;
+    }
     EXPECT_THAT(OutputOf({BinaryPath("rvexport"), "formats"}), HasSubstr("XML\tXML\n"));
 }
 

@@ -58,4 +58,21 @@ TEST(TextDevice, PlacesTextsOnTheGridWithoutCoveringOneAnother)
     EXPECT_THAT(text, testing::StartsWith(std::string(15, ' ') + "12.50\r\n" + std::string(12, ' ') +
                                           "1,234.50\r\nName Overlapping\r\n"));
 }
+
+TEST(TextDevice, GivesAWideCharacterTwoColumnsInEveryEmulation)
+{
+    CCharacterGrid grid;
+    grid.BeginPage(210, 297);
+    CTextRun run;
+    run.text = u"茶x";
+    run.origin = {0, CCharacterGrid::kLineHeight};
+    grid.DrawText(run);
+    run.text = u"y";
+    run.origin.x = 4 * CCharacterGrid::kColumnWidth;
+    grid.DrawText(run);
+    EXPECT_EQ(RenderPage(Emulation::PlainUTF8, grid.GetLines(), true), "茶x y\r\n\x0C");
+    // Where the code page lacks the character, its stand-in and a blank keep the columns.
+    EXPECT_EQ(RenderPage(Emulation::PlainASCII, grid.GetLines(), true), "? x y\r\n\x0C");
+    EXPECT_EQ(RenderPage(Emulation::EscP, grid.GetLines(), true), "? x y\r\n\x0C");
+}
 } // namespace

@@ -93,10 +93,10 @@ protected:
         return ObjectJson(type, {20, 20, 44, 44}, own, R"("Engine": {"Picture": "logo.png"})");
     }
 
-    /// Converts the document with LibreOffice into out/r.pdf.
-    void ConvertToPDF()
+    /// Converts the document with LibreOffice into out/r.pdf, or out/r.fodt and so on.
+    void ConvertToPDF(const std::string& kind = "pdf")
     {
-        OutputOf({"soffice", "-env:UserInstallation=file://" + Path("office"), "--headless", "--convert-to", "pdf",
+        OutputOf({"soffice", "-env:UserInstallation=file://" + Path("office"), "--headless", "--convert-to", kind,
                   "--outdir", Path("out"), Path("out/r.rtf")});
     }
 };
@@ -135,7 +135,7 @@ TEST_F(RTFExport, WritesTextsAsParagraphsInTheirFrames)
     });
     // The box grows by a tenth of its height, as word processors set text a little taller.
     EXPECT_EQ(textBox, "\n\r\\pard\\plain\\pard\\plain  {\\shp{\\*\\shpinst\\shpleft1133\\shptop1133\\shpright6803"
-                       "\\shpbottom1756\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0\n\r"
+                       "\\shpbottom1756\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz1\n\r"
                        "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}\n\r"
                        "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dyTextTop}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}"
                        "{\\sp{\\sn dyTextBottom}{\\sv 0}}\n\r{\\sp{\\sn fFitShapeToText}{\\sv 0}}"
@@ -157,6 +157,44 @@ TEST_F(RTFExport, WritesTextsAsParagraphsInTheirFrames)
                           "\\par\\pard\\plain");
 }
 
+TEST_F(RTFExport, FramesATextOnTheSidesThatHaveAWidth)
+{
+    const auto framed = [](const std::vector<const char*>& sides)
+    {
+        std::string frame;
+        for (const char* side : sides)
+            frame += std::string(frame.empty() ? "" : ",") + "\"" + side +
+                     R"(": {"Width.SCM": 200, "Type": 0, "Color": 4873238})";
+        return ObjectJson(ObjectType::Text, {20, 20, 120, 30},
+                          R"("Paragraph": {"Text": "Three quarters", "Font": "default"}, "Frame": {)" + frame + "}");
+    };
+    // A text box has one outline for all its sides.
+    const std::string box = ExportBody({framed({"Bottom"})});
+    EXPECT_THAT(box,
+                HasSubstr("{\\sp{\\sn fLine}{\\sv 1}}{\\sp{\\sn lineStyle}{\\sv 0}}{\\sp{\\sn lineDashing}{\\sv 0}}"
+                          "{\\sp{\\sn lineColor}{\\sv 4873238}}{\\sp{\\sn lineWidth}{\\sv 7200}}"));
+    EXPECT_THAT(ExportBody({TextJson("x", {20, 20, 120, 30})}), HasSubstr("{\\sp{\\sn fLine}{\\sv 0}}"));
+
+    // The word processor draws the frame around the text.
+    ExportBody({framed({"Top", "Bottom", "Left", "Right"})});
+    ConvertToPDF("fodt");
+    const std::string document = Read("out/r.fodt");
+    const std::string opening = "<draw:frame draw:style-name=\"";
+    const std::size_t frame = document.rfind(opening, document.find("Three quarters"));
+    ASSERT_NE(frame, std::string::npos);
+    const std::size_t name = frame + opening.size();
+    const std::string style = document.substr(name, document.find('"', name) - name);
+    std::smatch border;
+    ASSERT_TRUE(std::regex_search(
+        document, border,
+        std::regex("style:name=\"" + style + R"re("[^>]*>\s*<style:graphic-properties [^>]*fo:border="([^"]*)")re")));
+    EXPECT_THAT(border[1].str(), HasSubstr("solid #165c4a"));
+
+    // A positioned frame draws the framed sides alone; the first of them gives colour and width.
+    EXPECT_THAT(ExportBody({framed({"Left", "Bottom"})}, {{"UsePosFrame", "1"}}),
+                HasSubstr("\\absh-623\\brdrb\\brdrs\\brdrcf1\\brdrw11\\brdrl\\brdrs\\brdrcf1\\brdrw11\\dfrmtxtx0"));
+}
+
 TEST_F(RTFExport, WritesShapesAndRectangles)
 {
     const std::string own = R"("bFill": true, "bFrame": true, "FillPattern": 4, "ColorBG": 255, "Width.SCM": 500)";
@@ -167,19 +205,23 @@ TEST_F(RTFExport, WritesShapesAndRectangles)
         ObjectJson(ObjectType::Ellipse, {20, 20, 60, 40}, own, standard),
         ObjectJson(ObjectType::Line, {}, line, standard),
     };
-    const std::string shape = "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0\n\r"
-                              "{\\sp{\\sn shapeType}{\\sv ";
+    const auto shape = [](int order)
+    {
+        return "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" + std::to_string(order) +
+               "\n\r{\\sp{\\sn shapeType}{\\sv ";
+    };
     const std::string boxes = ExportBody(objects);
-    EXPECT_THAT(boxes, HasSubstr("{\\shp{\\*\\shpinst\\shpleft1133\\shptop1133\\shpright1134\\shpbottom1700" + shape +
-                                 "202}}"));
+    EXPECT_THAT(boxes, HasSubstr("{\\shp{\\*\\shpinst\\shpleft1133\\shptop1133\\shpright1134\\shpbottom1700" +
+                                 shape(1) + "202}}"));
     EXPECT_THAT(boxes, HasSubstr("{\\sp{\\sn fFilled}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn fLine}"
                                  "{\\sv 1}}{\\sp{\\sn lineStyle}{\\sv 0}}{\\sp{\\sn lineDashing}{\\sv 0}}"
                                  "{\\sp{\\sn lineColor}{\\sv 65280}}{\\sp{\\sn lineWidth}{\\sv 18000}}"));
-    EXPECT_THAT(boxes, HasSubstr(" {\\shp{\\*\\shpinst\\shpleft1133\\shptop1133\\shpright3401\\shpbottom2267" + shape +
-                                 "3}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 1}}"
-                                 "{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn fLine}{\\sv 1}}"));
     EXPECT_THAT(boxes,
-                HasSubstr(" {\\shp{\\*\\shpinst\\shpleft1133\\shptop1700\\shpright6803\\shpbottom1700" + shape +
+                HasSubstr(" {\\shp{\\*\\shpinst\\shpleft1133\\shptop1133\\shpright3401\\shpbottom2267" + shape(2) +
+                          "3}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 1}}"
+                          "{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn fLine}{\\sv 1}}"));
+    EXPECT_THAT(boxes,
+                HasSubstr(" {\\shp{\\*\\shpinst\\shpleft1133\\shptop1700\\shpright6803\\shpbottom1700" + shape(3) +
                           "20}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}"
                           "{\\sp{\\sn fLine}{\\sv 1}}{\\sp{\\sn lineStyle}{\\sv 0}}{\\sp{\\sn lineDashing}"
                           "{\\sv 0}}{\\sp{\\sn lineColor}{\\sv 65280}}{\\sp{\\sn lineWidth}{\\sv 14400}}}}"));
@@ -194,6 +236,29 @@ TEST_F(RTFExport, WritesShapesAndRectangles)
         EXPECT_THAT(ExportBody({ObjectJson(ObjectType::Rectangle, {}, R"("bFrame": true, "Width.SCM": )" + width)},
                                {{"UsePosFrame", "1"}}),
                     HasSubstr(keyword));
+}
+
+TEST_F(RTFExport, StacksShapesInPageOrderSoThatATextStaysAboveItsPanel)
+{
+    const std::string panel =
+        ObjectJson(ObjectType::Rectangle, {20, 20, 120, 60}, R"("bFill": true, "FillPattern": 1, "ColorBG": 15463396)");
+    const std::string line =
+        ObjectJson(ObjectType::Line, {}, R"("Start.SCM": [20000, 70000], "End.SCM": [9000, 70000])");
+    const std::string body = ExportBody({panel, TextJson("Ordered", {30, 30, 110, 40}), line});
+    for (const char* order : {"\\shpz1\n\r", "\\shpz2\n\r", "\\shpz3\n\r"})
+        EXPECT_EQ(Count(body, order), 1) << order;
+
+    // The reader's stacking: the frame that holds the text lies above the panel's frame before it.
+    ConvertToPDF("fodt");
+    const std::string document = Read("out/r.fodt");
+    const std::size_t text = document.find("Ordered");
+    const std::regex frame(R"re(<draw:frame [^>]*draw:z-index="(\d+)")re");
+    std::vector<int> orders;
+    for (auto match = std::sregex_iterator(document.begin(), document.begin() + std::min(text, document.size()), frame);
+         match != std::sregex_iterator(); ++match)
+        orders.push_back(std::stoi((*match)[1]));
+    ASSERT_GE(orders.size(), 2U);
+    EXPECT_GT(orders.back(), orders[orders.size() - 2]);
 }
 
 TEST_F(RTFExport, AsksForObjectsAsTheOptionsSay)

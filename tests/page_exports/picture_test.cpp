@@ -97,6 +97,47 @@ TEST_F(PictureExport, WritesEveryKindSoThatOtherProgramsReadIt)
     EXPECT_EQ(OutputOf({"tiffinfo", "-0", Path("out/all.tif")}).find("1123") != std::string::npos, true);
 }
 
+TEST_F(PictureExport, KeepsThePagesOwnColoursAtEightBitsAPixel)
+{
+    // A photo of thousands of colours beside three flat fills.
+    Python("from PIL import Image\n"
+           "image = Image.new('RGB', (256, 64))\n"
+           "image.putdata([(x, y * 4, 255 - x) for y in range(64) for x in range(256)])\n"
+           "image.save('photo.png')\n");
+    const auto fill = [](double top, COLORREF color)
+    {
+        return ObjectJson(ObjectType::Rectangle, {20, top, 60, top + 10},
+                          R"("bFill": true, "FillPattern": 1, "ColorBG": )" + std::to_string(color));
+    };
+    const std::string flat = ReportJson({PageJson(
+        {fill(20, RGB(0xE4, 0xF3, 0xEC)), fill(40, RGB(0xC4, 0x54, 0x2A)), fill(60, RGB(0x16, 0x5C, 0x4A))})});
+    const std::string photo = ReportJson(
+        {PageJson({fill(20, RGB(0xE4, 0xF3, 0xEC)), fill(40, RGB(0xC4, 0x54, 0x2A)), fill(60, RGB(0x16, 0x5C, 0x4A)),
+                   ObjectJson(ObjectType::Drawing, {80, 20, 160, 40}, {}, R"("Engine": {"Picture": "photo.png"})")})});
+    // The fills keep their colours exactly, and the photo differs little from the same page in full colour (a fixed
+    // palette of six levels a channel is off by 13 on average).
+    const std::string compare = R"(
+import sys
+from PIL import Image, ImageChops, ImageStat
+image, full = Image.open(sys.argv[1]), Image.open(sys.argv[2]).convert('RGB')
+colours = {colour for count, colour in image.convert('RGB').getcolors(1 << 24)}
+fills = all(c in colours for c in [(0xE4, 0xF3, 0xEC), (0xC4, 0x54, 0x2A), (0x16, 0x5C, 0x4A)])
+photo = tuple(round(mm * 96 / 25.4) for mm in (80, 20, 160, 40))
+error = max(ImageStat.Stat(ImageChops.difference(image.convert('RGB'), full).crop(photo)).mean)
+print(image.mode, fills, error < 8)
+)";
+    for (const char* kind : {"PICTURE_BMP", "PICTURE_TIFF"})
+    {
+        UseFormat(kind);
+        for (const std::string& report : {flat, photo})
+        {
+            ASSERT_THAT(Export(report, "p8.img", {{"Picture.BitsPerPixel", "8"}}), Succeeds()) << kind;
+            ASSERT_THAT(Export(report, "p24.img", {{"Picture.BitsPerPixel", "24"}}), Succeeds()) << kind;
+            EXPECT_EQ(Python(compare, {Path("out/p8.img"), Path("out/p24.img")}), "P True True\n") << kind;
+        }
+    }
+}
+
 TEST_F(PictureExport, WritesMetafilesThatLibreOfficeShows)
 {
     UseFormat("PICTURE_EMF");

@@ -1,3 +1,5 @@
+#include "platform/encoding.h"
+#include "platform/text.h"
 #include "tests/page_exports/page_pictures.h"
 #include "tests/support/export_test.h"
 
@@ -73,6 +75,59 @@ TEST_F(TTYExport, KeepsNeighbouringTextsApartAndControlCharactersFromThePrinter)
     EXPECT_THAT(text, HasSubstr("Amount E due Total 100"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\x1B'), 1) << "only the printer's initialisation";
     EXPECT_EQ(std::count(text.begin(), text.end(), '\x0C'), 0);
+}
+
+TEST_F(TTYExport, EndsRightAlignedTextsInOneColumnAndGivesWideCharactersTwo)
+{
+    // A table of amounts, centred and twice right-aligned in proportional type, beside texts of narrow and wide
+    // characters. Each cell keeps its drawing inside itself.
+    const auto cell = [](const std::string& content, double top, double left, double right, int alignment)
+    {
+        return ObjectJson(1, {left, top, right, top + 6},
+                          R"("Paragraph": {"Font": "default", "Text": )" + Quoted(content) +
+                              ", \"Alignment\": " + std::to_string(alignment) + "}",
+                          R"("Visible": true)");
+    };
+    const std::pair<const char*, const char*> rows[] = {
+        {"Tea", "Amount"}, {"Grüner Tee", "1,240.50"}, {"龙井茶 <500 g>", "12,345.67"}, {"Иван-чай", "86.00"}};
+    std::string lines;
+    double top = 20;
+    for (const auto& [name, amount] : rows)
+    {
+        lines += std::string(lines.empty() ? "" : ",") + R"({"InternalType": {"LineType": 0}, "Rect.SCM": )" +
+                 RectJson({20, top, 190, top + 6}) + R"(, "Cell": [)" + cell(name, top, 20, 90, 0) + "," +
+                 cell(amount, top, 90, 130, 6) + "," + cell(amount, top, 130, 160, 2) + "," +
+                 cell(amount, top, 160, 190, 2) + "]}";
+        top += 10;
+    }
+    const std::vector<std::string> objects = {ObjectJson(6, {20, 20, 190, top}, R"("Line": [)" + lines + "]")};
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.txt", {{"TTY.Emulation", "PlainTextUTF8"}}), Succeeds());
+
+    // Display columns, a wide character counting two: the middle of the first copy of an amount, and where the
+    // last ends.
+    const auto columns = [](CStringView text) {
+        return std::ranges::count_if(text, [](char16_t unit) { return unit >= 0x4E00 && unit <= 0x9FFF; }) +
+               text.size();
+    };
+    std::vector<std::size_t> rightEnds, middles;
+    const CString page = FromUtf8(Read("out/r.txt"));
+    for (const CStringView line : Split(page, u'\n'))
+    {
+        for (const auto& [name, amount] : rows)
+        {
+            const CString wideName = FromUtf8(name), wideAmount = FromUtf8(amount);
+            if (!line.starts_with(u"        " + wideName))
+                continue;
+            rightEnds.push_back(columns(line.substr(0, line.rfind(wideAmount) + wideAmount.size())));
+            middles.push_back(2 * columns(line.substr(0, line.find(wideAmount))) + columns(wideAmount));
+        }
+    }
+    ASSERT_EQ(rightEnds.size(), std::size(rows)) << ToUtf8(page);
+    for (std::size_t row = 1; row < rightEnds.size(); ++row)
+    {
+        EXPECT_EQ(rightEnds[row], rightEnds[0]) << rows[row].second;
+        EXPECT_NEAR(double(middles[row]), double(middles[0]), 1) << rows[row].second << " centred";
+    }
 }
 
 TEST_F(TTYExport, NamesItsOwnFileOnlyForAQuietExportToAFile)

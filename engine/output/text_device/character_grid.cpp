@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -9,11 +10,24 @@ namespace
 /// The most columns a line may grow to, for text that runs off the page's right edge.
 constexpr std::size_t kLongestLine = 4096;
 constexpr std::size_t kMostLines = 1000;
+
+/// Whether the character takes two columns of a terminal or a fixed-pitch printer.
+bool IsWideCharacter(char32_t point)
+{
+    // The wide and full-width blocks of East Asian scripts and symbols.
+    constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
+        {0x1100, 0x115F}, {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+        {0xA000, 0xA4CF}, {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},
+        {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
+    };
+    return std::ranges::any_of(kWideRanges,
+                               [point](const auto& range) { return point >= range.first && point <= range.second; });
+}
 } // namespace
 
-char16_t MakePrintable(char16_t unit)
+char32_t MakePrintable(char32_t point)
 {
-    return unit < 0x20 || (unit >= 0x7F && unit < 0xA0) ? u' ' : unit;
+    return point < 0x20 || (point >= 0x7F && point < 0xA0) ? u' ' : point;
 }
 
 void CCharacterGrid::BeginPage(double, double height)
@@ -25,31 +39,41 @@ void CCharacterGrid::BeginPage(double, double height)
 
 CTextMetrics CCharacterGrid::MeasureText(const CFontSpec&, CStringView text)
 {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++characters)
-        NextCodePoint(text, at);
-    return {double(characters) * kColumnWidth, kLineHeight * 0.8, kLineHeight * 0.2};
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < text.size();)
+        columns += IsWideCharacter(NextCodePoint(text, at)) ? 2 : 1;
+    return {double(columns) * kColumnWidth, kLineHeight * 0.8, kLineHeight * 0.2};
 }
 
 void CCharacterGrid::DrawText(const CTextRun& run)
 {
     if (m_lines.empty())
         return;
-    // The line whose cell holds the text's baseline.
+    const bool bold = run.font.weight >= 600;
+    CGridLine text;
+    for (std::size_t at = 0; at < run.text.size();)
+    {
+        const char32_t point = MakePrintable(NextCodePoint(run.text, at));
+        text.push_back({point, bold, run.font.italic, run.font.underline});
+        if (IsWideCharacter(point))
+            text.push_back({CGridCell::kWideRightHalf, bold, run.font.italic, run.font.underline});
+    }
+    while (!text.empty() && text.back().IsBlank())
+        text.pop_back();
+    if (text.empty())
+        return;
+
+    // The line whose cell holds the text's baseline; the columns from the point that placed the text.
     const double top = run.origin.y - kLineHeight * 0.8;
-    const double row = std::round(top / kLineHeight), column = std::round(run.origin.x / kColumnWidth);
+    const double columns = double(text.size()) * kColumnWidth;
+    const double left = run.anchor == CTextRun::Anchor::End      ? run.origin.x + run.width - columns
+                        : run.anchor == CTextRun::Anchor::Middle ? run.origin.x + (run.width - columns) / 2
+                                                                 : run.origin.x;
+    const double row = std::round(top / kLineHeight), column = std::round(left / kColumnWidth);
     if (!std::isfinite(row) || !std::isfinite(column))
         return;
     const std::size_t lineIndex = std::size_t(std::clamp(row, 0.0, double(m_lines.size() - 1)));
     CGridLine& line = m_lines[lineIndex];
-
-    CString text;
-    for (const char16_t unit : run.text)
-        text += MakePrintable(unit);
-    while (!text.empty() && text.back() == u' ')
-        text.pop_back();
-    if (text.empty())
-        return;
 
     std::size_t start = std::size_t(std::clamp(column, 0.0, double(kLongestLine)));
     const auto isTaken = [&](std::size_t at) { return at < line.size() && !line[at].IsBlank(); };
@@ -70,7 +94,5 @@ void CCharacterGrid::DrawText(const CTextRun& run)
         return;
     if (line.size() < start + text.size())
         line.resize(start + text.size());
-    const bool bold = run.font.weight >= 600;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        line[start + i] = {text[i], bold, run.font.italic, run.font.underline};
+    std::ranges::copy(text, line.begin() + std::ptrdiff_t(start));
 }

@@ -5,7 +5,10 @@
 
 struct CGridCell
 {
-    char16_t character = u' ';
+    /// The second column of a wide character holds none of its own.
+    static constexpr char32_t kWideRightHalf = 0;
+
+    char32_t character = u' ';
     bool bold = false, italic = false, underline = false;
 
     bool IsBlank() const { return character == u' '; }
@@ -26,9 +29,10 @@ public:
     void SetClip(std::span<const CMetaPath>) override {}
     void Fill(const CMetaPath&, const CFillStyle&) override {}
     void Stroke(const CMetaPath&, const CStrokeStyle&) override {}
-    /// A character takes one column, whatever its font.
+    /// A character takes one column, whatever its font; an East Asian wide character takes two.
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
-    /// A text never covers another: where it would, it moves right, past the other and a blank.
+    /// A text keeps the point by which it was placed, its start, middle or end, so that aligned texts stay
+    /// aligned. It never covers another: where it would, it moves right, past the other and a blank.
     void DrawText(const CTextRun& run) override;
     void DrawImage(const CMetaImage&, const CAffine&) override {}
     void EndPage() override {}
@@ -42,4 +46,4 @@ private:
 };
 
 /// Control characters are the printer's commands: a text never carries one there.
-char16_t MakePrintable(char16_t unit);
+char32_t MakePrintable(char32_t point);

@@ -60,11 +60,21 @@ std::string RenderLine(Emulation emulation, const CGridLine& line)
     std::size_t length = line.size();
     while (length > 0 && line[length - 1].IsBlank() && !line[length - 1].underline)
         --length;
+    // Where the code page has no wide characters, a wide character's stand-in takes one column: a blank keeps the
+    // second.
+    const bool showsWide = emulation == Emulation::PlainUnicode || emulation == Emulation::PlainUTF8;
+    const auto append = [showsWide](CString& text, char32_t character)
+    {
+        if (character != CGridCell::kWideRightHalf)
+            AppendCodePoint(text, character);
+        else if (!showsWide)
+            text += u' ';
+    };
     if (emulation != Emulation::EscP)
     {
         CString text;
         for (std::size_t i = 0; i < length; ++i)
-            text += line[i].character;
+            append(text, line[i].character);
         return Encode(emulation, text);
     }
     std::string bytes;
@@ -79,7 +89,7 @@ std::string RenderLine(Emulation emulation, const CGridLine& line)
             bytes += StyleChange(style, line[i]);
             style = line[i];
         }
-        run += line[i].character;
+        append(run, line[i].character);
     }
     return bytes + Encode(emulation, run) + StyleChange(style, {});
 }

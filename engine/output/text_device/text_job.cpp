@@ -105,7 +105,7 @@ std::int32_t OutTextJobRenderPage(HTEXTJOB job, HENHMETAFILE page, IStream* stre
         else
             WriteWholeFile(target.path, {AsBytes(bytes)});
         ++job->pagesWritten;
-        job->files[stream] = GetFullPathName(target.path);
+        job->files[stream] = target.path;
         return 0;
     }
     catch (const std::exception&)

@@ -135,6 +135,7 @@ public:
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
     void DrawText(const CTextRun& run) override;
     void DrawImage(const CMetaImage& image, const CAffine& placement) override;
+    void AddLink(const std::array<double, 4>& area, CStringView address) override;
     void EndPage() override;
     void Finish() override;
 
@@ -347,6 +348,18 @@ CTextMetrics CXpsWriter::MeasureText(const CFontSpec& font, CStringView text)
 void CXpsWriter::DrawText(const CTextRun& run)
 {
     WriteGlyphs(run, run.GetStretch(m_glyphCache.Measure(run.font, run.text).width));
+}
+
+void CXpsWriter::AddLink(const std::array<double, 4>& area, CStringView address)
+{
+    CMetaPath box;
+    box.AddRectangle({area[0], area[1]}, {area[2], area[3]});
+    // A transparent fill still catches the pointer; no fill at all would not.
+    Page()
+        .Element("Path")
+        .Attribute("Data", Geometry(box))
+        .Attribute("Fill", Color(kBlack, 0))
+        .Attribute("FixedPage.NavigateUri", ToUtf8(address));
 }
 
 void CXpsWriter::DrawImage(const CMetaImage& image, const CAffine& placement)
