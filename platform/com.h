@@ -118,7 +118,8 @@ public:
         return result;
     }
 
-    Interface* Get() const { return m_pObject; }
+    // The analyser cannot follow an atomic count and takes every Release for the last one.
+    Interface* Get() const { return m_pObject; } // NOLINT(clang-analyzer-cplusplus.NewDelete)
     Interface* operator->() const { return m_pObject; }
     Interface& operator*() const { return *m_pObject; }
     explicit operator bool() const { return m_pObject != nullptr; }

@@ -1,6 +1,7 @@
 #include "components/metafile/hatch_lines.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -31,8 +32,12 @@ void AddLines(CMetaPath& lines, CDirection direction, double left, double top, d
                             : direction == CDirection::Vertical ? std::pair{left, right}
                             : direction == CDirection::Falling  ? std::pair{left - bottom, right - top}
                                                                 : std::pair{left + top, right + bottom};
-    for (double at = std::floor(from / kHatchSpacing) * kHatchSpacing; at <= to; at += kHatchSpacing)
+    // Counted in whole steps, so that every shape puts its lines at exactly the same places.
+    const auto first = static_cast<std::int64_t>(std::floor(from / kHatchSpacing));
+    const auto last = static_cast<std::int64_t>(std::floor(to / kHatchSpacing));
+    for (std::int64_t step = first; step <= last; ++step)
     {
+        const double at = static_cast<double>(step) * kHatchSpacing;
         switch (direction)
         {
         case CDirection::Horizontal:

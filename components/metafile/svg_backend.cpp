@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 /// A length with at most three decimals and no trailing zeros.
 void AppendNumber(std::string& out, double value)
@@ -343,7 +343,7 @@ private:
     /// A hatch as a pattern of lines eight pixels of a 96 dpi screen apart.
     std::string HatchPattern(const CFillStyle& style)
     {
-        const std::string id = NewId("h");
+        std::string id = NewId("h");
         std::string lines;
         const std::string stroke = "\" stroke=\"" + Color(style.color) + "\" stroke-width=\"0.265\"/>";
         const std::string s = std::to_string(kHatchSpacing);
@@ -378,7 +378,7 @@ private:
 
     std::string ImagePattern(const CFillStyle& style)
     {
-        const std::string id = NewId("p");
+        std::string id = NewId("p");
         std::string width, height;
         AppendNumber(width, style.pattern->width * style.patternPixel);
         AppendNumber(height, style.pattern->height * style.patternPixel);

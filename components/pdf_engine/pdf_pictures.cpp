@@ -4,12 +4,13 @@
 #include "components/pdf_engine/jpeg_encoder.h"
 
 #include <cairo.h>
+#include <tuple>
 #include <zlib.h>
 
 namespace
 {
 /// Pictures smaller than this stay lossless: icons and rules gain nothing from JPEG.
-constexpr std::int64_t kSmallestJpegPicture = 64 * 64;
+constexpr std::int64_t kSmallestJpegPicture = std::int64_t{64} * 64;
 
 /// What the picture takes compressed without loss, as quickly as zlib can tell.
 std::size_t EstimateLosslessSize(const CMetaImage& image)
@@ -59,11 +60,11 @@ cairo_surface_t* CPdfPictures::CreateSurface(const CMetaImage& image)
         auto holder = std::make_unique<std::shared_ptr<const CByteArray>>(known->second);
         if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, known->second->data(), known->second->size(),
                                         FreeSharedBytes, holder.get()) == CAIRO_STATUS_SUCCESS)
-            holder.release();
+            std::ignore = holder.release();
     }
     auto name = std::make_unique<CByteArray>(identity.begin(), identity.end());
     if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, name->data(), name->size(), FreeBytes,
                                     name.get()) == CAIRO_STATUS_SUCCESS)
-        name.release();
+        std::ignore = name.release();
     return surface;
 }

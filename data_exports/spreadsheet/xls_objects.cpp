@@ -72,7 +72,7 @@ void CXLSRvObject::Place(Item item)
 
 void CXLSRvObject::Place(RectRecord frame)
 {
-    Place<RectRecord>(std::move(frame));
+    Place<RectRecord>(frame);
 }
 
 template void CXLSRvObject::Place(TextItem item);
@@ -181,7 +181,7 @@ void CXLSRvLine::WriteItems()
                                        : LineOrientation::Other;
     line.color = static_cast<std::int32_t>(m_colorFG);
     line.width = WidthClass(width);
-    Place(std::move(line));
+    Place(line);
 }
 
 CXLSRvRectangle::CXLSRvRectangle(CExportTypeXLS& owner, const CPropertyNode& node, bool inCell)
@@ -211,5 +211,5 @@ void CXLSRvRectangle::WriteItems()
     }
     if (m_bFill)
         FillFrame(frame, m_colorBG);
-    Place(std::move(frame));
+    Place(frame);
 }

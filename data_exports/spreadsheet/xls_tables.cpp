@@ -35,7 +35,7 @@ void CXLSRvTableCell::WriteItems()
         if (m_bFill || isStriped)
             FillFrame(frame, m_bFill ? m_colorBG : m_line.m_colorBG);
         m_frameSides.CopyTo(frame);
-        Place(std::move(frame));
+        Place(frame);
     }
     if (m_pContent)
     {
@@ -110,7 +110,7 @@ void CXLSRvTable::WriteItems()
     {
         RectRecord frame = MakeFrame(GetRect(RvSection::Standard, u"Rect.SCM"));
         FillFrame(frame, m_colorBG);
-        Place(std::move(frame));
+        Place(frame);
     }
     for (const auto& line : m_listLines)
     {

@@ -117,7 +117,7 @@ void CXLSRvText::WriteItems()
         if (m_bFill)
             FillFrame(frame, m_colorBG);
         m_frameSides.CopyTo(frame);
-        Place(std::move(frame));
+        Place(frame);
     }
     for (const auto& paragraph : m_listParagraphs)
     {

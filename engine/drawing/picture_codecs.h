@@ -15,7 +15,7 @@ CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality);
 
 /// A packed device-independent bitmap: info header, colour table, bits. 1, 4, 8, 24 or 32 bits per pixel; any
 /// other depth counts as 24. 8 bits take a palette of the picture's own colours, 4 bits the 16 standard ones.
-CByteArray EncodeDib(const CMetaImage& image, double resolution, int bitsPerPixel);
+CByteArray EncodeDib(const CMetaImage& image, double resolution, int bits);
 
 /// A bitmap file's packed bitmap, or a PNG or JPEG picture, and the colour depth that it was stored with.
 struct CDecodedPicture

@@ -55,4 +55,4 @@ struct CIndexedImage
 
 /// The pixels over white on a palette: black and white for 1 bit, the 16 standard colours for 4 bits, and 256 of
 /// the picture's own colours for 8 bits.
-CIndexedImage Quantise(const CMetaImage& image, int bitsPerPixel);
+CIndexedImage Quantise(const CMetaImage& image, int bits);
