@@ -222,14 +222,15 @@ int CExportTypePDF::OnEndExporting()
             if (m_nLastError != ExportError::None)
                 return kStepFailed;
             CString output = m_sOutputFile;
-            if (!SignIfAsked(output))
-                return kStepFailed;
+            // The invoice goes in before the signature: embedding it afterwards would change what was signed.
             bool delivered = true;
             if (IsZUGFeRDAsked() && m_options.IsOn(Key::PDFAMode) && !UseZUGFeRD(m_options, output))
             {
                 DoSetLastError(ExportError::StepFailed, 0, u"");
                 delivered = false;
             }
+            if (!SignIfAsked(output))
+                return kStepFailed;
             return Deliver(kDelivery, output) == kStepDone && delivered ? kStepDone : kStepFailed;
         });
 }

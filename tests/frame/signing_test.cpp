@@ -301,6 +301,39 @@ TEST_F(Signing, PDFExporterSignsItsFinishedFileInPlace)
     EXPECT_THAT(Read("out/r.pdf"), testing::StartsWith("signed pdfs\n%PDF-"));
 }
 
+TEST_F(Signing, PDFExporterSignsTheInvoiceItEmbedded)
+{
+    Install(kDigiSeal);
+    // The invoice converter copies the PDF and notes its run among the product's calls.
+    const std::string converter = Write("convert", R"(#!/bin/sh
+while [ $# -gt 0 ]; do
+  case $1 in
+    -inpdf) in=$2 ;;
+    -outpdf) out=$2 ;;
+  esac
+  shift
+done
+cat "$in" > "$out"
+printf '%%converted\n' >> "$out"
+echo 'convert()' >> "$RAVORA_SIGNING_LOG"
+)");
+    fs::permissions(converter, fs::perms::owner_all);
+    SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\digiSeal]\ndigiSeal=installed\n"
+                "[HKEY_LOCAL_MACHINE\\Software\\SignCubes]\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment]\nCurrentVersion=1.8\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8]\nJavaHome=" +
+                Path("java") + "\n");
+    const std::string invoice = Write("invoice.xml", "<rsm:CrossIndustryInvoice/>");
+    UseFormat("PDF");
+    m_sFile = "r.pdf";
+    ASSERT_THAT(ExportSigned(1, "pdf", {{"PDF.ZUGFeRDXmlPath", invoice}, {"PDF.ZUGFeRDModulePath", converter}}),
+                Succeeds());
+    // Signed last, so that the signature covers the embedded invoice.
+    EXPECT_THAT(Calls(), ElementsAre("convert()", "digiSealAPIAcquireSilentContext()",
+                                     testing::StartsWith("digiSealAPISign(r.pdf, "), "digiSealAPIFreeContext()"));
+    EXPECT_THAT(Read("out/r.pdf"), testing::StartsWith("signed pdfs\n%PDF-"));
+}
+
 /// Signing as the PDF and picture exporters do, through exporters that only sign.
 class OtherExportersSigning : public Signing
 {
