@@ -1,5 +1,6 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
+#include "tests/support/invoice_converter.h"
 
 #include <fstream>
 
@@ -304,19 +305,7 @@ TEST_F(Signing, PDFExporterSignsItsFinishedFileInPlace)
 TEST_F(Signing, PDFExporterSignsTheInvoiceItEmbedded)
 {
     Install(kDigiSeal);
-    // The invoice converter copies the PDF and notes its run among the product's calls.
-    const std::string converter = Write("convert", R"(#!/bin/sh
-while [ $# -gt 0 ]; do
-  case $1 in
-    -inpdf) in=$2 ;;
-    -outpdf) out=$2 ;;
-  esac
-  shift
-done
-cat "$in" > "$out"
-printf '%%converted\n' >> "$out"
-echo 'convert()' >> "$RAVORA_SIGNING_LOG"
-)");
+    const std::string converter = Write("convert", kInvoiceConverter);
     fs::permissions(converter, fs::perms::owner_all);
     SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\digiSeal]\ndigiSeal=installed\n"
                 "[HKEY_LOCAL_MACHINE\\Software\\SignCubes]\n"

@@ -1,23 +1,11 @@
 #include "tests/page_exports/page_pictures.h"
 #include "tests/support/export_test.h"
+#include "tests/support/invoice_converter.h"
 
 using testing::HasSubstr;
 
 namespace
 {
-/// Copies the PDF to the output with a comment of its own at the end, and notes its arguments, one a line.
-constexpr const char* kConverter = R"(#!/bin/sh
-printf '%s\n' "$@" > "$(dirname "$0")/arguments.txt"
-while [ $# -gt 0 ]; do
-  case $1 in
-    -inpdf) in=$2 ;;
-    -outpdf) out=$2 ;;
-  esac
-  shift
-done
-cat "$in" > "$out"
-printf '%%converted\n' >> "$out"
-)";
 
 class ZUGFeRDConverter : public CExportTest
 {
@@ -37,7 +25,7 @@ protected:
 
     void RegisterJava(const std::string& key, const std::string& version)
     {
-        Program("java home/bin/java", kConverter);
+        Program("java home/bin/java", kInvoiceConverter);
         SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\" + key + "JavaSoft\\Java Runtime Environment]\nCurrentVersion=" +
                     version + "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\" + key + "JavaSoft\\Java Runtime Environment\\" +
                     version + "]\nJavaHome=" + Path("java home") + "\n");
@@ -56,7 +44,7 @@ protected:
 TEST_F(ZUGFeRDConverter, ReplacesThePDFByWhatAProgramWrote)
 {
     RegisterJava("", "1.8");
-    const std::string converter = Program("conv \"tools\"/convert", kConverter);
+    const std::string converter = Program("conv \"tools\"/convert", kInvoiceConverter);
     ASSERT_THAT(ExportWith(converter), Succeeds());
     EXPECT_THAT(Read("out/r.pdf"), testing::EndsWith("%converted\n"));
     EXPECT_EQ(RunCommand({"qpdf", "--check", "out/r.pdf"}).status, 0);
