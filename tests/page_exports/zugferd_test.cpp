@@ -6,7 +6,6 @@ using testing::HasSubstr;
 
 namespace
 {
-
 class ZUGFeRDConverter : public CExportTest
 {
 protected:
