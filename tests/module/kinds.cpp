@@ -40,7 +40,10 @@ const std::vector<CKind>& AllKinds()
         {.format = "PICTURE_PNG", .extension = "png", .fullDisk = 0},
         {.format = "TXT_LAYOUT", .extension = "txt", .savedKey = "TXT.SeparatorChar", .savedValue = "|"},
         {.format = "JQM", .extension = "htm"},
-        {.format = "DOCX", .extension = "docx", .withoutPages = EmptyDocument},
+        {.format = "DOCX",
+         .extension = "docx",
+         .repeat = Stamped, // each part of the package carries the time it was written
+         .withoutPages = EmptyDocument},
         {.format = "SVG", .extension = "svg"},
         {.format = "PPTX", .extension = "pptx", .repeat = Stamped, .withoutPages = EmptyDocument},
         {.format = "HTML5", .extension = "htm", .repeat = Counted},
