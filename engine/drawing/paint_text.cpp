@@ -31,11 +31,10 @@ CLinkedText DropHyperlinkMarkup(CStringView text)
     constexpr CStringView kBegin = u"<!--begin:hyperlink=", kEnd = u"<!--end:hyperlink-->", kClose = u"-->";
     CLinkedText result;
     std::optional<CLink> open;
-    const CString lower = ToLower(text);
     std::size_t position = 0;
     while (position < text.size())
     {
-        const std::size_t begin = lower.find(kBegin, position), end = lower.find(kEnd, position);
+        const std::size_t begin = FindNoCase(text, kBegin, position), end = FindNoCase(text, kEnd, position);
         const std::size_t next = std::min(begin, end);
         result.text += text.substr(position, next - position);
         if (next == CStringView::npos)
@@ -49,7 +48,7 @@ CLinkedText DropHyperlinkMarkup(CStringView text)
         }
         else
         {
-            const std::size_t close = lower.find(kClose, begin + kBegin.size());
+            const std::size_t close = FindNoCase(text, kClose, begin + kBegin.size());
             position = close == CString::npos ? text.size() : close + kClose.size();
             CStringView address = text.substr(begin + kBegin.size(), position - kClose.size() - begin - kBegin.size());
             if (address.size() >= 2 && address.front() == u'"' && address.back() == u'"')
