@@ -43,6 +43,10 @@ inline char32_t NextCodePoint(CStringView text, std::size_t& position)
 
 void AppendCodePoint(CString& text, char32_t codePoint);
 
+/// Whether the character takes two columns of a terminal or a fixed-pitch printer, or two character widths of a
+/// spreadsheet column: the wide and full-width blocks of East Asian scripts and symbols.
+bool IsWideCharacter(char32_t point);
+
 /// Letter case is that of ASCII: these serve keys, extensions and keywords.
 bool EqualsNoCase(CStringView a, CStringView b);
 CString ToLower(CStringView text);

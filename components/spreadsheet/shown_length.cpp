@@ -1,6 +1,7 @@
 #include "components/spreadsheet/shown_length.h"
 
 #include "platform/format.h"
+#include "platform/text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,16 +10,6 @@
 namespace
 {
 constexpr int kMostDecimals = 30;
-
-/// Hangul, the CJK ideographs, kana and their punctuation, and the full-width forms. The ideographs beyond the
-/// first plane take two code units, which counts them as wide already.
-bool IsWide(char16_t unit)
-{
-    return (unit >= 0x1100 && unit <= 0x115F) || (unit >= 0x2E80 && unit <= 0xA4CF) ||
-           (unit >= 0xAC00 && unit <= 0xD7A3) || (unit >= 0xF900 && unit <= 0xFAFF) ||
-           (unit >= 0xFE30 && unit <= 0xFE4F) || (unit >= 0xFF00 && unit <= 0xFF60) ||
-           (unit >= 0xFFE0 && unit <= 0xFFE6);
-}
 
 bool IsDateLetter(char16_t unit)
 {
@@ -115,7 +106,8 @@ std::size_t GetShownNumberLength(double number, CStringView formatCode)
 std::size_t GetShownTextLength(CStringView line)
 {
     std::size_t length = 0;
+    // By code unit: a character beyond the first plane takes two, which counts it as wide already.
     for (const char16_t unit : line)
-        length += IsWide(unit) ? 2 : 1;
+        length += IsWideCharacter(unit) ? 2 : 1;
     return length;
 }

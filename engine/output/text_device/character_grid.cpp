@@ -11,18 +11,6 @@ namespace
 constexpr std::size_t kLongestLine = 4096;
 constexpr std::size_t kMostLines = 1000;
 
-/// Whether the character takes two columns of a terminal or a fixed-pitch printer.
-bool IsWideCharacter(char32_t point)
-{
-    // The wide and full-width blocks of East Asian scripts and symbols.
-    constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
-        {0x1100, 0x115F}, {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
-        {0xA000, 0xA4CF}, {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},
-        {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
-    };
-    return std::ranges::any_of(kWideRanges,
-                               [point](const auto& range) { return point >= range.first && point <= range.second; });
-}
 } // namespace
 
 char32_t MakePrintable(char32_t point)
