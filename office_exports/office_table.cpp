@@ -131,16 +131,20 @@ std::size_t COfficeTableCell::SendVerticalContinuation(const RectRecord& built)
     return m_table.FindColumn(span.rect.right);
 }
 
-void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
+std::optional<std::pair<std::size_t, std::size_t>> COfficeTableCell::FindColumns() const
+{
+    // A cell without width, or one that starts at the grid's last boundary (a covered text beside the cell that
+    // spans over it), has no column of its own to stand in.
+    const std::size_t first = m_table.FindColumn(m_rect.left);
+    if (m_rect.Width() <= 0 || first >= m_table.GetColumnCount())
+        return std::nullopt;
+    return std::pair{first, std::max(m_table.FindColumn(m_rect.right), first + 1)};
+}
+
+bool COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
 {
     COfficeExporter& owner = m_table.GetOffice();
-    const auto& edges = m_table.GetGrid().X();
-    const std::size_t first = m_table.FindColumn(m_rect.left);
-    const std::size_t end = std::max(m_table.FindColumn(m_rect.right), first + 1);
-    const bool mergesColumns = m_table.Rules().mergesColumns;
-
-    RectRecord record = MakeCellRecord(edges[first], edges[mergesColumns ? first + 1 : end],
-                                       static_cast<double>(m_rect.top), static_cast<double>(m_rect.bottom));
+    RectRecord record = MakeCellRecord(0, 0, static_cast<double>(m_rect.top), static_cast<double>(m_rect.bottom));
     if (m_bPattern)
     {
         record.fillType = kSolidFill;
@@ -150,9 +154,15 @@ void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
 
     // The columns that a merge from above covers need no placeholders.
     const std::size_t covered = m_table.IsCrosstab() ? SendVerticalContinuation(record) : 0;
-    if (!m_pContent || !owner.IsJobOpen())
-        return;
+    const auto columns = FindColumns();
+    if (!m_pContent || !owner.IsJobOpen() || !columns)
+        return false;
 
+    const auto [first, end] = *columns;
+    const auto& edges = m_table.GetGrid().X();
+    const bool mergesColumns = m_table.Rules().mergesColumns;
+    record.left = edges[first];
+    record.right = edges[mergesColumns ? first + 1 : end];
     if (isFirst && first > covered)
         SendPlaceholders(covered, first, row, m_sides[kLeft].present ? &m_sides[kLeft] : nullptr);
     const std::size_t span = end - first;
@@ -180,6 +190,7 @@ void COfficeTableCell::Write(const CRect& row, bool isFirst, bool isGantt)
             owner.SendCell(m_table.GetHandle(), merged);
             owner.SendDummyToCell();
         }
+    return true;
 }
 
 COfficeTableLine::COfficeTableLine(COfficeTable& table, const CPropertyNode& node, int rowNumber)
@@ -318,8 +329,7 @@ void COfficeTableLine::SendCells(const CRect& row, std::int64_t& lastRight, std:
     {
         COfficeTableCell& cell = *m_cells[i];
         cell.CutToFirstRow();
-        cell.Write(row, i == 0, isGantt);
-        if (cell.HasContent())
+        if (cell.Write(row, i == 0, isGantt))
         {
             lastRight = cell.GetRect().right;
             lowestBottom = std::max(lowestBottom, cell.GetRect().bottom);

@@ -25,13 +25,16 @@ public:
     /// A cell over several rows of a crosstab keeps only its first here; the rows below continue it.
     void CutToFirstRow();
 
-    /// Sends the cell into the row that is open, with the placeholders and merges before and after it.
-    void Write(const CRect& row, bool isFirst, bool isGantt);
+    /// Sends the cell into the row that is open, with the placeholders and merges before and after it; answers
+    /// whether it took a place in the row.
+    bool Write(const CRect& row, bool isFirst, bool isGantt);
 
     /// Empty cells over the grid columns from `firstColumn` to before `endColumn`; the first takes `left`.
     void SendPlaceholders(std::size_t firstColumn, std::size_t endColumn, const CRect& row, const CCellSide* left);
 
 private:
+    /// The first grid column that the cell takes and the one after its last; none when it takes no column.
+    std::optional<std::pair<std::size_t, std::size_t>> FindColumns() const;
     void FillSides(RectRecord& record) const;
     /// Answers the column after the merged cell that it sends, else 0.
     std::size_t SendVerticalContinuation(const RectRecord& built);

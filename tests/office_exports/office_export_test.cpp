@@ -112,6 +112,48 @@ TEST_F(OfficeExport, PutsACellAtThePageEdgeIntoTheGrid)
     EXPECT_EQ(DocxTables(Path("out/r.docx")), "[[\"Left\", \"Right\"]]\n");
 }
 
+TEST_F(OfficeExport, KeepsEveryCellOfATableInsideItsGrid)
+{
+    const auto line = [](double top, const std::vector<std::string>& cells)
+    {
+        std::string json =
+            R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, top, 110, top + 6}) + R"(, "Cell": [)";
+        for (const std::string& cell : cells)
+            json += (&cell == &cells.front() ? "" : ",") + cell;
+        return json + "]}";
+    };
+    const std::string shown = R"("Visible": true)";
+    // B spans to the table's right edge over a covered text whose left edge lies on no boundary; a cell without
+    // width stands at that edge.
+    const std::string first = line(40, {TextJson("A", {20, 40, 50, 46}, shown),
+                                        TextJson("B", {50, 40, 110, 46}, shown + R"(, "Span.Horizontal": 2)"),
+                                        TextJson("covered", {90, 40, 110, 46}, R"("Visible": false)"),
+                                        TextJson("none", {110, 40, 110, 46}, shown)});
+    const std::string second = line(46, {TextJson("C", {20, 46, 50, 52}, shown), TextJson("D", {50, 46, 80, 52}, shown),
+                                         TextJson("E", {80, 46, 110, 52}, shown)});
+    const std::string report = ReportJson(
+        {PageJson({ObjectJson(ObjectType::Table, {20, 40, 110, 52}, R"("Line": [)" + first + "," + second + "]")})});
+
+    UseFormat("DOCX");
+    ASSERT_THAT(Export(report, "r.docx"), Succeeds());
+    EXPECT_EQ(DocxTables(Path("out/r.docx")), R"([["A", "B", "B"], ["C", "D", "E"]])"
+                                              "\n");
+
+    UseFormat("PPTX");
+    ASSERT_THAT(Export(report, "r.pptx"), Succeeds());
+    EXPECT_EQ(Python(R"(
+import sys, zipfile
+from lxml import etree
+root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('ppt/slides/slide1.xml'))
+print(len(root.findall('.//{*}gridCol')))
+for row in root.iter('{*}tr'):
+    print(' '.join((cell.get('gridSpan') or cell.get('hMerge') and 'merged' or '1') + ':' + ''.join(cell.itertext())
+                   for cell in row.iter('{*}tc')))
+)",
+                     {Path("out/r.pptx")}),
+              "3\n1:A 2:B merged:\n1:C 1:D 1:E\n");
+}
+
 TEST_F(OfficeExport, StartsTheGridsOfTablesAfreshWithEachExport)
 {
     UseFormat("DOCX");
