@@ -17,6 +17,21 @@ Emu SaturatedEmu(double emu)
 constexpr std::u16string_view kLinkStart = u"<!--begin:hyperlink=\"";
 constexpr std::u16string_view kLinkAddressEnd = u"\"-->";
 constexpr std::u16string_view kLinkEnd = u"<!--end:hyperlink-->";
+
+/// Texts from outside end their lines in CR LF, CR or LF alike; each is one line feed.
+std::u16string WithLineFeeds(std::u16string_view text)
+{
+    std::u16string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != u'\r')
+            result += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != u'\n')
+            result += u'\n';
+    }
+    return result;
+}
 } // namespace
 
 Emu MmToEmu(double mm)
@@ -127,8 +142,10 @@ bool IsPlaceholder(const TextItem& item)
     return item.value.View() == u"dummy" && item.fontFace.View() == u"Arial";
 }
 
-void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view text, const CRunFormat& format)
+void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view markedUp, const CRunFormat& format)
 {
+    const std::u16string lines = WithLineFeeds(markedUp);
+    std::u16string_view text = lines;
     while (!text.empty())
     {
         const std::size_t start = text.find(kLinkStart);

@@ -154,6 +154,38 @@ for row in root.iter('{*}tr'):
               "3\n1:A 2:B merged:\n1:C 1:D 1:E\n");
 }
 
+TEST_F(OfficeExport, BreaksLinesAtCarriageReturnsAndLineFeedsAlike)
+{
+    const std::string shown = R"("Visible": true)";
+    const std::string line = R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, 40, 80, 52}) +
+                             R"(, "Cell": [)" + TextJson("one\rtwo", {20, 40, 50, 52}, shown) + "," +
+                             TextJson("three\r\nfour", {50, 40, 80, 52}, shown) + "]}";
+    const std::string report =
+        ReportJson({PageJson({TextJson("five\rsix\n\rseven", {20, 10, 100, 30}),
+                              ObjectJson(ObjectType::Table, {20, 40, 80, 52}, R"("Line": [)" + line + "]")})});
+    // Each paragraph, its line breaks written as "|".
+    const std::string paragraphs = R"(
+import sys, zipfile
+from lxml import etree
+package = zipfile.ZipFile(sys.argv[1])
+part = [name for name in package.namelist() if name in ('word/document.xml', 'ppt/slides/slide1.xml')][0]
+for paragraph in etree.fromstring(package.read(part)).iter('{*}p'):
+    text = ''.join('|' if node.tag.endswith('}br') else node.text or '' for node in paragraph.iter('{*}t', '{*}br')
+                   if next(node.iterancestors('{*}p')) is paragraph)
+    if text:
+        print(text)
+)";
+    for (const std::string format : {"DOCX", "PPTX"})
+    {
+        UseFormat(format);
+        const std::string file = Path("out/r." + format);
+        ASSERT_THAT(Export(report, "r." + format), Succeeds()) << format;
+        EXPECT_EQ(Python(paragraphs, {file}), "five|six||seven\none|two\nthree|four\n") << format;
+    }
+    // A carriage return inside a cell once made LibreOffice take the table apart into loose paragraphs.
+    EXPECT_EQ(LibreOfficeTables(Path("out/r.DOCX")), "one|two\tthree|four\n");
+}
+
 TEST_F(OfficeExport, StartsTheGridsOfTablesAfreshWithEachExport)
 {
     UseFormat("DOCX");

@@ -35,13 +35,35 @@ std::string COfficeExportTest::PackageParts(const std::string& file) const
     return Python("import sys, zipfile\nprint('\\n'.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))", {file});
 }
 
-CRendering COfficeExportTest::RenderWithLibreOffice(const std::string& file) const
+std::string COfficeExportTest::ConvertWithLibreOffice(const std::string& file, const std::string& format) const
 {
     const std::string folder = Path("rendered");
     OutputOf({"timeout", "300", "soffice", "-env:UserInstallation=file://" + Path("office-profile"), "--headless",
-              "--convert-to", "pdf", "--outdir", folder, file});
-    std::string pdf = std::filesystem::path(file).stem().string() + ".pdf";
-    pdf = folder + "/" + pdf;
+              "--convert-to", format, "--outdir", folder, file});
+    return folder + "/" + std::filesystem::path(file).stem().string() + "." + format;
+}
+
+std::string COfficeExportTest::LibreOfficeTables(const std::string& file) const
+{
+    return Python(R"(
+import sys, zipfile
+from lxml import etree
+text = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'
+def spell(node):
+    out = node.text or '' if node.tag != text + 'line-break' else '|'
+    for child in node:
+        out += spell(child) + (child.tail or '')
+    return out
+root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('content.xml'))
+for row in root.iter('{*}table-row'):
+    print('\t'.join('|'.join(spell(p) for p in cell.iter(text + 'p')) for cell in row.iter('{*}table-cell')))
+)",
+                  {ConvertWithLibreOffice(file, "odt")});
+}
+
+CRendering COfficeExportTest::RenderWithLibreOffice(const std::string& file) const
+{
+    const std::string pdf = ConvertWithLibreOffice(file, "pdf");
     CRendering rendering;
     const std::string info = OutputOf({"pdfinfo", pdf});
     const std::size_t pages = info.find("Pages:");

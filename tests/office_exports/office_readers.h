@@ -23,4 +23,12 @@ protected:
 
     /// What LibreOffice shows: the file converted to PDF, its pages counted and its text extracted.
     CRendering RenderWithLibreOffice(const std::string& file) const;
+
+    /// The tables as LibreOffice reads them: a line per row, its cells' texts separated by tabs, each line break of
+    /// a cell written as "|".
+    std::string LibreOfficeTables(const std::string& file) const;
+
+private:
+    /// Converts the file with LibreOffice into the folder "rendered"; answers the new file's path.
+    std::string ConvertWithLibreOffice(const std::string& file, const std::string& format) const;
 };
