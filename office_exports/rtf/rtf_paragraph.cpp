@@ -40,7 +40,11 @@ CString CRTFParagraphFormat::Write(CStringView text) const
         out += u"\\intbl";
     if (nestingLevel > 1)
         AppendFormat(out, u"\\itap%d", nestingLevel);
-    out.append(u" ").append(text);
+    out += u' ';
+    if (linkTarget != 0)
+        out += WriteLinkField(linkTarget, text);
+    else
+        out += text;
     if (endsParagraph)
         out += uR"(\par\pard\plain)";
     return out;

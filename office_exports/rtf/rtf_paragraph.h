@@ -25,6 +25,10 @@ struct CRTFParagraphFormat
     bool endsParagraph = false;
     CStringView framePrefix = {};
 
+    /// The bookmark that the paragraph's text leads to, if any. The field holds the text alone: paragraph
+    /// keywords inside its group would end with it, and take the paragraph out of its table.
+    int linkTarget = 0;
+
     CString Write(CStringView text) const;
 };
 

@@ -188,14 +188,12 @@ std::optional<CRTFCellInfo> CRTFTable::WriteTableCell(const CPropertyNode& cell,
 std::optional<CString> CRTFTable::WriteContent(const CPropertyNode& cell, const CRowContext& row)
 {
     const CPropertyNode own(cell, kTypeDependentProperties);
-    const CRTFParagraphFormat place = ReadParagraphPlace(cell, m_nNestingLevel);
+    CRTFParagraphFormat place = ReadParagraphPlace(cell, m_nNestingLevel);
     switch (cell.GetInt(u"Type"))
     {
     case ObjectType::Text:
-    {
-        CString text = m_exporter.GetParagraphWriter().WriteCellText(own, place);
-        return row.linkTarget != 0 ? WriteLinkField(row.linkTarget, text) : std::move(text);
-    }
+        place.linkTarget = row.linkTarget;
+        return m_exporter.GetParagraphWriter().WriteCellText(own, place);
     case ObjectType::Barcode:
     case ObjectType::Drawing:
     case ObjectType::Extension:

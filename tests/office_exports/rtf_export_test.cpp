@@ -334,12 +334,47 @@ TEST_F(RTFExport, WritesTableRowsWithTheirCellsSpansAndGaps)
     EXPECT_EQ(Count(body, std::regex_replace(cellA, std::regex("%s"), "\\clvmrg")), 2);
     EXPECT_THAT(body, HasSubstr("\\clvertalt\\clcbpat4\\clcfpat4\\cellx3401 \\plain\\row\\pard"));
     EXPECT_THAT(body, HasSubstr("\\clvertalt\\clcbpat5\\clcfpat4\\clbghoriz\\cellx3401 \\plain\\row\\pard"));
-    EXPECT_THAT(body, HasSubstr("{}{\\field{\\*\\fldinst { HYPERLINK  \\\\l \"bid9\" }}{\\fldrslt {\\sb0\\sa0\\intbl "
-                                "\\f0\\fs20\\cf1 D}}}\n\r\\cell"));
+    EXPECT_THAT(body, HasSubstr("{}\\sb0\\sa0\\intbl {\\field{\\*\\fldinst { HYPERLINK  \\\\l \"bid9\" }}{\\fldrslt "
+                                "{\\f0\\fs20\\cf1 D}}}\n\r\\cell"));
     // The empty row writes nothing but takes its number; a visible cell without content is left out.
     EXPECT_THAT(body, HasSubstr("\\f0\\fs20\\cf1 E\n\r\\cell\\trowd\\irow4\\irowband4\\trrh-340\\trkeep\\trql"
                                 "\\trgaph0\\clvertalt\\cellx1587 \\plain\\row\\pard"));
     EXPECT_EQ(Count(body, "\\row\\pard"), 5);
+}
+
+TEST_F(RTFExport, KeepsTheRowsThatLinkToBookmarksInsideTheirTable)
+{
+    const std::string frame = R"(, "Frame": {"Top": {"Width.SCM": 300}, "Bottom": {"Width.SCM": 300},
+                                 "Left": {"Width.SCM": 300}, "Right": {"Width.SCM": 300}})";
+    const auto line = [&](double top, const std::string& name, const std::string& root = {})
+    {
+        return LineJson(top, top + 6, {CellJson(20, 50, name + "1", frame), CellJson(50, 80, name + "2¶more", frame)},
+                        root);
+    };
+    for (const char* positioned : {"0", "1"})
+    {
+        ExportObjects({TableOfLines({line(40, "A"), line(46, "B", R"(, "Link.TOC.Source": 9)"), line(52, "C")})},
+                      {{"UsePosFrame", positioned}});
+        ConvertToPDF("fodt");
+        // Each row as LibreOffice reads it: its cells' texts, "#" behind each cell that has borders.
+        EXPECT_EQ(Python(R"(
+import sys
+from lxml import etree
+root = etree.parse(sys.argv[1]).getroot()
+style, table = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}', '{urn:oasis:names:tc:opendocument:xmlns:table:1.0}'
+framed = set()
+for one in root.iter(style + 'style'):
+    cell = one.find(style + 'table-cell-properties')
+    if cell is not None and any(v != 'none' for k, v in cell.attrib.items() if '}border' in k):
+        framed.add(one.get(style + 'name'))
+for row in root.iter(table + 'table-row'):
+    print(' '.join('/'.join(''.join(p.itertext()) for p in cell.iter('{*}p')) +
+                   ('#' if cell.get(table + 'style-name') in framed else '') for cell in row.iter(table + 'table-cell')))
+)",
+                         {Path("out/r.fodt")}),
+                  "A1# A2/more#\nB1# B2/more#\nC1# C2/more#\n")
+            << positioned;
+    }
 }
 
 TEST_F(RTFExport, NestsTablesAndPicturesInCells)
