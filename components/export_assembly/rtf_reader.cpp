@@ -239,6 +239,13 @@ void CRtfParser::ApplySymbol(char symbol)
 void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int parameter)
 {
     FlushBytes();
+    if (word == "bin")
+    {
+        // Binary data is no text in any group; when it claims more than is left, it ends at the text's end.
+        if (hasParameter && parameter > 0)
+            m_nPosition = std::min(m_rtf.size(), m_nPosition + static_cast<std::size_t>(parameter));
+        return;
+    }
     const bool on = !hasParameter || parameter != 0;
     if (std::exchange(m_bNextDestinationSkipped, false) && m_state.destination == Destination::Text &&
         word != "fonttbl" && word != "colortbl")
@@ -269,10 +276,7 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
         }
     }
     else if (m_state.destination == Destination::Skipped)
-    {
-        if (word == "bin" && hasParameter && parameter > 0)
-            m_nPosition = std::min(m_rtf.size(), m_nPosition + static_cast<std::size_t>(parameter));
-    }
+        return; // what a skipped group says changes nothing of the text
     else if (word == "ansicpg" && hasParameter)
         m_nDocumentCodePage = parameter;
     else if (word == "par")

@@ -112,12 +112,21 @@ CString CRTFParagraphWriter::EncodeText(CStringView text) const
     constexpr CStringView kWrittenAsBytes = u"äöüßÄÖÜ";
     CString out;
     out.reserve(text.size());
-    for (const char16_t unit : text)
+    for (std::size_t at = 0; at < text.size(); ++at)
     {
+        const char16_t unit = text[at];
         if (unit == m_exporter.GetLineBreakCode())
             out += u"\r\n\\par ";
         else if (unit == m_exporter.GetTabCode())
             out += u' ';
+        else if (const std::size_t lineEnd = GetLineEndLength(text, at); lineEnd > 0)
+        {
+            // A line end that the text brings along breaks the line, as in the other office formats.
+            out += u"\\line ";
+            at += lineEnd - 1;
+        }
+        else if (IsControlCharacter(unit))
+            continue;
         else if (unit == u'\\' || unit == u'{' || unit == u'}')
             out.append({u'\\', unit});
         else if (unit < 0x80)

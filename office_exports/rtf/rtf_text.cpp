@@ -8,13 +8,30 @@ void AppendUnicodeEscape(CString& out, char16_t unit)
     AppendFormat(out, u"\\u%d?", static_cast<std::int16_t>(unit));
 }
 
+std::size_t GetLineEndLength(CStringView text, std::size_t at)
+{
+    if (text[at] == u'\n')
+        return 1;
+    if (text[at] != u'\r')
+        return 0;
+    return at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+}
+
 CString EncodeName(CStringView name)
 {
     CString escaped(name), encoded;
     EscapeRTF(escaped);
-    for (const char16_t unit : escaped)
+    for (std::size_t at = 0; at < escaped.size(); ++at)
     {
-        if (unit < 0x80)
+        const char16_t unit = escaped[at];
+        if (const std::size_t lineEnd = GetLineEndLength(escaped, at); lineEnd > 0)
+        {
+            encoded += u' ';
+            at += lineEnd - 1;
+        }
+        else if (IsControlCharacter(unit))
+            continue;
+        else if (unit < 0x80)
             encoded += unit;
         else
             AppendUnicodeEscape(encoded, unit);

@@ -16,7 +16,17 @@ constexpr CRect ToTwips(const CRect& rect)
 /// Appends the code unit as \u, followed by the question mark that stands in for it.
 void AppendUnicodeEscape(CString& out, char16_t unit);
 
-/// A name or title as ASCII that means nothing but itself.
+/// The length of the line end that starts at `at`: 2 for CR LF, 1 for a CR or a line feed alone, else 0.
+std::size_t GetLineEndLength(CStringView text, std::size_t at);
+
+/// Control characters other than the tab mean nothing in a document; readers would drop them, or a CR or line feed
+/// between two words, which would then run together.
+constexpr bool IsControlCharacter(char16_t unit)
+{
+    return unit < u' ' && unit != u'\t';
+}
+
+/// A name or title as ASCII that means nothing but itself; a line end in it becomes a blank.
 CString EncodeName(CStringView name);
 
 /// The bookmark of an object that a table of contents or an index points to; empty for any other.

@@ -64,7 +64,11 @@ std::vector<CRTFToken> Tokenize(CStringView source)
         {
             source.remove_prefix(word.spelling.size());
             source.remove_prefix(source.starts_with(u' '));
-            take({Kind::Binary, source.substr(0, static_cast<std::size_t>(std::max(word.number.value_or(0), 0)))});
+            const auto length = static_cast<std::size_t>(std::max(word.number.value_or(0), 0));
+            // Data that the text cuts short is lost: nothing of it is kept, and the text ends with it.
+            if (length > source.size())
+                break;
+            take({Kind::Binary, source.substr(0, length)});
         }
         else if (!word.name.empty())
             take(word);

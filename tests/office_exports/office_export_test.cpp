@@ -450,6 +450,17 @@ TEST_F(OfficeExport, WritesTheWordsOfAnRTFTextAskedForAsText)
     EXPECT_EQ(PackageText(Path("out/r.docx"), "word/document.xml"), "Plain words\n");
 }
 
+TEST_F(OfficeExport, ReadsNoTextFromTheBinaryDataOfAnRTFText)
+{
+    UseFormat("DOCX");
+    // The second claims more data than its text holds.
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 100, 30}, R"("Text": "{\\rtf1 A\\bin3 xyzB\\par}")"),
+                              ObjectJson(ObjectType::RTF, {20, 40, 100, 50}, R"("Text": "{\\rtf1 C\\bin99 xyz}")")})});
+    ASSERT_THAT(Export(report, "r.docx"), Succeeds());
+    EXPECT_EQ(PackageText(Path("out/r.docx"), "word/document.xml"), "AB\nC\n");
+}
+
 TEST_F(OfficeExport, TracesDeliveryCodesAndTheOptionsStreamUnderItsClassName)
 {
     const std::pair<std::string, std::string> cases[] = {{"DOCX", "CExpOpenXml:"}, {"PPTX", "CExportTypePowerPoint::"}};

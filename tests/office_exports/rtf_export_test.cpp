@@ -157,6 +157,26 @@ TEST_F(RTFExport, WritesTextsAsParagraphsInTheirFrames)
                           "\\par\\pard\\plain");
 }
 
+TEST_F(RTFExport, BreaksLinesAtTheLineEndsOfATextAndLeavesOutOtherControlCharacters)
+{
+    const std::string font = R"("Font": "{(0,0,0),10,-13,0,0,0,400,0,0,0,0,0,0,0,0,Ari\r\nal\u0001}")";
+    const std::string text =
+        ObjectJson(ObjectType::Text, {20, 20, 120, 30},
+                   R"("Paragraph": {"Text": "one\rtwo\r\nthree\nfour\u0001\u001f\u000bfive\tsix", )" + font + "}");
+    ASSERT_THAT(
+        Export(ReportJson({PageJson({text})}, R"("sProjectName": "Tea\r\norder\u0007", "sDescription": "a\nb")"),
+               "r.rtf"),
+        Succeeds());
+    EXPECT_THAT(Read("out/r.rtf"),
+                AllOf(HasSubstr("{\\title Tea order}{\\subject a b}"), HasSubstr("\\fprq0\nAri al;}"),
+                      HasSubstr("\\cf1 one\\line two\\line three\\line fourfive six\\par")));
+
+    // Every line of the text stands apart in the word processor.
+    ConvertToPDF("fodt");
+    EXPECT_THAT(Read("out/r.fodt"),
+                HasSubstr("one<text:line-break/>two<text:line-break/>three<text:line-break/>fourfive six"));
+}
+
 TEST_F(RTFExport, FramesATextOnTheSidesThatHaveAWidth)
 {
     const auto framed = [](const std::vector<const char*>& sides)
@@ -422,6 +442,7 @@ TEST_F(RTFExport, MergesRTFTextsIntoTheDocumentsNumbering)
         {head + "\\viewkind4\\uc1\\pard\\lang1031\\deflang1031\\pard\\plain one\\par \\pard two}", "one\\par two"},
         {"{\\rtf1\\ansi a}} {\\b b", "a {\\b b}"},
         {"{\\rtf1 {\\*\\fchars )]\\}x}x\\u1082?y \\'e4\\bin3 abc}", "x\\u1082?y \\'e4 616263"},
+        {"{\\rtf1 x{\\pict\\pngblip\\bin99 abc}}", "x{\\pict\\pngblip}"},
         {"plain text", "plain text"},
         {head + "\\b\\pard x\\i\\viewkind4n2}", "\\b x\\i n2"},
         {"{\\rtf1 {\\rtf1 inner}}", ""},
