@@ -179,6 +179,10 @@ int CExportTypeRTF::OnEndPageExporting(const CPropertyNode&)
     return RunStep(u"OnEndPageExporting()",
                    [this]
                    {
+                       // A frame belongs to the paragraph after it: the page's last frame gets one on this page,
+                       // or the next page would take the frame.
+                       if (m_bUsePosFrame && !m_sPageText.empty())
+                           m_sPageText += CRTFFrameFormat::kEndOfFrames;
                        m_pDocument->AddPage(std::exchange(m_sPageText, {}), GetSectionFormat());
                        return kStepDone;
                    });

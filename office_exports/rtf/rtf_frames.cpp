@@ -85,12 +85,16 @@ CString CRTFFrameFormat::WrapPositioned(CRTFColorTable& colors, CStringView cont
 
 CString CRTFFrameFormat::WrapTextBox(CStringView content, int zOrder) const
 {
+    return Concat({kLineEnd, kPlainParagraph, WriteTextBoxShape(content, zOrder)});
+}
+
+CString CRTFFrameFormat::WriteTextBoxShape(CStringView content, int zOrder) const
+{
     const std::optional<COLORREF> fill = shading ? std::optional(shading->background) : std::nullopt;
-    return Concat({kLineEnd, kPlainParagraph, WriteShapeStart(WithSomeSize(box), kTextBoxType, zOrder), kLineEnd,
-                   Property(u"dxTextLeft", 0), Property(u"dyTextTop", 0), Property(u"dxTextRight", 0),
-                   Property(u"dyTextBottom", 0), kLineEnd, Property(u"fFitShapeToText", 0),
-                   WriteFillAndLine(fill, outline), uR"({\shptxt \pard\plain \widctlpar\adjustright \fs20\cgrid {)",
-                   content, u"\\par}}}}"});
+    return Concat({WriteShapeStart(WithSomeSize(box), kTextBoxType, zOrder), kLineEnd, Property(u"dxTextLeft", 0),
+                   Property(u"dyTextTop", 0), Property(u"dxTextRight", 0), Property(u"dyTextBottom", 0), kLineEnd,
+                   Property(u"fFitShapeToText", 0), WriteFillAndLine(fill, outline),
+                   uR"({\shptxt \pard\plain \widctlpar\adjustright \fs20\cgrid {)", content, u"\\par}}}}"});
 }
 
 CString CRTFShape::Write(int zOrder) const

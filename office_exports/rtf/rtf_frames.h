@@ -28,6 +28,9 @@ struct CRTFOutline
 /// The box of an object, written as a positioned paragraph frame or as a text-box shape.
 struct CRTFFrameFormat
 {
+    /// Ends the paragraph that is open, and then a plain one.
+    static constexpr CStringView kEndOfFrames = u"\n\r\\par\n\r\\pard\\plain\\par";
+
     CRect box;
     std::optional<CRTFShading> shading = {};
     std::optional<CRTFOutline> outline = {};
@@ -38,6 +41,10 @@ struct CRTFFrameFormat
     CString WrapPositioned(CRTFColorTable& colors, CStringView content) const;
     /// Shapes with a higher `zOrder` lie above those with a lower one.
     CString WrapTextBox(CStringView content, int zOrder) const;
+
+    /// The text box alone, for the paragraph that is open: a shape keeps its place on the page whichever
+    /// paragraph holds it, that of a positioned frame too.
+    CString WriteTextBoxShape(CStringView content, int zOrder) const;
 };
 
 struct CRTFShape

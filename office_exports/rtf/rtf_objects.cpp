@@ -107,7 +107,11 @@ void CExportTypeRTF::OnRectangle(const CPropertyNode& object)
     CRTFFrameFormat frame{.box = GetBox(object), .outline = GetOutline(object, 0)};
     if (IsFilled(own))
         frame.shading = {GetForeground(object), own.GetColor(u"ColorBG", kWhite), own.GetInt(u"FillPattern")};
-    AddFrame(frame, {});
+    // A frame's shading and borders go round its paragraph alone: the paragraph is made as tall as the rectangle.
+    const bool isDrawn = frame.shading || frame.outline;
+    AddFrame(frame, m_bUsePosFrame && isDrawn
+                        ? Format(uR"(\sl-%d\slmult0 )", std::max<std::int64_t>(frame.box.Height(), 1))
+                        : CString());
     m_sPageText += WriteLinkMark(own);
 }
 
@@ -135,8 +139,11 @@ void CExportTypeRTF::OnEllipse(const CPropertyNode& object)
 
 void CExportTypeRTF::OnDrawing(const CPropertyNode& object)
 {
+    // LibreOffice leaves a paragraph that starts with a picture in the text, frame keywords or not; after an
+    // invisible character, the word joiner, it places the paragraph as a frame, as Word does anyway.
+    constexpr CStringView kFrameAnchor = uR"({\fs2\uc0\u8288})";
     if (const std::optional<CString> picture = HandleObjPic(object))
-        AddFrame({GetBox(object)}, *picture);
+        AddFrame({GetBox(object)}, m_bUsePosFrame ? Concat({kFrameAnchor, *picture}) : *picture);
 }
 
 void CExportTypeRTF::OnRVXObject(const CPropertyNode& object)
@@ -152,7 +159,13 @@ void CExportTypeRTF::OnTable(const CPropertyNode& object)
     frame.box.bottom += kTableAllowance;
     const std::optional<COLORREF> fill =
         own.GetBool(u"bFill") ? std::optional(own.GetColor(u"ColorBG", kWhite)) : std::nullopt;
-    AddFrame(frame, CRTFTable(*this, GetFramePrefix(frame), fill).Write(own));
+    // A table stands in a text box in either mode: LibreOffice places neither a paragraph frame around a table nor
+    // a table of its own position, and Word takes a text box as well. Among positioned frames it goes into the
+    // paragraph that is open, as lines and ellipses do: a paragraph of its own would stand in the text, which the
+    // frames push down the page.
+    const CString table = CRTFTable(*this, fill).Write(own);
+    m_sPageText +=
+        m_bUsePosFrame ? frame.WriteTextBoxShape(table, NextShapeOrder()) : frame.WrapTextBox(table, NextShapeOrder());
 }
 
 void CExportTypeRTF::OnRTF(const CPropertyNode& object)

@@ -105,10 +105,7 @@ CString CRTFCellInfo::WriteDefinition(std::int64_t rightEdge, CRTFColorTable& co
     return out;
 }
 
-CRTFTable::CRTFTable(CExportTypeRTF& exporter, CString rowPrefix, std::optional<COLORREF> fill)
-    : m_exporter(exporter), m_sRowPrefix(std::move(rowPrefix)), m_fill(fill)
-{
-}
+CRTFTable::CRTFTable(CExportTypeRTF& exporter, std::optional<COLORREF> fill) : m_exporter(exporter), m_fill(fill) {}
 
 CString CRTFTable::Write(const CPropertyNode& properties)
 {
@@ -118,7 +115,7 @@ CString CRTFTable::Write(const CPropertyNode& properties)
 
 CString CRTFTable::WriteNestedTable(const CPropertyNode& properties)
 {
-    CRTFTable nested(m_exporter, {}, std::nullopt);
+    CRTFTable nested(m_exporter, std::nullopt);
     nested.m_nNestingLevel = m_nNestingLevel + 1;
     return Concat({u"{", nested.Write(properties), u"}"});
 }
@@ -129,7 +126,7 @@ void CRTFTable::WriteLine(const CPropertyNode& line)
     const CRect box = line.GetRect(u"Rect.SCM");
     const CRect twips = ToTwips(box);
     if (m_lastRowBottom && *m_lastRowBottom < twips.top)
-        WriteRow({MakeSpacer(kSpacerWidth, m_nNestingLevel)}, twips.top - *m_lastRowBottom, u"\r\n" + m_sRowPrefix);
+        WriteRow({MakeSpacer(kSpacerWidth, m_nNestingLevel)}, twips.top - *m_lastRowBottom, u"\r\n");
     if (twips.bottom != 0)
         m_lastRowBottom = twips.bottom;
     if (box == CRect())
@@ -149,7 +146,7 @@ void CRTFTable::WriteLine(const CPropertyNode& line)
     if (cells.empty())
         return;
     cells.back().text += WriteLinkMark(line);
-    WriteRow(cells, twips.Height(), m_sRowPrefix.empty() ? CString() : u"\r\n" + m_sRowPrefix);
+    WriteRow(cells, twips.Height(), {});
 }
 
 CRTFTable::CRowContext CRTFTable::ReadRowContext(const CPropertyNode& line) const

@@ -35,8 +35,7 @@ struct CRTFCellInfo
 class CRTFTable
 {
 public:
-    /// The row prefix holds the keywords of the table's positioned frame, if it has one.
-    CRTFTable(CExportTypeRTF& exporter, CString rowPrefix, std::optional<COLORREF> fill);
+    CRTFTable(CExportTypeRTF& exporter, std::optional<COLORREF> fill);
 
     /// From the table's type-dependent properties: the rows, then the table's bookmark.
     CString Write(const CPropertyNode& properties);
@@ -57,7 +56,6 @@ private:
     void WriteRow(const std::vector<CRTFCellInfo>& cells, std::int64_t height, CStringView prefix);
 
     CExportTypeRTF& m_exporter;
-    CString m_sRowPrefix;
     std::optional<COLORREF> m_fill;
     int m_nNestingLevel = 1;
     int m_nRow = -1;

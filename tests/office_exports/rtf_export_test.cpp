@@ -154,7 +154,9 @@ TEST_F(RTFExport, WritesTextsAsParagraphsInTheirFrames)
     const std::string frame = "\\pvpg\\phpg\\posx1133\\posy1133\\absw5670\\absh-623\\dfrmtxtx0\\dfrmtxty0 ";
     EXPECT_EQ(framed, "\n\r\\par\n\r\\pard\\plain\\pard\\plain " + frame + frame +
                           "\\sb0\\sa0 \\f0\\fs20\\cf1 x"
-                          "\\par\\pard\\plain");
+                          "\\par\\pard\\plain"
+                          // The page's frames end with a paragraph of their own on the page.
+                          "\n\r\\par\n\r\\pard\\plain\\par");
 }
 
 TEST_F(RTFExport, BreaksLinesAtTheLineEndsOfATextAndLeavesOutOtherControlCharacters)
@@ -579,6 +581,35 @@ TEST_F(RTFExport, OptionsDialogOffersPNGOnlyInFullColour)
 
     m_user.Expect([](CDialog& dialog) { EXPECT_TRUE(dialog.Dispatch({IDCANCEL})); });
     EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), E_FAIL);
+}
+
+TEST_F(RTFExport, PlacesPicturesAndTablesWhereThePageHasThemInEitherMode)
+{
+    const std::string bottom =
+        ObjectJson(ObjectType::Barcode, {120, 250, 160, 265}, "", R"("Engine": {"Picture": "logo.png"})");
+    const std::string table = TableOfLines({LineJson(40, 46, {CellJson(20, 50, "A"), CellJson(50, 80, "B")})});
+    // Where LibreOffice puts each picture and each table: millimetres from the page's top left corner.
+    const std::string places = R"(
+import sys
+from lxml import etree
+def mm(length):
+    return round(float(length[:-2]) * (25.4 if length.endswith('in') else 10))
+places = []
+for frame in etree.parse(sys.argv[1]).getroot().iter('{*}frame'):
+    x = next((v for k, v in frame.attrib.items() if k.endswith('}x')), None)
+    y = next((v for k, v in frame.attrib.items() if k.endswith('}y')), None)
+    kinds = {node.tag.split('}')[1] for node in frame.iter()} & {'image', 'table'}
+    if x and y and kinds:
+        places.append('%s %d %d' % (kinds.pop(), mm(x), mm(y)))
+print('\n'.join(sorted(places)))
+)";
+    for (const char* positioned : {"0", "1"})
+    {
+        ExportObjects({PictureJson(), TextJson("Between", {60, 30, 120, 36}), table, bottom},
+                      {{"UsePosFrame", positioned}});
+        ConvertToPDF("fodt");
+        EXPECT_EQ(Python(places, {Path("out/r.fodt")}), "image 120 250\nimage 20 20\ntable 20 40\n") << positioned;
+    }
 }
 
 TEST_F(RTFExport, OpensInAWordProcessorWithEveryTextAndPicture)
