@@ -30,6 +30,16 @@ std::string ShowcaseReport()
     });
 }
 
+/// A body line of a table, 6 mm high, from `left` to `right` at `top`.
+std::string BodyLineJson(double left, double right, double top, const std::vector<std::string>& cells)
+{
+    std::string json =
+        R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({left, top, right, top + 6}) + R"(, "Cell": [)";
+    for (const std::string& cell : cells)
+        json += (&cell == &cells.front() ? "" : ",") + cell;
+    return json + "]}";
+}
+
 class OfficeExport : public COfficeExportTest
 {
 protected:
@@ -115,13 +125,7 @@ TEST_F(OfficeExport, PutsACellAtThePageEdgeIntoTheGrid)
 TEST_F(OfficeExport, KeepsEveryCellOfATableInsideItsGrid)
 {
     const auto line = [](double top, const std::vector<std::string>& cells)
-    {
-        std::string json =
-            R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, top, 110, top + 6}) + R"(, "Cell": [)";
-        for (const std::string& cell : cells)
-            json += (&cell == &cells.front() ? "" : ",") + cell;
-        return json + "]}";
-    };
+    { return BodyLineJson(20, 110, top, cells); };
     const std::string shown = R"("Visible": true)";
     // B spans to the table's right edge over a covered text whose left edge lies on no boundary; a cell without
     // width stands at that edge.
@@ -203,13 +207,7 @@ TEST_F(OfficeExport, MergesTheLabelOfACrosstabOverTheRowsItSpans)
         return TextJson(text, {left, top, left + 40, top + 6}, R"("Visible": true)" + root);
     };
     const auto line = [](double top, const std::vector<std::string>& cells)
-    {
-        std::string json =
-            R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, top, 100, top + 6}) + R"(, "Cell": [)";
-        for (const std::string& one : cells)
-            json += (&one == &cells.front() ? "" : ",") + one;
-        return json + "]}";
-    };
+    { return BodyLineJson(20, 100, top, cells); };
     const std::string crosstab =
         ObjectJson(ObjectType::Extension, {20, 20, 100, 38},
                    R"("Crosstab.Begin": {}, "Line": [)" +
