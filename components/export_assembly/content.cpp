@@ -142,10 +142,10 @@ bool IsPlaceholder(const TextItem& item)
     return item.value.View() == u"dummy" && item.fontFace.View() == u"Arial";
 }
 
-void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view markedUp, const CRunFormat& format)
+void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view text, const CRunFormat& format)
 {
-    const std::u16string lines = WithLineFeeds(markedUp);
-    std::u16string_view text = lines;
+    const std::u16string lines = WithLineFeeds(text);
+    text = lines;
     while (!text.empty())
     {
         const std::size_t start = text.find(kLinkStart);
