@@ -47,6 +47,12 @@ public:
     /// Text for an attribute's value between double quotes.
     static CString EscapeAttribute(CStringView text);
 
+    /// Report text, such as a tooltip or an object's name, as an attribute's value.
+    CString EscapeReportAttribute(CStringView text) const;
+
+    /// The job's line-break and tab codes.
+    CTextCodes GetTextCodes() const;
+
     LineDirection GetLineDirection() const { return m_lineDirection; }
     bool UsesOriginalImageURLs() const { return m_bImageSourceURLs; }
     bool ForcesFullWidthTableLines() const { return m_bForceFullWidthTableLines; }

@@ -1,0 +1,88 @@
+// What the whole HTML family owes a reader, whatever the report holds and however the options are set: names and
+// tooltips stay inside their attributes, and every main file is well-formed.
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+using testing::HasSubstr;
+
+namespace
+{
+/// A name that would close its attribute and add a handler if it were pasted in as it stands.
+const std::string kHostileName = R"-(Logo" onload="alert(1)" x=")-";
+
+/// The family's exporters with the name of their main file.
+const std::pair<std::string, std::string> kFamily[] = {
+    {"HTML", "r.htm"}, {"XHTML", "r.htm"}, {"MHTML", "r.mht"}, {"HTML5", "r.htm"}, {"HTML5", "r1.htm"}};
+
+class MarkupSafety : public CExportTest
+{
+protected:
+    MarkupSafety() { std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png")); }
+
+    /// The page as lxml's HTML parser reads it (the HTML part of an MHTML file): every handler attribute but the
+    /// toolbar's, and the alternative texts and titles of pictures and boxes.
+    std::string AttributesOf(const std::string& file) const
+    {
+        return Python(R"(
+import email, sys, lxml.html
+path = sys.argv[1]
+data = open(path, 'rb').read()
+if path.endswith('.mht'):
+    message = email.message_from_bytes(data)
+    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+page = lxml.html.document_fromstring(data)
+for element in page.iter():
+    for name, value in element.attrib.items():
+        if name.startswith('on') and value != 'doOnLoad();':
+            print('live', element.tag, name)
+    if element.tag == 'img':
+        print('alt', repr(element.get('alt')))
+    elif element.get('title'):
+        print('title', repr(element.get('title')))
+)",
+                      {Path("out/" + file)});
+    }
+
+    /// xmllint's complaints about the file, or nothing; the XHTML part of an MHTML file is taken out first.
+    std::string WellFormednessOf(const std::string& file) const
+    {
+        std::string path = Path("out/" + file);
+        if (file.ends_with(".mht"))
+            path = Python(R"(
+import email, sys
+message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
+open(sys.argv[2], 'wb').write([part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True))
+print(sys.argv[2], end='')
+)",
+                          {path, Path("mhtml-part.htm")});
+        return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
+    }
+};
+
+TEST_F(MarkupSafety, KeepsNamesAndTooltipsInsideTheirAttributes)
+{
+    constexpr CBox kLogo{20, 15, 44, 39}, kSecond{50, 15, 74, 39}, kBox{80, 15, 100, 39};
+    const std::string picture = R"("Engine": {"Picture": "logo.png"}, "Identifier": )";
+    const std::string report = ReportJson({PageJson({
+        ObjectJson(ObjectType::Drawing, kLogo, {}, picture + Quoted(kHostileName)),
+        ObjectJson(ObjectType::Drawing, kSecond, R"("Tooltip": "line one\u00b6line\ttwo")",
+                   picture + Quoted(R"(Logo "Main")")),
+        ObjectJson(ObjectType::Rectangle, kBox, R"("bFill": true, "bFrame": true, "Tooltip": "a \"b\" & <c>\u00b6d")",
+                   R"("Identifier": "Box")"),
+    })});
+    const std::string expected = "alt 'Logo\" onload=\"alert(1)\" x=\"'\n"
+                                 "alt 'line one\\nline\\ttwo'\n";
+    for (const auto& [format, file] : kFamily)
+    {
+        SCOPED_TRACE(format + " " + file);
+        UseFormat(format);
+        ASSERT_THAT(Export(report, format == "MHTML" ? "r.mht" : "r.htm"), Succeeds());
+        // The HTML page draws the rectangle as a picture; the others as a box with a title.
+        EXPECT_EQ(AttributesOf(file), expected + (format == "HTML" ? "alt" : "title") + " 'a \"b\" & <c>\\nd'\n");
+        if (format != "HTML" && file != "r1.htm")
+        {
+            EXPECT_EQ(WellFormednessOf(file), "");
+        }
+    }
+}
+} // namespace
