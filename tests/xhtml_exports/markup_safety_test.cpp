@@ -17,7 +17,11 @@ const std::pair<std::string, std::string> kFamily[] = {
 class MarkupSafety : public CExportTest
 {
 protected:
-    MarkupSafety() { std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png")); }
+    MarkupSafety()
+    {
+        for (const std::string picture : {"logo.png", "barcode.png", "chart.png", "gauge.png"})
+            std::filesystem::copy_file(SourcePath("samples/" + picture), Path(picture));
+    }
 
     /// The page as lxml's HTML parser reads it (the HTML part of an MHTML file): every handler attribute but the
     /// toolbar's, and the alternative texts and titles of pictures and boxes.
@@ -82,6 +86,66 @@ TEST_F(MarkupSafety, KeepsNamesAndTooltipsInsideTheirAttributes)
         if (format != "HTML" && file != "r1.htm")
         {
             EXPECT_EQ(WellFormednessOf(file), "");
+        }
+    }
+}
+
+/// The sample report and a page of what the sample lacks: table cells framed at the top only, which the frame
+/// modes draw as rules between the lines, and texts full of markup characters.
+std::string FramedReport(const std::string& sample)
+{
+    std::string table = TableJson({{LineType::Header, {"<a>", "b & c"}}, {LineType::Body, {"\"d\"", "e"}}});
+    const std::string plain = R"("Standard Properties": {"Rect.SCM": )";
+    for (std::size_t at = table.find(plain); at != std::string::npos; at = table.find(plain, at + plain.size()))
+        table.insert(at + plain.size() - std::string_view(R"("Rect.SCM": )").size(),
+                     R"("Frame": {"Top": {"Width": 20, "Width.SCM": 200, "Color": 255}}, )");
+    return sample + "\n" + PageJson({table, TextJson("x < y \xC2\xB6 ]]> & \"z\"", {20, 80, 120, 90})}, true);
+}
+
+TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
+{
+    const Options cases[] = {
+        {},
+        {{"Verbosity.Table.Frames", "0"}},
+        {{"Verbosity.Table.Frames", "1"}},
+        {{"Verbosity.Table.Frames", "2"}},
+        {{"Verbosity.Table.Frames", "7"}},
+        {{"Verbosity.Table.Frames", "1"}, {"Layouter.Percentaged", "1"}},
+        {{"Verbosity.Table.Frames", "2"}, {"Layouter.Percentaged", "1"}},
+        {{"XHTML.ForceTableLineOneHundredPercentageWidth", "1"}, {"Verbosity.Table.Frames", "2"}},
+        {{"Export.AllInOneFile", "0"}, {"Verbosity.Table.Frames", "1"}},
+        {{"XHTML.UseSeparateCSS", "1"}},
+        {{"XHTML.ToolbarType", "0"}, {"XHTML.UsePageStyling", "0"}},
+        {{"XHTML.ToolbarType", "5"}, {"XHTML.EnablePageShadow", "1"}},
+        {{"XHTML.CustomCSS", "div > p { color: navy; }"}},
+        {{"XHTML.Title", "<b>\"T\" & 'U'</b>"}},
+        {{"Verbosity.Text", "2"}, {"Verbosity.RTF", "2"}, {"Verbosity.RVXObject.HTMLObj", "1"}},
+        {{"Verbosity.RTF", "3"}, {"Verbosity.Table.Cell", "2"}, {"XHTML.ChartAlphaSupport", "0"}},
+        {{"Verbosity.Table.Cell", "0"}, {"Feature.JPEG.Encode", "False"}, {"XHTML.UseOriginalURLsForImages", "1"}},
+    };
+    const std::string report = FramedReport(Read(SourcePath("samples/report.json")));
+    for (const std::string format : {"XHTML", "MHTML", "HTML5"})
+    {
+        for (const Options& options : cases)
+        {
+            std::string described = format;
+            for (const auto& [key, value] : options)
+                described += " " + key + "=" + value;
+            SCOPED_TRACE(described);
+            UseFormat(format);
+            const CExportOutcome outcome = Export(report, format == "MHTML" ? "r.mht" : "r.htm", options);
+            ASSERT_THAT(outcome, Succeeds());
+            int mainFiles = 0;
+            for (const std::string& file : NamesOf(outcome))
+            {
+                // The HTML5 page files are fragments for the viewer, not documents.
+                if ((file.ends_with(".htm") || file.ends_with(".mht")) && !(format == "HTML5" && file != "r.htm"))
+                {
+                    ++mainFiles;
+                    EXPECT_EQ(WellFormednessOf(file), "") << file;
+                }
+            }
+            EXPECT_GE(mainFiles, 1);
         }
     }
 }
