@@ -319,13 +319,11 @@ void CXHTMLDocument::RunPostPass()
 std::string CXHTMLDocument::TakeRules()
 {
     std::string text;
-    if (!m_rules.IsEmpty())
-    {
-        if (m_exporter.UsesSeparateCSS())
-            WriteSeparateCss();
-        else
-            text = ToUtf8(WriteCss());
-    }
+    // A style sheet of its own is written also without rules: what an earlier export left in it must go.
+    if (m_exporter.UsesSeparateCSS())
+        WriteSeparateCss();
+    else if (!m_rules.IsEmpty())
+        text = ToUtf8(WriteCss());
     m_rules.Clear();
     return text;
 }
@@ -378,8 +376,8 @@ void CXHTMLDocument::CopyWithMarkers(CStringView target, std::int64_t rulesMarke
 
 void CXHTMLDocument::WriteSeparateCss()
 {
-    // The pages of a report share one style sheet: the first page starts it, the others add to theirs.
-    const bool first = m_exporter.GetPageCounter() <= 1 || !FileExists(m_sCSSFileName);
+    // The files of an export share one style sheet: the first that writes starts it, the others add theirs.
+    const bool first = m_exporter.BeginsStyleSheet(m_sCSSFileName) || !FileExists(m_sCSSFileName);
     CArchive sheet(m_sCSSFileName, first ? CFile::Mode::Create : CFile::Mode::Append);
     sheet.Write(ToUtf8(WriteCss()));
     sheet.Close();
