@@ -149,4 +149,36 @@ TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
         }
     }
 }
+
+TEST_F(MarkupSafety, KeepsEveryCharacterOfAnRTFTextAndWritesValidUTF8)
+{
+    // A job whose line-break code is "|": an RTF text's own "|" and pilcrow are characters like any other, and a
+    // high surrogate without its low half (a line end after it taken as the replacement) is no character at all.
+    const std::string rtf = "{\\rtf1\\ansi a|b\\u182?c\\u-10240\r\n?d}";
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 120, 40}, R"("Text": )" + Quoted(rtf),
+                                         R"("Identifier": "R", "Engine": {"PlainText": "plain"})")})},
+                   R"("RepresentationCode.RET": 124)");
+    for (const auto& [format, file] : kFamily)
+    {
+        SCOPED_TRACE(format + " " + file);
+        UseFormat(format);
+        ASSERT_THAT(Export(report, format == "MHTML" ? "r.mht" : "r.htm"), Succeeds());
+        // Decoding fails on bytes that are not UTF-8.
+        EXPECT_EQ(Python(R"(
+import email, sys, lxml.html
+path = sys.argv[1]
+data = open(path, 'rb').read()
+if path.endswith('.mht'):
+    message = email.message_from_bytes(data)
+    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+data.decode('utf-8')
+page = lxml.html.document_fromstring(data, parser=lxml.html.HTMLParser(encoding='utf-8'))
+print(page.body.text_content().strip())
+)",
+                         {Path("out/" + file)}),
+                  "a|b\xC2\xB6"
+                  "c\xEF\xBF\xBD?d\n");
+    }
+}
 } // namespace
