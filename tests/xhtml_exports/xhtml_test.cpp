@@ -163,8 +163,10 @@ TEST_F(XHTMLExport, PutsTheRulesIntoAStyleSheetOfTheirOwn)
     ASSERT_THAT(outcome, Succeeds());
     EXPECT_THAT(NamesOf(outcome), ElementsAre("s1.htm", "s.css", "s2.htm"));
     EXPECT_THAT(Read("out/s2.htm"), HasSubstr("<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\" />"));
-    // Each page added its rules.
+    // Each page added its rules, after those that the head's style section would hold.
     const std::string sheet = Read("out/s.css");
+    EXPECT_THAT(sheet, testing::StartsWith("table{border-collapse:collapse;}"));
+    EXPECT_THAT(sheet, HasSubstr(".rotation90Degree{transform:"));
     EXPECT_THAT(sheet, HasSubstr("#page1{"));
     EXPECT_THAT(sheet, HasSubstr("#txt2{"));
 
