@@ -1,9 +1,8 @@
 // What the whole HTML family owes a reader, whatever the report holds and however the options are set: names and
-// tooltips stay inside their attributes, and every main file is well-formed.
+// tooltips stay inside their attributes, every character of a text arrives as valid UTF-8, and every main file is
+// well-formed.
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
-
-using testing::HasSubstr;
 
 namespace
 {
