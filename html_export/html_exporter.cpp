@@ -54,7 +54,17 @@ HRESULT CExportTypeHTML::OnOptionsDialog(HWND parent)
 
 CString CExportTypeHTML::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, m_entities, {static_cast<char32_t>(m_nRepCodeRET), static_cast<char32_t>(m_nRepCodeTAB)});
+    return ::EscapeHtml(text, m_entities, GetTextCodes());
+}
+
+CString CExportTypeHTML::EscapeReportAttribute(CStringView text) const
+{
+    return ::EscapeAttribute(text, GetTextCodes());
+}
+
+CTextCodes CExportTypeHTML::GetTextCodes() const
+{
+    return {static_cast<char32_t>(m_nRepCodeRET), static_cast<char32_t>(m_nRepCodeTAB)};
 }
 
 CString CExportTypeHTML::ConvertHyperlinks(CStringView text) const
@@ -70,7 +80,7 @@ CRTFOwner CExportTypeHTML::GetRTFOwner(const CHTMLRvObjectBase& object) const
             m_options.GetInt(Key::LayouterPercentaged) != 0,
             m_defaultFont.font.lfFaceName,
             m_defaultFont.color,
-            {static_cast<char32_t>(m_nRepCodeRET), static_cast<char32_t>(m_nRepCodeTAB)}};
+            GetTextCodes()};
 }
 
 void CExportTypeHTML::AddOverlapReport(CStringView text)

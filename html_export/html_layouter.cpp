@@ -4,6 +4,7 @@
 #include "platform/archive.h"
 
 #include <algorithm>
+#include <numeric>
 
 std::vector<const CHTMLRvObject*> CHTMLLayouter::GetUnwrittenPictures() const
 {
@@ -104,27 +105,24 @@ void CHTMLGrid::Build(const std::vector<std::int64_t>& edgesX, const std::vector
                       bool percentaged)
 {
     const double scale = edgesX.back() == 0 ? 1 : 100.0 / static_cast<double>(edgesX.back());
-    std::vector<CHTMLCell>& columns = m_listRows.emplace_back();
     for (std::int64_t previous = 0; const std::int64_t edge : edgesX)
     {
         if (edge == previous)
             continue;
-        CHTMLCell& column = columns.emplace_back(previous, 0, edge, 0);
+        CHTMLCell& column = m_listColumns.emplace_back(previous, 0, edge, 0);
         if (percentaged)
             column.m_dWidthPercent = static_cast<double>(edge - previous) * scale;
         previous = edge;
     }
-    const std::size_t columnCount = columns.size();
     for (std::int64_t previous = 0; const std::int64_t edge : edgesY)
     {
         if (edge == previous)
             continue;
-        const CHTMLCell& head = m_listRowHeads.emplace_back(0, previous, 0, edge);
-        std::vector<CHTMLCell>& row = m_listRows.emplace_back(columnCount);
-        if (!row.empty())
-            row.front() = head;
+        m_listRowHeads.emplace_back(0, previous, 0, edge);
         previous = edge;
     }
+    m_listRowBlocks.resize(m_listRowHeads.size());
+    m_listRowLengths.assign(m_listRowHeads.size(), static_cast<int>(m_listColumns.size()));
 }
 
 namespace
@@ -146,7 +144,7 @@ std::pair<int, int> FindSpan(const std::vector<CHTMLCell>& cells, std::int64_t s
 
 std::pair<int, int> CHTMLGrid::FindColumn(const CHTMLRvObjectBase& rect) const
 {
-    return FindSpan(m_listRows.front(), rect.m_nLeft, rect.m_nRight, &CHTMLCell::m_nLeft, &CHTMLCell::m_nRight);
+    return FindSpan(m_listColumns, rect.m_nLeft, rect.m_nRight, &CHTMLCell::m_nLeft, &CHTMLCell::m_nRight);
 }
 
 std::pair<int, int> CHTMLGrid::FindRow(const CHTMLRvObjectBase& rect) const
@@ -161,46 +159,55 @@ CHTMLGrid::CRange CHTMLGrid::FindRange(const CHTMLRvObjectBase& rect) const
     return {firstColumn, lastColumn, firstRow, lastRow};
 }
 
-void CHTMLGrid::ColorCells(const CHTMLRvObject& object, COLORREF color)
+/// The object of the first cell of the range, row by row and left to right, that an object holds or covers.
+/// Blocks never overlap, so in each row at most one block holds the range's first column, and the blocks of a
+/// row are ordered by their first and by their last column alike.
+CHTMLRvObject* CHTMLGrid::FindConflict(const CRange& range) const
 {
-    const CRange range = FindRange(object);
-    if (!range.IsValid())
-        return;
     for (int row = range.firstRow; row <= range.lastRow; ++row)
     {
-        for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-            GetCell(row, column).m_colorBG = CHTMLPropColorBG(color);
+        const std::vector<int>& blocks = m_listRowBlocks[static_cast<std::size_t>(row)];
+        const auto reaching = std::ranges::lower_bound(
+            blocks, range.firstColumn, {}, [this](int block) { return m_listBlocks[block].range.lastColumn; });
+        if (reaching != blocks.end() && m_listBlocks[*reaching].range.firstColumn <= range.lastColumn)
+            return m_listBlocks[*reaching].object;
     }
+    return nullptr;
+}
+
+void CHTMLGrid::Occupy(const CRange& range, CHTMLRvObject& object)
+{
+    const int id = static_cast<int>(m_listBlocks.size());
+    const bool bottomAligned =
+        object.m_nType == ObjectType::Text && object.GetBool(Section::TypeDependent, u"BottomAligned");
+    m_listBlocks.push_back({range, &object, bottomAligned});
+    for (int row = range.firstRow; row <= range.lastRow; ++row)
+    {
+        std::vector<int>& blocks = m_listRowBlocks[static_cast<std::size_t>(row)];
+        const auto after = std::ranges::upper_bound(
+            blocks, range.firstColumn, {}, [this](int block) { return m_listBlocks[block].range.firstColumn; });
+        blocks.insert(after, id);
+    }
+}
+
+void CHTMLGrid::ColorCells(const CRange& range, COLORREF color)
+{
+    m_listColourings.push_back({range, color});
 }
 
 void CHTMLGrid::Dissolve(CHTMLRvObject& rectangle)
 {
     // Only its fill stays, as the backgrounds of its cells.
-    const CRange range = FindRange(rectangle);
-    if (!range.IsValid())
+    const auto found = std::ranges::find(m_listBlocks, &rectangle, &CBlock::object);
+    if (found == m_listBlocks.end())
         return;
+    const int id = static_cast<int>(found - m_listBlocks.begin());
+    const CRange range = found->range;
     for (int row = range.firstRow; row <= range.lastRow; ++row)
-    {
-        for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-        {
-            CHTMLCell& cell = GetCell(row, column);
-            if (rectangle.m_bFill)
-                cell.m_colorBG = CHTMLPropColorBG(rectangle.m_crBackground);
-            if (row == range.firstRow && column == range.firstColumn)
-            {
-                cell.m_nRowSpan = 1;
-                cell.m_nColSpan = 1;
-                cell.DetachObject();
-                cell.m_pOwner = nullptr;
-            }
-            else if (cell.m_pOwner == &rectangle)
-            {
-                cell.m_bCovered = false;
-                cell.m_pOwner = nullptr;
-                cell.m_pAnchor = nullptr;
-            }
-        }
-    }
+        std::erase(m_listRowBlocks[static_cast<std::size_t>(row)], id);
+    found->object = nullptr;
+    if (rectangle.m_bFill)
+        ColorCells(range, rectangle.m_crBackground);
 }
 
 int CHTMLGrid::PlaceObject(CHTMLRvObject& object)
@@ -209,31 +216,15 @@ int CHTMLGrid::PlaceObject(CHTMLRvObject& object)
     if (!range.IsValid())
         return -1;
 
-    const auto findConflict = [&]() -> CHTMLRvObject*
-    {
-        for (int row = range.firstRow; row <= range.lastRow; ++row)
-        {
-            for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-            {
-                const CHTMLCell& cell = GetCell(row, column);
-                if (cell.m_pObject)
-                    return cell.m_pObject;
-                if (cell.m_bCovered)
-                    return cell.m_pOwner;
-            }
-        }
-        return nullptr;
-    };
-
-    CHTMLRvObject* conflict = findConflict();
+    CHTMLRvObject* conflict = FindConflict(range);
     while (conflict && conflict->m_nType == ObjectType::Rectangle)
     {
         Dissolve(*conflict);
-        conflict = findConflict();
+        conflict = FindConflict(range);
     }
     if (object.m_nType == ObjectType::Rectangle && object.m_bFill && !object.m_bFrame)
     {
-        ColorCells(object, object.m_crBackground);
+        ColorCells(range, object.m_crBackground);
         return 0;
     }
     if (conflict)
@@ -241,79 +232,134 @@ int CHTMLGrid::PlaceObject(CHTMLRvObject& object)
         m_exporter.AddOverlapReport(Format(u"%s -> %s", object.m_sIdentifier, conflict->m_sIdentifier));
         return -1;
     }
-
-    CHTMLCell& anchor = GetCell(range.firstRow, range.firstColumn);
-    anchor.m_nColSpan = range.lastColumn - range.firstColumn + 1;
-    anchor.m_nRowSpan = range.lastRow - range.firstRow + 1;
-    anchor.SetObject(&object);
-    for (int row = range.firstRow; row <= range.lastRow; ++row)
-    {
-        for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-        {
-            CHTMLCell& cell = GetCell(row, column);
-            if (&cell == &anchor)
-                continue;
-            cell.m_bCovered = true;
-            cell.m_pOwner = &object;
-            cell.m_pAnchor = &anchor;
-        }
-    }
+    Occupy(range, object);
     return 0;
 }
 
-void CHTMLCell::SetObject(CHTMLRvObject* object)
+void CHTMLGrid::ForEachRow(const std::function<void(int row, const CRowCells& cells)>& visit) const
 {
-    m_pObject = object;
-    m_pOwner = object;
-    if (object && object->m_nType == ObjectType::Text && object->GetBool(Section::TypeDependent, u"BottomAligned"))
-        m_vAlign = CHTMLPropVAlignment::Bottom();
+    // The colourings in the order of their first rows; those that reach the row in hand are the active ones.
+    std::vector<int> byFirstRow(m_listColourings.size());
+    std::iota(byFirstRow.begin(), byFirstRow.end(), 0);
+    std::ranges::stable_sort(byFirstRow, {},
+                             [this](int colouring) { return m_listColourings[colouring].range.firstRow; });
+    std::vector<int> active;
+    auto next = byFirstRow.begin();
+
+    CRowCells cells;
+    const std::size_t columns = m_listColumns.size();
+    for (int row = 0; row < static_cast<int>(m_listRowHeads.size()); ++row)
+    {
+        cells.blocks.assign(columns, kNone);
+        cells.colourings.assign(columns, kNone);
+        for (; next != byFirstRow.end() && m_listColourings[*next].range.firstRow == row; ++next)
+            active.push_back(*next);
+        std::erase_if(active, [&](int colouring) { return m_listColourings[colouring].range.lastRow < row; });
+        for (const int colouring : active)
+        {
+            const CRange& range = m_listColourings[colouring].range;
+            for (int column = range.firstColumn; column <= range.lastColumn; ++column)
+                cells.colourings[column] = std::max(cells.colourings[column], colouring);
+        }
+        for (const int block : m_listRowBlocks[static_cast<std::size_t>(row)])
+        {
+            const CRange& range = m_listBlocks[block].range;
+            std::fill(cells.blocks.begin() + range.firstColumn, cells.blocks.begin() + range.lastColumn + 1, block);
+        }
+        visit(row, cells);
+    }
+}
+
+CHTMLCell CHTMLGrid::MakeCell(int row, int column, const CRowCells& cells) const
+{
+    // The first cell of a row carries the row's height.
+    CHTMLCell cell = column == 0 ? m_listRowHeads[static_cast<std::size_t>(row)] : CHTMLCell();
+    if (const int colouring = cells.colourings[column]; colouring != kNone)
+        cell.m_colorBG = CHTMLPropColorBG(m_listColourings[colouring].color);
+    if (const int id = cells.blocks[column]; id != kNone)
+    {
+        const CBlock& block = m_listBlocks[id];
+        if (block.range.firstRow == row && block.range.firstColumn == column)
+        {
+            cell.m_pObject = block.object;
+            cell.m_nColSpan = block.range.lastColumn - block.range.firstColumn + 1;
+            cell.m_nRowSpan = block.range.lastRow - block.range.firstRow + 1;
+            if (block.bottomAligned)
+                cell.m_vAlign = CHTMLPropVAlignment::Bottom();
+        }
+    }
+    return cell;
 }
 
 void CHTMLGrid::RemoveTrailingEmptyCells()
 {
-    for (std::size_t row = 1; row < m_listRows.size(); ++row)
-    {
-        std::vector<CHTMLCell>& cells = m_listRows[row];
-        while (cells.size() > 1 && cells.back().IsEmpty())
-            cells.pop_back();
-    }
+    ForEachRow(
+        [this](int row, const CRowCells& cells)
+        {
+            int length = static_cast<int>(m_listColumns.size());
+            while (length > 1 && cells.colourings[length - 1] == kNone &&
+                   (cells.blocks[length - 1] == kNone ||
+                    m_listBlocks[cells.blocks[length - 1]].range.firstColumn != length - 1 ||
+                    m_listBlocks[cells.blocks[length - 1]].range.firstRow != row))
+                --length;
+            m_listRowLengths[static_cast<std::size_t>(row)] = length;
+        });
 }
 
 void CHTMLGrid::GridDump(const CString& path) const
 {
     m_exporter.DebugLog(Trace::Enter, u"HTML:GridDump()");
-    CString text;
-    std::vector<const CHTMLCell*> placed;
-    for (const std::vector<CHTMLCell>& row : m_listRows)
-    {
-        for (const CHTMLCell& cell : row)
-        {
-            if (cell.m_pObject)
-            {
-                AppendFormat(text, cell.m_bCovered ? u"[!%03d!]" : u"[ %03d ]", placed.size());
-                placed.push_back(&cell);
-            }
-            else
-                text += cell.m_bCovered ? u"[  X  ]" : u"[     ]";
-        }
-        text += u"\r\n";
-    }
-    for (std::size_t number = 0; number < placed.size(); ++number)
-    {
-        const CHTMLRvObject& object = *placed[number]->m_pObject;
-        AppendFormat(text, u"%03d: '%s' {%d,%d,%d,%d}\r\n", number, object.m_sIdentifier, object.m_nLeft, object.m_nTop,
-                     object.m_nRight, object.m_nBottom);
-    }
     try
     {
         DeleteFile(path);
-        CByteArray bytes{0xFF, 0xFE};
-        for (const char16_t unit : text)
+        CArchive file(path);
+        // UTF-16LE after its byte-order mark, a row at a time: the dump of a large page is larger than the page.
+        const auto write = [&file](CStringView text)
         {
-            bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-            bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+            std::string bytes;
+            bytes.reserve(text.size() * 2);
+            for (const char16_t unit : text)
+            {
+                bytes.push_back(static_cast<char>(unit & 0xFF));
+                bytes.push_back(static_cast<char>(unit >> 8));
+            }
+            file.Write(bytes);
+        };
+        file.Write(std::string_view("\xFF\xFE", 2));
+        CString line;
+        if (!m_listColumns.empty())
+        {
+            for (std::size_t column = 0; column < m_listColumns.size(); ++column)
+                line += u"[     ]";
+            write(line + u"\r\n");
         }
-        WriteWholeFile(path, {bytes});
+        std::vector<const CHTMLRvObject*> placed;
+        ForEachRow(
+            [&](int row, const CRowCells& cells)
+            {
+                line.clear();
+                for (int column = 0; column < static_cast<int>(cells.blocks.size()); ++column)
+                {
+                    const int id = cells.blocks[column];
+                    if (id == kNone)
+                        line += u"[     ]";
+                    else if (m_listBlocks[id].range.firstRow == row && m_listBlocks[id].range.firstColumn == column)
+                    {
+                        AppendFormat(line, u"[ %03d ]", placed.size());
+                        placed.push_back(m_listBlocks[id].object);
+                    }
+                    else
+                        line += u"[  X  ]";
+                }
+                write(line + u"\r\n");
+            });
+        for (std::size_t number = 0; number < placed.size(); ++number)
+        {
+            const CHTMLRvObject& object = *placed[number];
+            write(Format(u"%03d: '%s' {%d,%d,%d,%d}\r\n", number, object.m_sIdentifier, object.m_nLeft, object.m_nTop,
+                         object.m_nRight, object.m_nBottom));
+        }
+        file.Close();
         m_exporter.DebugLog(Trace::Leave, u"->Grid successfully logged");
     }
     catch (const CException& failure)
@@ -333,20 +379,34 @@ void CHTMLGrid::Write(CArchive& archive) const
         AppendFormat(tag, u" height=\"%d\"", m_nHeight);
     tag += u" cellpadding=\"0\" cellspacing=\"0\">\r\n";
     WriteUTF8(archive, tag);
-    for (const std::vector<CHTMLCell>& row : m_listRows)
+    if (!IsEmpty())
     {
         WriteUTF8(archive, u"<tr>\r\n");
-        for (const CHTMLCell& cell : row)
-            cell.Write(archive);
+        for (const CHTMLCell& column : m_listColumns)
+            column.Write(archive);
         WriteUTF8(archive, u"\r\n</tr>\r\n");
     }
+    ForEachRow([&](int row, const CRowCells& cells) { WriteDataRow(archive, row, cells); });
     WriteUTF8(archive, u"\r\n</table>");
+}
+
+void CHTMLGrid::WriteDataRow(CArchive& archive, int row, const CRowCells& cells) const
+{
+    WriteUTF8(archive, u"<tr>\r\n");
+    for (int column = 0; column < m_listRowLengths[static_cast<std::size_t>(row)]; ++column)
+    {
+        // A covered cell is part of the block of the object in the block's first cell.
+        const int id = cells.blocks[column];
+        const bool covered =
+            id != kNone && (m_listBlocks[id].range.firstRow != row || m_listBlocks[id].range.firstColumn != column);
+        if (!covered)
+            MakeCell(row, column, cells).Write(archive);
+    }
+    WriteUTF8(archive, u"\r\n</tr>\r\n");
 }
 
 void CHTMLCell::Write(CArchive& archive) const
 {
-    if (m_bCovered)
-        return;
     CString tag = u"<td";
     if (m_dWidthPercent > 0)
         AppendFormat(tag, u" width=\"%.3lf%%\"", m_dWidthPercent);

@@ -115,13 +115,19 @@ CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes
     return out;
 }
 
-CString EscapeAttribute(CStringView text, bool keepLineEnds)
+namespace
+{
+CString EscapeAttributeValue(CStringView text, bool keepLineEnds, const CTextCodes* codes)
 {
     CString out;
     out.reserve(text.size());
     for (const char16_t unit : text)
     {
-        if (unit == u'"')
+        if (codes && unit == codes->lineBreak)
+            out += u"&#10;";
+        else if (codes && unit == codes->tab)
+            out += u"&#9;";
+        else if (unit == u'"')
             out += u"&quot;";
         else if (unit == u'\r' || unit == u'\n')
         {
@@ -134,6 +140,17 @@ CString EscapeAttribute(CStringView text, bool keepLineEnds)
             out += unit;
     }
     return out;
+}
+} // namespace
+
+CString EscapeAttribute(CStringView text, bool keepLineEnds)
+{
+    return EscapeAttributeValue(text, keepLineEnds, nullptr);
+}
+
+CString EscapeAttribute(CStringView text, const CTextCodes& codes)
+{
+    return EscapeAttributeValue(text, false, &codes);
 }
 
 CString ToCssName(CStringView name)

@@ -46,8 +46,13 @@ CString EscapeHtml(CStringView text, CHtmlEntityTable entities, const CTextCodes
 
 /// The value of a double-quoted attribute, and text that must keep its line ends (a text area): "&", "<", ">" and
 /// the double quote become entities; carriage returns and line feeds stay only where `keepLineEnds` says so, and
-/// every other control character is dropped.
+/// every other control character is dropped. Nothing in the value can end it or start markup.
 CString EscapeAttribute(CStringView text, bool keepLineEnds = false);
+
+/// Report text, such as a tooltip or an object's name, as the value of a double-quoted attribute: escaped as above,
+/// and the job's line-break and tab codes become references to a line feed and a tab, which a reader keeps in the
+/// value (a tooltip shows its lines).
+CString EscapeAttribute(CStringView text, const CTextCodes& codes);
 
 /// A name that goes into a CSS declaration in a style attribute, such as a font family: whatever could end the
 /// declaration, the value or the attribute is left out.

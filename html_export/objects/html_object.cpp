@@ -158,7 +158,7 @@ CString CHTMLRvObject::GetImageTag()
 
     // Both edges count; an inverted rectangle has the same size.
     return Format(u"img src=\"%s\" width=\"%d\" height=\"%d\" alt=\"%s\"", EscapeAttribute(name),
-                  std::abs(pixels.Width()) + 1, std::abs(pixels.Height()) + 1, EscapeAttribute(alt));
+                  std::abs(pixels.Width()) + 1, std::abs(pixels.Height()) + 1, m_exporter.EscapeReportAttribute(alt));
 }
 
 CString CHTMLRvObject::WritePicture()

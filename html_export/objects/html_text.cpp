@@ -98,7 +98,8 @@ std::optional<CString> CHTMLRvText::WriteFormControl() const
 
     if (is(FormPrefix::Edit))
         return Format(u"<input type=\"%s\" name=\"%s\" size=\"%d\" value=\"%s\">", u"text",
-                      EscapeAttribute(rest(FormPrefix::Edit)), columns, EscapeAttribute(GetFirstText()));
+                      EscapeAttribute(rest(FormPrefix::Edit)), columns,
+                      m_exporter.EscapeReportAttribute(GetFirstText()));
     if (is(FormPrefix::MultiEdit))
     {
         CString texts;
@@ -114,7 +115,8 @@ std::optional<CString> CHTMLRvText::WriteFormControl() const
             Format(u"<select name=\"%s\" size=\"%d\">",
                    EscapeAttribute(rest(isList ? FormPrefix::ListBox : FormPrefix::ComboBox)), isList ? rows : 1);
         for (const auto& paragraph : m_paragraphs)
-            AppendFormat(out, u"<option value=\"%s\">%s</option>", EscapeAttribute(paragraph->GetText()),
+            AppendFormat(out, u"<option value=\"%s\">%s</option>",
+                         m_exporter.EscapeReportAttribute(paragraph->GetText()),
                          m_exporter.EscapeHtml(paragraph->GetText()));
         return out + u"</select>";
     }
@@ -129,7 +131,7 @@ std::optional<CString> CHTMLRvText::WriteFormControl() const
     {
         if (is(prefix))
             return Format(u"<input type=\"%s\" name=\"%s\" value=\"%s\">", type, EscapeAttribute(rest(prefix)),
-                          EscapeAttribute(GetFirstText()));
+                          m_exporter.EscapeReportAttribute(GetFirstText()));
     }
     return std::nullopt;
 }

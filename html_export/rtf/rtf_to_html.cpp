@@ -3,6 +3,7 @@
 
 #include "platform/encoding.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 namespace
 {
@@ -15,6 +16,21 @@ constexpr std::int64_t kDefaultWidth = 200;
 constexpr int kDefaultResolution = 96;
 
 constexpr int kLastControlCharacter = 8;
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+/// "\u" gives UTF-16 code units one at a time, and a writer may leave half of a pair behind (a high half whose
+/// low half went missing, or that a line break parted from it). A half alone is no character: it becomes U+FFFD,
+/// as the system's conversion to UTF-8 writes it, so that the page stays valid UTF-8.
+void ReplaceLoneSurrogates(CString& text, std::size_t from)
+{
+    for (std::size_t at = from; at < text.size(); ++at)
+    {
+        if (IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]))
+            ++at;
+        else if (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at]))
+            text[at] = kReplacementCharacter;
+    }
+}
 } // namespace
 
 CRTFToHTMLConverter::CRTFToHTMLConverter(std::optional<CRTFOwner> owner, double width)
@@ -37,7 +53,9 @@ int CRTFToHTMLConverter::Convert(CStringView rtf, CString& html)
     m_nPosition = 0;
     m_pOut = &html;
     m_bParagraphChanged = true;
+    const std::size_t start = html.size();
     const int result = ParseRtf();
+    ReplaceLoneSurrogates(html, start);
     m_input.clear();
     m_pOut = nullptr;
     m_bFailed = result != RtfResult::OK;
@@ -372,13 +390,14 @@ void CRTFToHTMLConverter::PrintChar(int character, bool isUnicode)
     if (character <= kLastControlCharacter || m_bLeadBytePending)
         return;
 
-    // The XHTML family gives tabs and line breaks the meaning of the job's tab and line-break codes, never the code
-    // characters themselves: the page shows a gap and a new line, not a pilcrow.
+    // An XHTML object hands a tab and a line feed on as the job's tab and line-break codes, as its other texts carry
+    // them. Every other character, and every character of any other owner, is written as it stands: a character
+    // that happens to equal one of the job's codes is text like any other.
     const bool isXHTML = m_owner && m_owner->family == CRTFOwner::Family::XHTML;
     if (isXHTML && character == '\t')
-        *m_pOut += u'\t';
+        AppendText(CString(1, static_cast<char16_t>(m_owner->codes.tab)));
     else if (isXHTML && character == '\n')
-        *m_pOut += u"<br />";
+        AppendText(CString(1, static_cast<char16_t>(m_owner->codes.lineBreak)));
     else if (isUnicode)
         AppendText(CString(1, static_cast<char16_t>(character)));
     else
@@ -388,15 +407,10 @@ void CRTFToHTMLConverter::PrintChar(int character, bool isUnicode)
 void CRTFToHTMLConverter::AppendText(CStringView text)
 {
     CString& out = *m_pOut;
-    const std::optional<CTextCodes> codes = m_owner ? std::optional(m_owner->codes) : std::nullopt;
     for (const char16_t unit : text)
     {
-        // The job's code characters stand for what they mean, never for themselves.
-        if (codes && unit == codes->lineBreak)
-            out += u"<br />";
-        else if (codes && unit == codes->tab)
-            out += u'\t';
-        else if (AppendMarkupEntity(out, unit))
+        // Text of the report, never markup.
+        if (AppendMarkupEntity(out, unit))
             continue;
         else if (unit >= u' ' || unit == u'\t' || unit == u'\n')
             out += unit;

@@ -154,6 +154,84 @@ TEST_F(HTMLExport, DissolvesBackgroundsAndLeavesOutOtherOverlaps)
     }
 }
 
+TEST_F(HTMLExport, PutsEveryObjectOfAFullPageWhereItsRectangleSays)
+{
+    // Texts scattered over the page, one in each slot of an 8 by 10 pattern, partly on a coloured background and
+    // over a framed box that has to give way.
+    std::vector<std::string> objects{RectangleJson({40, 60, 55, 75}, R"("bFill": true, "ColorBG": 255)"),
+                                     RectangleJson({10, 10, 50, 40}, R"("bFrame": true, "bFill": true)")};
+    std::string expected;
+    std::uint32_t random = 17;
+    const auto next = [&random](int range)
+    {
+        random = random * 1103515245 + 12345;
+        return static_cast<int>(random >> 16) % range;
+    };
+    for (int row = 0; row < 10; ++row)
+    {
+        for (int column = 0; column < 8; ++column)
+        {
+            const int left = column * 100 + 5 + next(40), top = row * 100 + 5 + next(40);
+            const int right = left + 1 + next(50), bottom = top + 1 + next(50);
+            const std::string name = "t" + std::to_string(row * 8 + column);
+            objects.push_back(TextJson(name, {left / 10.0, top / 10.0, right / 10.0, bottom / 10.0},
+                                       R"("Identifier": )" + Quoted(name)));
+            expected += name + " " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) +
+                        " " + std::to_string(bottom) + "\n";
+        }
+    }
+    ASSERT_THAT(Export(ReportJson({SmallPage(objects)}), "r.htm", {{"Resolution", "254"}}), Succeeds());
+
+    // The table as a browser builds it: each cell takes the next free place of its row, after the places that
+    // cells above keep with their row spans; the column row gives the widths, each row's first cell its height.
+    const std::string placed = Python(R"(
+import sys
+from html.parser import HTMLParser
+class Table(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.depth, self.rows, self.cell = 0, [], None
+    def handle_starttag(self, tag, attributes):
+        attributes = dict(attributes)
+        if tag == 'table':
+            self.depth += 1
+        if self.depth == 1 and tag == 'tr':
+            self.rows.append([])
+        if self.depth == 1 and tag == 'td':
+            self.cell = {'width': int(attributes.get('width', 0)), 'height': int(attributes.get('height', 0)),
+                         'rows': int(attributes.get('rowspan', 1)), 'columns': int(attributes.get('colspan', 1)),
+                         'text': ''}
+            self.rows[-1].append(self.cell)
+    def handle_endtag(self, tag):
+        self.depth -= tag == 'table'
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell['text'] += data.strip()
+table = Table()
+table.feed(open(sys.argv[1], encoding='utf-8').read())
+xs, ys = [0], [0]
+for column in table.rows[0]:
+    xs.append(xs[-1] + column['width'])
+for row in table.rows[1:]:
+    ys.append(ys[-1] + row[0]['height'])
+taken, found = set(), {}
+for r, row in enumerate(table.rows[1:]):
+    c = 0
+    for cell in row:
+        while (r, c) in taken:
+            c += 1
+        taken.update((r + i, c + j) for i in range(cell['rows']) for j in range(cell['columns']))
+        if cell['text'].startswith('t'):
+            found[cell['text']] = (xs[c], ys[r], xs[c + cell['columns']], ys[r + cell['rows']])
+        c += cell['columns']
+for number in range(len(found)):
+    print('t%d' % number, *found['t%d' % number])
+print(xs[-1], ys[-1])
+)",
+                                      {Path("out/r.htm")});
+    EXPECT_EQ(placed, expected + "800 1000\n");
+}
+
 TEST_F(HTMLExport, PlacesObjectsWithInvertedOrOutlyingRectangles)
 {
     const std::string report = ReportJson({SmallPage({

@@ -84,7 +84,14 @@ TEST(RTFToHTML, WritesTheCharactersOfTheText)
         {u"{x{\\*\\foo hidden}y\\foo z}", "xyz"},
         {u"{\\abcdefghijklmnopqrstuvwxyzabcdefghi x}", "defghi x"},
         {u"{{\\pict\\bin4 a{}b}c}", "c"},
-        {u"{a\u00B6b\tc}", "a<br />b\tc"},
+        // Characters that equal the job's codes are text like any other.
+        {u"{a\u00B6b\tc}", "a\xC2\xB6"
+                           "b\tc"},
+        // A half of a surrogate pair alone is no character; Word puts a line end after "\\u" at times.
+        {u"{\\u-10240\r\n?}", "\xEF\xBF\xBD?"},
+        {u"{\\u-8704?a}", "\xEF\xBF\xBD"
+                          "a"},
+        {u"{\\u-10179?\\par\\u-8704?}", "\xEF\xBF\xBD<br />\xEF\xBF\xBD"},
     };
     for (const auto& [rtf, text] : cases)
     {
@@ -147,9 +154,12 @@ TEST(RTFToHTML, GivesEachFamilyItsFormOfTabsAndFonts)
     CRTFOwner xhtml = HtmlOwner();
     xhtml.family = CRTFOwner::Family::XHTML;
     xhtml.codes = {u'|', u'~'};
-    // A tab and a line break in their meaning: the code characters themselves never reach the page.
-    EXPECT_THAT(Convert(u"{a\\tab b\\\nc}", xhtml).html, HasSubstr("a\tb<br />c"));
-    EXPECT_THAT(Convert(u"{a\\tab b\\\nc}", HtmlOwner()).html, HasSubstr("a\tb\nc"));
+    // An XHTML object takes a tab and a line feed as the job's codes, which its texts carry; characters that equal
+    // the codes stay what they are, and an HTML object writes every character as it stands.
+    EXPECT_THAT(Convert(u"{a\\tab b\\\nc|d~e}", xhtml).html, HasSubstr("a~b|c|d~e"));
+    CRTFOwner html = HtmlOwner();
+    html.codes = {u'|', u'~'};
+    EXPECT_THAT(Convert(u"{a\\tab b\\\nc|d~e}", html).html, HasSubstr("a\tb\nc|d~e"));
     EXPECT_THAT(Convert(u"{\\f0 x}", xhtml, 50).html,
                 HasSubstr("<span style=\"font-family:Arial;word-wrap:break-word;width:50.0mm;display:block;"
                           "white-space:pre-wrap;word-break:keep-all;\">"));

@@ -41,6 +41,23 @@ print('|'.join(parser.parts))
 )",
                       {Path("out/" + file)});
     }
+
+    /// What a browser makes of a page file and its style sheet: the size of the page's box, as the last rule for it
+    /// says, in millimetres.
+    std::string PageBoxOf(const std::string& page, const std::string& sheet) const
+    {
+        return Python(R"(
+import re, sys, lxml.html
+page = lxml.html.parse(sys.argv[1]).getroot()
+box = page.find_class('vrnkScrollableArea')[0].get('id')
+size = {}
+for selectors, block in re.findall(r'([^{}]+)\{([^{}]*)\}', open(sys.argv[2], encoding='utf-8').read()):
+    if '#' + box in selectors.split(','):
+        size.update(re.findall(r'(width|height):([0-9.]+)mm', block))
+print(size['width'], 'x', size['height'])
+)",
+                      {Path("out/" + page), Path("out/" + sheet)});
+    }
 };
 
 TEST_F(XHTMLExport, KeepsAwkwardReportTextAsText)
@@ -146,8 +163,10 @@ TEST_F(XHTMLExport, PutsTheRulesIntoAStyleSheetOfTheirOwn)
     ASSERT_THAT(outcome, Succeeds());
     EXPECT_THAT(NamesOf(outcome), ElementsAre("s1.htm", "s.css", "s2.htm"));
     EXPECT_THAT(Read("out/s2.htm"), HasSubstr("<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\" />"));
-    // Each page added its rules.
+    // Each page added its rules, after those that the head's style section would hold.
     const std::string sheet = Read("out/s.css");
+    EXPECT_THAT(sheet, testing::StartsWith("table{border-collapse:collapse;}"));
+    EXPECT_THAT(sheet, HasSubstr(".rotation90Degree{transform:"));
     EXPECT_THAT(sheet, HasSubstr("#page1{"));
     EXPECT_THAT(sheet, HasSubstr("#txt2{"));
 
@@ -157,6 +176,36 @@ TEST_F(XHTMLExport, PutsTheRulesIntoAStyleSheetOfTheirOwn)
                                {{"XHTML.UseSeparateCSS", "1"}, {"XHTML.ToolbarType", "0"}})),
                 ElementsAre("v1.2/report", "v1.2/report.css"));
     EXPECT_THAT(Read("out/v1.2/report"), HasSubstr("href=\"report.css\""));
+}
+
+TEST_F(XHTMLExport, KeepsEachPageItsOwnSizeInASharedStyleSheet)
+{
+    const std::string report = ReportJson({PageJson({TextJson("portrait")}), PageJson({TextJson("landscape")}, true)});
+    ASSERT_THAT(Export(report, "s%d.htm",
+                       {{"Export.AllInOneFile", "0"}, {"XHTML.UseSeparateCSS", "1"}, {"XHTML.ToolbarType", "0"}}),
+                Succeeds());
+    EXPECT_EQ(PageBoxOf("s1.htm", "s.css"), "210.0 x 297.0\n");
+    EXPECT_EQ(PageBoxOf("s2.htm", "s.css"), "297.0 x 210.0\n");
+}
+
+TEST_F(XHTMLExport, WritesTheStyleSheetAfreshOnEveryExport)
+{
+    const Options separate{{"XHTML.UseSeparateCSS", "1"}, {"XHTML.ToolbarType", "0"}};
+    const std::string filled = ReportJson({PageJson({ObjectJson(ObjectType::Rectangle, {20, 20, 60, 40},
+                                                                R"("bFill": true, "bFrame": false, "ColorBG": 255)")}),
+                                           PageJson({TextJson("two")})});
+    const std::string plain = ReportJson({PageJson({TextJson("one")}), PageJson({TextJson("two")})});
+    ASSERT_THAT(Export(filled, "r.htm", separate), Succeeds());
+    EXPECT_THAT(Read("out/r.css"), HasSubstr("background-color:#ff0000;"));
+
+    ASSERT_THAT(Export(plain, "r.htm", separate), Succeeds());
+    const std::string once = Read("out/r.css");
+    EXPECT_THAT(once, Not(HasSubstr("#ff0000")));
+    // Ids count on from one export to the next; the sheet holds each page's rules once.
+    ASSERT_THAT(Export(plain, "r.htm", separate), Succeeds());
+    const std::string twice = Read("out/r.css");
+    EXPECT_EQ(twice.size(), once.size());
+    EXPECT_EQ(twice.find("#page1{"), twice.rfind("#page1{"));
 }
 
 TEST_F(XHTMLExport, AsksForObjectsAsItsOptionsSay)

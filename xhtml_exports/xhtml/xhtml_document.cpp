@@ -28,6 +28,16 @@ constexpr CToolbarScheme kToolbarSchemes[] = {
     {u"dhx_web", u"dhtmlxtoolbar_dhx_web", u"^DHTMLXToolbar(?:\\.Web)?\\.\\d+$"},
 };
 
+/// The rules that every page of the family relies on, whatever its objects: collapsed table borders, the page
+/// separators' margins and the rotation classes of table cells.
+constexpr CStringView kFixedRules =
+    u"table{border-collapse:collapse;}hr{position:relative;margin:0px}@media screen{hr{margin:10px;}"
+    u"#toolbar{height:7mm;}}.rotationBase{ display: inline-block; white-space: nowrap; }"
+    u".rotation90Degree{transform: translate(0,100%) rotate(-90deg); transform-origin: 0 0;}"
+    u".rotation180Degree{transform: rotate(-180deg);}.rotation270Degree{}.vertical-text{ display: inline-block; "
+    u"width: 12pt; }.rotation270Degree:after {content: \"\";display: block;margin: 100% 0 -1.05em;}";
+constexpr CStringView kStyledBody = u".defaultBody{background-color:#ceddee;}";
+
 constexpr CStringView kCommonToolbarResources = u"^DHTMLXToolbar(?:\\.Common)?\\.\\d+$";
 
 /// The files that the toolbar's script asks for, below the toolbar's folder.
@@ -180,14 +190,9 @@ void CXHTMLDocument::WriteStyleSection(bool styling)
     }
     else
     {
-        Write(u"\n<style type=\"text/css\">\ntable{border-collapse:collapse;}hr{position:relative;margin:0px}"
-              u"@media screen{hr{margin:10px;}#toolbar{height:7mm;}}.rotationBase{ display: inline-block; "
-              u"white-space: nowrap; }.rotation90Degree{transform: translate(0,100%) rotate(-90deg); "
-              u"transform-origin: 0 0;}.rotation180Degree{transform: rotate(-180deg);}.rotation270Degree{}"
-              u".vertical-text{ display: inline-block; width: 12pt; }.rotation270Degree:after {content: \"\";"
-              u"display: block;margin: 100% 0 -1.05em;}");
+        Write(Concat({u"\n<style type=\"text/css\">\n", kFixedRules}));
         if (styling)
-            Write(u".defaultBody{background-color:#ceddee;}");
+            Write(kStyledBody);
         Write(u"\r\n");
     }
     m_nRulesMarker = m_nWritten;
@@ -319,13 +324,11 @@ void CXHTMLDocument::RunPostPass()
 std::string CXHTMLDocument::TakeRules()
 {
     std::string text;
-    if (!m_rules.IsEmpty())
-    {
-        if (m_exporter.UsesSeparateCSS())
-            WriteSeparateCss();
-        else
-            text = ToUtf8(WriteCss());
-    }
+    // A style sheet of its own is written also without rules: what an earlier export left in it must go.
+    if (m_exporter.UsesSeparateCSS())
+        WriteSeparateCss();
+    else if (!m_rules.IsEmpty())
+        text = ToUtf8(WriteCss());
     m_rules.Clear();
     return text;
 }
@@ -378,9 +381,13 @@ void CXHTMLDocument::CopyWithMarkers(CStringView target, std::int64_t rulesMarke
 
 void CXHTMLDocument::WriteSeparateCss()
 {
-    // The pages of a report share one style sheet: the first page starts it, the others add to theirs.
-    const bool first = m_exporter.GetPageCounter() <= 1 || !FileExists(m_sCSSFileName);
+    // The files of an export share one style sheet: the first that writes starts it, the others add theirs.
+    const bool first = m_exporter.BeginsStyleSheet(m_sCSSFileName) || !FileExists(m_sCSSFileName);
     CArchive sheet(m_sCSSFileName, first ? CFile::Mode::Create : CFile::Mode::Append);
+    // The sheet stands in for the head's style section: it begins with the rules that the section would hold.
+    if (first)
+        sheet.Write(ToUtf8(Concat(
+            {kFixedRules, m_exporter.Options().IsExactly(Key::PageStyling, u"1") ? kStyledBody : CStringView()})));
     sheet.Write(ToUtf8(WriteCss()));
     sheet.Close();
     AddResultOnce(m_exporter.GetResultFiles(), m_sCSSFileName);

@@ -185,6 +185,7 @@ int CExportTypeXHTML::OnBeginExporting()
         {
             m_pDocument.reset();
             m_listTempFiles.clear();
+            m_setStyleSheets.clear();
             m_nDrawingPictureCode = m_options.IsJPEGAllowed() ? Delivery::JPEG : Delivery::PNG;
             if (!ChooseDestination(IsMHTML() ? kMHTMLDestination : kXHTMLDestination))
                 return kStepFailed;
@@ -244,7 +245,10 @@ int CExportTypeXHTML::OnEndPageExporting(const CPropertyNode&)
                        const double width = static_cast<double>(m_pageInfo.physicalSCM.x) / 1000;
                        if (!m_bAllInOneFile || GetPageCounter() == 1)
                            m_pDocument->WriteHeader(true);
-                       m_pDocument->WritePage(height, width, -1);
+                       // Page files that share a style sheet name their boxes after their pages, so that each
+                       // page keeps its own size there.
+                       const bool sharedSheet = !m_bAllInOneFile && m_bSeparateCSS;
+                       m_pDocument->WritePage(height, width, sharedSheet ? GetPageCounter() : -1);
                        if (!m_bAllInOneFile)
                        {
                            m_pDocument->Close(true);

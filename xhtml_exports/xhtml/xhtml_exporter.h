@@ -6,6 +6,8 @@
 #include "xhtml_exports/xhtml/xhtml_document.h"
 #include "xhtml_exports/xhtml/xhtml_options.h"
 
+#include <set>
+
 class CXHTMLRvObject;
 
 /// How the line in hand runs: only horizontal and vertical lines are drawn as boxes.
@@ -41,11 +43,21 @@ public:
     /// The export's running z-index: the first caller gets 0.
     int NextZIndex() { return ++m_nZIndex; }
 
+    /// True for the first document of this export that writes to the style sheet: it starts the sheet afresh, so
+    /// that nothing of an earlier export stays in it; the others add to it.
+    bool BeginsStyleSheet(const CString& path) { return m_setStyleSheets.insert(path).second; }
+
     /// Report text as XHTML content: code characters become breaks and blanks, others below 32 go.
     CString EscapeHtml(CStringView text) const;
 
     /// Text for an attribute's value between double quotes.
     static CString EscapeAttribute(CStringView text);
+
+    /// Report text, such as a tooltip or an object's name, as an attribute's value.
+    CString EscapeReportAttribute(CStringView text) const;
+
+    /// The job's line-break and tab codes.
+    CTextCodes GetTextCodes() const;
 
     LineDirection GetLineDirection() const { return m_lineDirection; }
     bool UsesOriginalImageURLs() const { return m_bImageSourceURLs; }
@@ -137,5 +149,6 @@ private:
     CString m_sPicturePath;
 
     std::vector<CTemporaryFile> m_listTempFiles; ///< the MHTML kind's document, until it is packed
+    std::set<CString> m_setStyleSheets;          ///< the style sheets that this export has begun
     std::unique_ptr<CXHTMLDocument> m_pDocument;
 };

@@ -10,14 +10,23 @@
 
 CString CExportTypeXHTML::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, GetHtml401EntityTable(),
-                        {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())},
+    return ::EscapeHtml(text, GetHtml401EntityTable(), GetTextCodes(),
                         {.lineBreak = u"<br />", .keepsLeadingBlank = true});
 }
 
 CString CExportTypeXHTML::EscapeAttribute(CStringView text)
 {
     return ::EscapeAttribute(text);
+}
+
+CString CExportTypeXHTML::EscapeReportAttribute(CStringView text) const
+{
+    return ::EscapeAttribute(text, GetTextCodes());
+}
+
+CTextCodes CExportTypeXHTML::GetTextCodes() const
+{
+    return {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())};
 }
 
 CRTFOwner CExportTypeXHTML::GetRTFOwner(std::int64_t widthPixels) const
@@ -28,7 +37,7 @@ CRTFOwner CExportTypeXHTML::GetRTFOwner(std::int64_t widthPixels) const
             .percentaged = m_options.GetInt(Key::LayouterPercentaged) != 0,
             .defaultFontFace = GetDefaultFont().font.lfFaceName,
             .defaultColor = GetDefaultFont().color,
-            .codes = {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())}};
+            .codes = GetTextCodes()};
 }
 
 CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const
@@ -46,7 +55,7 @@ CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const
             address.remove_suffix(1);
         const CStringView scheme = Contains(address, u"://") || Contains(address, u"mailto:") ? u"" : u"http://";
         return Format(u"<a href=\"%s%s\" title=\"%s\">%%s</a>", scheme, EscapeAttribute(address),
-                      EscapeAttribute(groups[2]));
+                      EscapeReportAttribute(groups[2]));
     }
     if (kAddress.Match(url))
         return Format(u"<a href=\"%s\">%%s</a>", EscapeAttribute(url));

@@ -280,7 +280,8 @@ CString CXHTMLRvObject::WritePicture(bool inCell)
     CString alternative = GetString(Section::TypeDependent, u"Tooltip");
     if (alternative.empty())
         alternative = m_sIdentifier;
-    alternative = m_exporter.EscapeHtml(alternative);
+    // An attribute's value: a name or tooltip can neither end it nor add markup.
+    alternative = m_exporter.EscapeReportAttribute(alternative);
     const CString id = m_exporter.GetIdGenerator().NextElementId(ElementKind::Image);
     const CString border = m_bFrame ? Format(u"border:1px solid %s;", CssColor(m_crFrame)) : CString();
     const CString background = m_bFill ? Format(u"background-color:%s;", CssColor(m_crBackground)) : CString();
@@ -288,7 +289,7 @@ CString CXHTMLRvObject::WritePicture(bool inCell)
     if (m_sPictureFile.empty())
         return {};
     if (alternative.empty())
-        alternative = m_exporter.EscapeHtml(GetFileNameFromPath(m_sPictureFile));
+        alternative = CExportTypeXHTML::EscapeAttribute(GetFileNameFromPath(m_sPictureFile));
 
     const double width = GetWidthMM(), height = GetHeightMM();
     m_sCssSelector = u"#" + id;

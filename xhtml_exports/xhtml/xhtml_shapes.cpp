@@ -86,7 +86,7 @@ CString CXHTMLRvRectangle::Write()
         m_sCssBlock += Format(u"-moz-border-radius:%.1fmm;-webkit-border-radius:%.1fmm;", -radius, -radius);
     m_sCssBlock += GetFillDeclarations(shadow) + u"}";
 
-    CString markup = EmptyDiv(id, CExportTypeXHTML::EscapeAttribute(title));
+    CString markup = EmptyDiv(id, m_exporter.EscapeReportAttribute(title));
     if (!m_sLinkTemplate.empty())
         markup = ApplyLinkTemplate(m_sLinkTemplate, markup);
     if (shadowSCM != -1)
@@ -138,7 +138,7 @@ CString CXHTMLRvLine::Write()
         break;
     }
     m_sCssBlock = PositionedBlock(width, height) + Format(u"z-index:%d;", m_exporter.NextZIndex()) + line + u"}";
-    return EmptyDiv(id, CExportTypeXHTML::EscapeAttribute(m_sIdentifier));
+    return EmptyDiv(id, m_exporter.EscapeReportAttribute(m_sIdentifier));
 }
 
 CXHTMLRvHTMLObj::CXHTMLRvHTMLObj(CExportTypeXHTML& exporter, const CPropertyNode& node) : CXHTMLRvObject(exporter, node)

@@ -446,13 +446,14 @@ CString CXHTMLRvTable::Write()
             line.SetFrame(false);
         else if (m_nFramesMode == kLineFrames && line.HasSide())
             line.SetFrame(true);
+        // The rule is an empty element of XHTML: it closes itself.
         if ((m_nFramesMode == kTableFrame || m_nFramesMode == kLineFrames) && !m_bFrame && !line.HasFrame() &&
             line.HasTop())
             markup += percent ? Format(u"<tr><td style=\"height:1px;\"><hr style=\"width:100%%;height:%dpx;"
-                                       u"border:none;color:%s;\"></td></tr>",
+                                       u"border:none;color:%s;\" /></td></tr>",
                                        line.GetMaxFrameTop(), CssColor(line.GetFrameColor()))
                               : Format(u"<tr><td style=\"height:1px;\"><hr style=\"width:%d;height:%dpx;"
-                                       u"border:none;color:%s;\"></td></tr>",
+                                       u"border:none;color:%s;\" /></td></tr>",
                                        line.GetWidth(), line.GetMaxFrameTop(), CssColor(line.GetFrameColor()));
         if (previousBottom != 0 && line.GetPixelTop() > previousBottom)
             markup += Format(u"<tr><td style=\"height:%dpx;\">&nbsp;</td></tr>", line.GetPixelTop() - previousBottom);

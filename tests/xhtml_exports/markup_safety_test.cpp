@@ -1,0 +1,183 @@
+// What the whole HTML family owes a reader, whatever the report holds and however the options are set: names and
+// tooltips stay inside their attributes, every character of a text arrives as valid UTF-8, and every main file is
+// well-formed.
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+namespace
+{
+/// A name that would close its attribute and add a handler if it were pasted in as it stands.
+const std::string kHostileName = R"-(Logo" onload="alert(1)" x=")-";
+
+/// The family's exporters with the name of their main file.
+const std::pair<std::string, std::string> kFamily[] = {
+    {"HTML", "r.htm"}, {"XHTML", "r.htm"}, {"MHTML", "r.mht"}, {"HTML5", "r.htm"}, {"HTML5", "r1.htm"}};
+
+class MarkupSafety : public CExportTest
+{
+protected:
+    MarkupSafety()
+    {
+        for (const std::string picture : {"logo.png", "barcode.png", "chart.png", "gauge.png"})
+            std::filesystem::copy_file(SourcePath("samples/" + picture), Path(picture));
+    }
+
+    /// The page as lxml's HTML parser reads it (the HTML part of an MHTML file): every handler attribute but the
+    /// toolbar's, and the alternative texts and titles of pictures and boxes.
+    std::string AttributesOf(const std::string& file) const
+    {
+        return Python(R"(
+import email, sys, lxml.html
+path = sys.argv[1]
+data = open(path, 'rb').read()
+if path.endswith('.mht'):
+    message = email.message_from_bytes(data)
+    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+page = lxml.html.document_fromstring(data)
+for element in page.iter():
+    for name, value in element.attrib.items():
+        if name.startswith('on') and value != 'doOnLoad();':
+            print('live', element.tag, name)
+    if element.tag == 'img':
+        print('alt', repr(element.get('alt')))
+    elif element.get('title'):
+        print('title', repr(element.get('title')))
+)",
+                      {Path("out/" + file)});
+    }
+
+    /// xmllint's complaints about the file, or nothing; the XHTML part of an MHTML file is taken out first.
+    std::string WellFormednessOf(const std::string& file) const
+    {
+        std::string path = Path("out/" + file);
+        if (file.ends_with(".mht"))
+            path = Python(R"(
+import email, sys
+message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
+open(sys.argv[2], 'wb').write([part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True))
+print(sys.argv[2], end='')
+)",
+                          {path, Path("mhtml-part.htm")});
+        return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
+    }
+};
+
+TEST_F(MarkupSafety, KeepsNamesAndTooltipsInsideTheirAttributes)
+{
+    constexpr CBox kLogo{20, 15, 44, 39}, kSecond{50, 15, 74, 39}, kBox{80, 15, 100, 39};
+    const std::string picture = R"("Engine": {"Picture": "logo.png"}, "Identifier": )";
+    const std::string report = ReportJson({PageJson({
+        ObjectJson(ObjectType::Drawing, kLogo, {}, picture + Quoted(kHostileName)),
+        ObjectJson(ObjectType::Drawing, kSecond, R"("Tooltip": "line one\u00b6line\ttwo")",
+                   picture + Quoted(R"(Logo "Main")")),
+        ObjectJson(ObjectType::Rectangle, kBox, R"("bFill": true, "bFrame": true, "Tooltip": "a \"b\" & <c>\u00b6d")",
+                   R"("Identifier": "Box")"),
+    })});
+    const std::string expected = "alt 'Logo\" onload=\"alert(1)\" x=\"'\n"
+                                 "alt 'line one\\nline\\ttwo'\n";
+    for (const auto& [format, file] : kFamily)
+    {
+        SCOPED_TRACE(format + " " + file);
+        UseFormat(format);
+        ASSERT_THAT(Export(report, format == "MHTML" ? "r.mht" : "r.htm"), Succeeds());
+        // The HTML page draws the rectangle as a picture; the others as a box with a title.
+        EXPECT_EQ(AttributesOf(file), expected + (format == "HTML" ? "alt" : "title") + " 'a \"b\" & <c>\\nd'\n");
+        if (format != "HTML" && file != "r1.htm")
+        {
+            EXPECT_EQ(WellFormednessOf(file), "");
+        }
+    }
+}
+
+/// The sample report and a page of what the sample lacks: table cells framed at the top only, which the frame
+/// modes draw as rules between the lines, and texts full of markup characters.
+std::string FramedReport(const std::string& sample)
+{
+    std::string table = TableJson({{LineType::Header, {"<a>", "b & c"}}, {LineType::Body, {"\"d\"", "e"}}});
+    const std::string plain = R"("Standard Properties": {"Rect.SCM": )";
+    for (std::size_t at = table.find(plain); at != std::string::npos; at = table.find(plain, at + plain.size()))
+        table.insert(at + plain.size() - std::string_view(R"("Rect.SCM": )").size(),
+                     R"("Frame": {"Top": {"Width": 20, "Width.SCM": 200, "Color": 255}}, )");
+    return sample + "\n" + PageJson({table, TextJson("x < y \xC2\xB6 ]]> & \"z\"", {20, 80, 120, 90})}, true);
+}
+
+TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
+{
+    const Options cases[] = {
+        {},
+        {{"Verbosity.Table.Frames", "0"}},
+        {{"Verbosity.Table.Frames", "1"}},
+        {{"Verbosity.Table.Frames", "2"}},
+        {{"Verbosity.Table.Frames", "7"}},
+        {{"Verbosity.Table.Frames", "1"}, {"Layouter.Percentaged", "1"}},
+        {{"Verbosity.Table.Frames", "2"}, {"Layouter.Percentaged", "1"}},
+        {{"XHTML.ForceTableLineOneHundredPercentageWidth", "1"}, {"Verbosity.Table.Frames", "2"}},
+        {{"Export.AllInOneFile", "0"}, {"Verbosity.Table.Frames", "1"}},
+        {{"XHTML.UseSeparateCSS", "1"}},
+        {{"XHTML.ToolbarType", "0"}, {"XHTML.UsePageStyling", "0"}},
+        {{"XHTML.ToolbarType", "5"}, {"XHTML.EnablePageShadow", "1"}},
+        {{"XHTML.CustomCSS", "div > p { color: navy; }"}},
+        {{"XHTML.Title", "<b>\"T\" & 'U'</b>"}},
+        {{"Verbosity.Text", "2"}, {"Verbosity.RTF", "2"}, {"Verbosity.RVXObject.HTMLObj", "1"}},
+        {{"Verbosity.RTF", "3"}, {"Verbosity.Table.Cell", "2"}, {"XHTML.ChartAlphaSupport", "0"}},
+        {{"Verbosity.Table.Cell", "0"}, {"Feature.JPEG.Encode", "False"}, {"XHTML.UseOriginalURLsForImages", "1"}},
+    };
+    const std::string report = FramedReport(Read(SourcePath("samples/report.json")));
+    for (const std::string format : {"XHTML", "MHTML", "HTML5"})
+    {
+        for (const Options& options : cases)
+        {
+            std::string described = format;
+            for (const auto& [key, value] : options)
+                described += " " + key + "=" + value;
+            SCOPED_TRACE(described);
+            UseFormat(format);
+            const CExportOutcome outcome = Export(report, format == "MHTML" ? "r.mht" : "r.htm", options);
+            ASSERT_THAT(outcome, Succeeds());
+            int mainFiles = 0;
+            for (const std::string& file : NamesOf(outcome))
+            {
+                // The HTML5 page files are fragments for the viewer, not documents.
+                if ((file.ends_with(".htm") || file.ends_with(".mht")) && !(format == "HTML5" && file != "r.htm"))
+                {
+                    ++mainFiles;
+                    EXPECT_EQ(WellFormednessOf(file), "") << file;
+                }
+            }
+            EXPECT_GE(mainFiles, 1);
+        }
+    }
+}
+
+TEST_F(MarkupSafety, KeepsEveryCharacterOfAnRTFTextAndWritesValidUTF8)
+{
+    // A job whose line-break code is "|": an RTF text's own "|" and pilcrow are characters like any other, and a
+    // high surrogate without its low half (a line end after it taken as the replacement) is no character at all.
+    const std::string rtf = "{\\rtf1\\ansi a|b\\u182?c\\u-10240\r\n?d}";
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 120, 40}, R"("Text": )" + Quoted(rtf),
+                                         R"("Identifier": "R", "Engine": {"PlainText": "plain"})")})},
+                   R"("RepresentationCode.RET": 124)");
+    for (const auto& [format, file] : kFamily)
+    {
+        SCOPED_TRACE(format + " " + file);
+        UseFormat(format);
+        ASSERT_THAT(Export(report, format == "MHTML" ? "r.mht" : "r.htm"), Succeeds());
+        // Decoding fails on bytes that are not UTF-8.
+        EXPECT_EQ(Python(R"(
+import email, sys, lxml.html
+path = sys.argv[1]
+data = open(path, 'rb').read()
+if path.endswith('.mht'):
+    message = email.message_from_bytes(data)
+    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+data.decode('utf-8')
+page = lxml.html.document_fromstring(data, parser=lxml.html.HTMLParser(encoding='utf-8'))
+print(page.body.text_content().strip())
+)",
+                         {Path("out/" + file)}),
+                  "a|b\xC2\xB6"
+                  "c\xEF\xBF\xBD?d\n");
+    }
+}
+} // namespace
