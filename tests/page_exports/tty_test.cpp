@@ -147,6 +147,20 @@ TEST_F(TTYExport, NamesItsOwnFileOnlyForAQuietExportToAFile)
     EXPECT_THAT(List("out"), Not(testing::Contains("ignored.prn")));
 }
 
+TEST_F(TTYExport, WritesTheDefaultFileIntoTheFolderThatAnEngineGivesAlone)
+{
+    for (const std::string folder : {"out", "out/"})
+    {
+        UseFormat("TTY");
+        std::filesystem::remove_all(Path("out"));
+        std::filesystem::create_directory(Path("out"));
+        const CExportOutcome outcome = Export(m_sReport, "x.prn", {{"Export.Path", Path(folder)}, {"Export.File", ""}});
+        ASSERT_THAT(outcome, Succeeds()) << folder;
+        EXPECT_THAT(NamesOf(outcome), ElementsAre("export.prn", "00000002.prn")) << folder;
+        EXPECT_THAT(Read("out/export.prn"), HasSubstr("Invoice"));
+    }
+}
+
 TEST_F(TTYExport, FailsWithTheDevicesAnswerAndMailsNothing)
 {
     const CExportOutcome outcome = Export(

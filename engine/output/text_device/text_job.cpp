@@ -30,8 +30,11 @@ CPageTarget GetTarget(const CTextJob& job)
     if (!destination.starts_with(kFilePrefix))
         return {destination, true};
     CString file = destination.substr(kFilePrefix.size());
+    // A destination without a file's name, or with a folder's alone, takes the default name there.
     if (file.empty())
         file = GetFullPathName(job.Get(TextDeviceKey::DefaultFilename));
+    else if (IsPathSeparator(file.back()))
+        file += GetFileNameFromPath(job.Get(TextDeviceKey::DefaultFilename));
     return {GetPageDocumentPath(GetFolderFromPath(file), GetFileNameFromPath(file), job.pagesWritten + 1)};
 }
 
