@@ -132,9 +132,14 @@ TEST_F(TXTLayoutExport, JoinsThePagesIntoTheFirstPagesFile)
               "page 1\r\npage 2\r\npage 3\r\n")
         << "a mark only at the start";
     const std::string target = Path("out/r.txt");
-    EXPECT_THAT(m_listCalls,
-                ElementsAre("open 0", "TTY.Destination=FILE:" + target, "TTY.Emulation=PlainTextUNICODE",
-                            "TTY.DefaultFilename=" + target, "render 128", "render 128", "render 128", "close"));
+    // The pages after the first go to temporary files, never to names beside the result.
+    const auto temporary = [](const std::string& key)
+    { return testing::MatchesRegex(key + "=(FILE:)?.*/tmp.rvex[^/]*\\.txt"); };
+    EXPECT_THAT(m_listCalls, ElementsAre("open 0", "TTY.Destination=FILE:" + target, "TTY.Emulation=PlainTextUNICODE",
+                                         "TTY.DefaultFilename=" + target, "render 128", temporary("TTY.Destination"),
+                                         temporary("TTY.DefaultFilename"), "render 128", temporary("TTY.Destination"),
+                                         temporary("TTY.DefaultFilename"), "render 128", "close"));
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
     EXPECT_THAT(m_listProgress, Not(testing::Contains("ready")));
 }
 

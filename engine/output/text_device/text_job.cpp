@@ -101,6 +101,11 @@ std::int32_t OutTextJobRenderPage(HTEXTJOB job, HENHMETAFILE page, IStream* stre
     {
         const Emulation emulation = FindEmulation(job->Get(TextDeviceKey::Emulation)).value_or(Emulation::EscP);
         const bool formFeed = job->Get(TextDeviceKey::AdvanceAfterPrint) == u"FormFeed";
+        if (const CString destination = job->Get(TextDeviceKey::Destination); destination != job->destination)
+        {
+            job->destination = destination;
+            job->pagesWritten = 0;
+        }
         const CPageTarget target = GetTarget(*job);
         const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed);
         if (target.isDevice)
