@@ -3,6 +3,7 @@
 #include "engine/host/export_module.h"
 #include "platform/files.h"
 #include "platform/page_names.h"
+#include "platform/text.h"
 #include "tests/support/export_test.h"
 
 using testing::ElementsAre;
@@ -154,6 +155,40 @@ TEST_F(TXTLayoutExport, KeepsAFileForEachPageOrFailsThePage)
     MakeExporter(2);
     EXPECT_THAT(Export(Report(3), "r.txt", {{"Export.SendAsMail", "1"}}), FailsWith(ExportError::StepFailed));
     EXPECT_EQ(m_listCalls.back(), "close");
+}
+
+TEST_F(TXTLayoutExport, GivesEveryRowALineOfItsOwnWhereRowsAreCloserThanTheLines)
+{
+    for (const double pitch : {4.0, 3.0, 2.5})
+    {
+        SCOPED_TRACE(pitch);
+        // Two columns of a table whose rows stand closer than six lines to the inch.
+        std::vector<std::string> objects;
+        for (int row = 1; row <= 30; ++row)
+        {
+            const double top = 20 + pitch * row;
+            for (const auto& [column, left] : {std::pair{"a", 20.0}, {"b", 80.0}})
+            {
+                objects.push_back(ObjectJson(1, {left, top, left + 50, top + pitch},
+                                             std::string(R"("Paragraph": {"Font": "default", "Text": "r)") +
+                                                 std::to_string(row) + column + R"("})",
+                                             R"("Visible": true)"));
+            }
+        }
+        UseFormat("TXT_LAYOUT");
+        ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.txt", {{"TXT.Charset", "UTF8"}}), Succeeds());
+        Strings rows;
+        for (const CStringView line : Split(FromUtf8(Read("out/r.txt")), u'\n'))
+        {
+            const std::string text = ToUtf8(line);
+            if (const std::size_t start = text.find('r'); start != std::string::npos)
+                rows.push_back(text.substr(start, text.find_last_not_of("\r\x0C") + 1 - start));
+        }
+        ASSERT_EQ(rows.size(), 30U) << testing::PrintToString(rows);
+        for (int row = 1; row <= 30; ++row)
+            EXPECT_THAT(rows[row - 1],
+                        testing::MatchesRegex("r" + std::to_string(row) + "a +r" + std::to_string(row) + "b"));
+    }
 }
 
 TEST_F(TXTLayoutExport, TellsTheDeviceTheCharacterSet)
