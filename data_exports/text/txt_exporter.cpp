@@ -1,6 +1,7 @@
 #include "data_exports/text/txt_exporter.h"
 
 #include "api/report_objects.h"
+#include "api/text_device.h"
 #include "frame/signing/signer.h"
 
 namespace
@@ -206,9 +207,11 @@ int CExportTypeTXT::PrepareDestination()
 
 void CExportTypeTXT::PrepareLayout(const CString& fileName)
 {
-    m_pDevice->SetOption(u"TTY.Destination", Format(u"FILE:%s", fileName));
-    m_pDevice->SetOption(u"TTY.Emulation", GetEmulation(m_options.GetOption(Key::TXTCharset)));
-    m_pDevice->SetOption(u"TTY.DefaultFilename", fileName);
+    m_pDevice->SetOption(TextDeviceKey::Destination, Format(u"FILE:%s", fileName));
+    m_pDevice->SetOption(TextDeviceKey::Emulation, GetEmulation(m_options.GetOption(Key::TXTCharset)));
+    m_pDevice->SetOption(TextDeviceKey::DefaultFilename, fileName);
+    // As the table text does, the ANSI text takes the engine's code page.
+    m_pDevice->SetOption(TextDeviceKey::CodePage, Format(u"%d", GetCodePage()));
 }
 
 void CExportTypeTXT::ReadTextSettings()

@@ -136,10 +136,11 @@ TEST_F(TXTLayoutExport, JoinsThePagesIntoTheFirstPagesFile)
     // The pages after the first go to temporary files, never to names beside the result.
     const auto temporary = [](const std::string& key)
     { return testing::MatchesRegex(key + "=(FILE:)?.*/tmp.rvex[^/]*\\.txt"); };
-    EXPECT_THAT(m_listCalls, ElementsAre("open 0", "TTY.Destination=FILE:" + target, "TTY.Emulation=PlainTextUNICODE",
-                                         "TTY.DefaultFilename=" + target, "render 128", temporary("TTY.Destination"),
-                                         temporary("TTY.DefaultFilename"), "render 128", temporary("TTY.Destination"),
-                                         temporary("TTY.DefaultFilename"), "render 128", "close"));
+    EXPECT_THAT(m_listCalls,
+                ElementsAre("open 0", "TTY.Destination=FILE:" + target, "TTY.Emulation=PlainTextUNICODE",
+                            "TTY.DefaultFilename=" + target, "TTY.CodePage=1252", "render 128",
+                            temporary("TTY.Destination"), temporary("TTY.DefaultFilename"), "render 128",
+                            temporary("TTY.Destination"), temporary("TTY.DefaultFilename"), "render 128", "close"));
     EXPECT_THAT(List("tmp"), testing::IsEmpty());
     EXPECT_THAT(m_listProgress, Not(testing::Contains("ready")));
 }
@@ -189,6 +190,34 @@ TEST_F(TXTLayoutExport, GivesEveryRowALineOfItsOwnWhereRowsAreCloserThanTheLines
             EXPECT_THAT(rows[row - 1],
                         testing::MatchesRegex("r" + std::to_string(row) + "a +r" + std::to_string(row) + "b"));
     }
+}
+
+TEST_F(TXTLayoutExport, WritesItsCharacterSetsInTheCodePagesThatTheTableTextTakes)
+{
+    const std::string text = "Grüße Кабель";
+    const std::map<std::string, std::string> reports = {
+        {"TXT_LAYOUT", ReportJson({PageJson({TextJson(text)})})},
+        {"TXT", ReportJson({PageJson({TableJson({{LineType::Body, {text}}})})})},
+    };
+    // The engine's code page is 1252.
+    const std::pair<std::string, std::string> cases[] = {{"ASCII", "Gr\x81\xE1"
+                                                                   "e ??????"},
+                                                         {"ANSI", "Gr\xFC\xDF"
+                                                                  "e ??????"}};
+    for (const auto& [charset, expected] : cases)
+    {
+        for (const auto& [kind, report] : reports)
+        {
+            SCOPED_TRACE(kind + " " + charset);
+            UseFormat(kind);
+            ASSERT_THAT(Export(report, "r.txt", {{"TXT.Charset", charset}}), Succeeds());
+            EXPECT_THAT(Read("out/r.txt"), HasSubstr(expected));
+        }
+    }
+    MakeExporter();
+    m_pExporter->SetOption(RVXEXPORT_OPTION_CODEPAGE, 1251);
+    ASSERT_THAT(Export(Report(1), "r.txt", {{"TXT.Charset", "ANSI"}}), Succeeds());
+    EXPECT_THAT(m_listCalls, testing::Contains("TTY.CodePage=1252")) << "the engine's, as it passed it";
 }
 
 TEST_F(TXTLayoutExport, TellsTheDeviceTheCharacterSet)

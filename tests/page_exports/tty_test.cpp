@@ -49,7 +49,8 @@ TEST_F(TTYExport, WritesEachPlainTextEmulation)
              CCase{"PlainTextUTF8", "Grüße aus Köln\r\n"},
              CCase{"PlainTextANSI", "Gr\xFC\xDF"
                                     "e aus K\xF6ln\r\n"},
-             CCase{"PlainTextASCII", "Gr??e aus K?ln\r\n"},
+             CCase{"PlainTextASCII", "Gr\x81\xE1"
+                                     "e aus K\x94ln\r\n"}, // the code page of ESC/P too
              CCase{"PlainTextUNICODE", std::string("K\0\xF6\0l\0n\0\r\0\n\0", 12)},
          })
     {

@@ -107,7 +107,8 @@ std::int32_t OutTextJobRenderPage(HTEXTJOB job, HENHMETAFILE page, IStream* stre
             job->pagesWritten = 0;
         }
         const CPageTarget target = GetTarget(*job);
-        const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed);
+        const int codePage = ToInt(job->Get(TextDeviceKey::CodePage));
+        const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed, codePage);
         if (target.isDevice)
             WriteToDevice(target.path, bytes);
         else
