@@ -179,7 +179,8 @@ TEST_F(TXTLayoutExport, GivesEveryRowALineOfItsOwnWhereRowsAreCloserThanTheLines
         UseFormat("TXT_LAYOUT");
         ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.txt", {{"TXT.Charset", "UTF8"}}), Succeeds());
         Strings rows;
-        for (const CStringView line : Split(FromUtf8(Read("out/r.txt")), u'\n'))
+        const CString page = FromUtf8(Read("out/r.txt"));
+        for (const CStringView line : Split(page, u'\n'))
         {
             const std::string text = ToUtf8(line);
             if (const std::size_t start = text.find('r'); start != std::string::npos)
