@@ -327,6 +327,24 @@ TEST_F(Signing, SignsAFileGivenByItsBareName)
     }
 }
 
+TEST_F(Signing, SignsInAFolderGivenWithoutItsSeparator)
+{
+    for (const std::string& product : {kDigiSeal, kESiqia, kESiqiaExtended, kDigiSealServer})
+        Install(product);
+    for (int provider = 1; provider <= 4; ++provider)
+    {
+        SCOPED_TRACE(provider);
+        fs::remove_all(Path("out"));
+        UseFormat("TXT");
+        const CExportOutcome outcome = ExportSigned(
+            provider, "p7s", {{"Export.Path", Path("out")}, {"Export.SignatureProvider.Option", "srv:1|x|y"}});
+        ASSERT_THAT(outcome, Succeeds());
+        EXPECT_THAT(NamesOf(outcome), ElementsAre("r.csv", "r.csv.p7s"));
+        EXPECT_THAT(List("out"), ElementsAre("r.csv", "r.csv.p7s"));
+    }
+    EXPECT_THAT(List(""), testing::Each(testing::Not(testing::HasSubstr("\\"))));
+}
+
 TEST_F(Signing, SignsWhatGoesIntoAnArchiveChosenInTheDialog)
 {
     Install(kDigiSeal);
