@@ -12,6 +12,8 @@ constexpr CStringView Emulation = u"TTY.Emulation";     ///< "ESC/P" or one of t
 constexpr CStringView Destination = u"TTY.Destination"; ///< "FILE:", "FILE:" and a file name, or a device path
 constexpr CStringView DefaultFilename = u"TTY.DefaultFilename";
 constexpr CStringView AdvanceAfterPrint = u"TTY.AdvanceAfterPrint"; ///< "FormFeed" or "None"
+/// The code page of "PlainTextANSI", a number: the engine's, numeric option 11; none or 0 is the system's.
+constexpr CStringView CodePage = u"TTY.CodePage";
 } // namespace TextDeviceKey
 
 /// The non-zero answers of OutTextJobRenderPage and OutTextJobGetFileName.

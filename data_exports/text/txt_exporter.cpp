@@ -1,6 +1,7 @@
 #include "data_exports/text/txt_exporter.h"
 
 #include "api/report_objects.h"
+#include "api/text_device.h"
 #include "frame/signing/signer.h"
 
 namespace
@@ -172,12 +173,6 @@ int CExportTypeTXT::OnBeginExporting()
         {
             m_pDocument.reset();
             OpenDeviceJob();
-            m_lineFilter = CLineFilter(m_options.GetOption(Key::TXTIgnoreHeaderFooterLines),
-                                       m_options.GetOption(Key::TXTIgnoreGroupLines));
-            const CString charset = m_options.GetOption(Key::TXTCharset);
-            if (const auto* known = std::ranges::find(kCharsets, charset, &std::pair<CStringView, TextEncoding>::first);
-                known != std::end(kCharsets))
-                m_encoding = known->second;
             if (m_nProjectType != kListProject)
             {
                 DebugLog(Trace::Plain, u"ERROR! m_nProjectType=%d, no table only export possible", m_nProjectType);
@@ -192,6 +187,9 @@ int CExportTypeTXT::PrepareDestination()
 {
     if (!ChooseDestination(kDestination))
         return kStepFailed;
+    // The options dialog, reached from the destination dialog, may have changed any of them.
+    ReadVerbosity();
+    ReadTextSettings();
     const CString fileName = GetTargetPath();
     if (IsLayoutMode())
     {
@@ -199,8 +197,6 @@ int CExportTypeTXT::PrepareDestination()
             return kStepFailed;
         PrepareLayout(fileName);
     }
-    ReadVerbosity();
-    ReadTextSettings();
     if (!IsLayoutMode())
     {
         DebugLog(Trace::Plain, u"file=%s", fileName);
@@ -211,13 +207,21 @@ int CExportTypeTXT::PrepareDestination()
 
 void CExportTypeTXT::PrepareLayout(const CString& fileName)
 {
-    m_pDevice->SetOption(u"TTY.Destination", Format(u"FILE:%s", fileName));
-    m_pDevice->SetOption(u"TTY.Emulation", GetEmulation(m_options.GetOption(Key::TXTCharset)));
-    m_pDevice->SetOption(u"TTY.DefaultFilename", fileName);
+    m_pDevice->SetOption(TextDeviceKey::Destination, Format(u"FILE:%s", fileName));
+    m_pDevice->SetOption(TextDeviceKey::Emulation, GetEmulation(m_options.GetOption(Key::TXTCharset)));
+    m_pDevice->SetOption(TextDeviceKey::DefaultFilename, fileName);
+    // As the table text does, the ANSI text takes the engine's code page.
+    m_pDevice->SetOption(TextDeviceKey::CodePage, Format(u"%d", GetCodePage()));
 }
 
 void CExportTypeTXT::ReadTextSettings()
 {
+    m_lineFilter = CLineFilter(m_options.GetOption(Key::TXTIgnoreHeaderFooterLines),
+                               m_options.GetOption(Key::TXTIgnoreGroupLines));
+    const CString charset = m_options.GetOption(Key::TXTCharset);
+    if (const auto* known = std::ranges::find(kCharsets, charset, &std::pair<CStringView, TextEncoding>::first);
+        known != std::end(kCharsets))
+        m_encoding = known->second;
     const CString separator = m_options.GetOption(Key::TXTSeparatorChar);
     m_sSeparator = separator == u"TAB" ? u"\t" : separator == u"BLANK" ? u" " : separator == u"NONE" ? u"" : separator;
     const CString frame = m_options.GetOption(Key::TXTFrameChar);

@@ -69,6 +69,8 @@ private:
     bool HasDeviceJob();
     int ExportLayoutPage(const CPropertyNode& page);
     int RenderLayoutPage(HENHMETAFILE metafile, CString& pageFile);
+    /// Whether the page that comes now is appended to the first page's file.
+    bool JoinsPages() const;
     int KeepPageFile(const CString& pageFile);
     void AppendPageFile(const CString& target, const CString& pageFile) const;
 

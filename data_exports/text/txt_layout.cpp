@@ -1,6 +1,8 @@
 // The layout path: each page picture goes to the engine's text device, which writes the page as text into a file of
 // its own. With "Export.AllInOneFile" the pages are joined into the first page's file.
+#include "api/text_device.h"
 #include "data_exports/text/txt_exporter.h"
+#include "frame/engine_temp_file.h"
 #include "frame/metafile_holder.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -36,6 +38,15 @@ int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
         DoSetLastError(ExportError::StepFailed, 0, Format(u"Page %d came without its picture.", m_nCurrentPage));
         return kStepFailed;
     }
+    // A page that is joined to the first page's file goes to a temporary file of the engine's first: a file that a
+    // device names after the page could be a user's.
+    std::optional<CTemporaryFile> joinedPage;
+    if (JoinsPages())
+    {
+        joinedPage.emplace(CreateEngineTempFile(u"txt"));
+        m_pDevice->SetOption(TextDeviceKey::Destination, Concat({u"FILE:", joinedPage->GetPath()}));
+        m_pDevice->SetOption(TextDeviceKey::DefaultFilename, joinedPage->GetPath());
+    }
     CString pageFile;
     const int result = RenderLayoutPage(metafile.GetMetaFile(), pageFile);
     if (result != kStepDone)
@@ -55,9 +66,14 @@ int CExportTypeTXT::RenderLayoutPage(HENHMETAFILE metafile, CString& pageFile)
     return result != 0 ? result : m_pDevice->GetFileName(*stream, pageFile);
 }
 
+bool CExportTypeTXT::JoinsPages() const
+{
+    return !m_listResultFiles.empty() && m_options.IsExactly(Key::AllInOneFile, u"1");
+}
+
 int CExportTypeTXT::KeepPageFile(const CString& pageFile)
 {
-    if (m_listResultFiles.empty() || !m_options.IsExactly(Key::AllInOneFile, u"1"))
+    if (!JoinsPages())
     {
         AddResultFile(pageFile);
         return kStepDone;

@@ -84,8 +84,9 @@ std::optional<CString> CDigiSealServerAPIDLL::SignFile(const CString& input, CSt
 bool CDigiSealServerAPIDLL::RunJob(void* context, const CString& input, const CString& output, int kind) const
 {
     void* job = m_pAcquireJobSpec(context);
-    const bool hasInput = job && m_pSetInputFile(job, 0, ToAnsi(input).c_str()) == 0;
-    const bool hasOutput = hasInput && m_pSetOutputFile(job, 0, ToAnsi(output).c_str()) == 0;
+    // The product opens the files itself: their names are the system's.
+    const bool hasInput = job && m_pSetInputFile(job, 0, ToNativePath(input).c_str()) == 0;
+    const bool hasOutput = hasInput && m_pSetOutputFile(job, 0, ToNativePath(output).c_str()) == 0;
     const bool isSigned = hasOutput && m_pSetSignatureParam(job, 1, kind, 0, 0, 0) == 0 && m_pProcessJob(job) == 0;
     if (!isSigned)
         m_pGetLastError(context);

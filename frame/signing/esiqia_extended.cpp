@@ -2,6 +2,7 @@
 
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace
 {
@@ -46,9 +47,10 @@ CESiqiaEngine CESiqiaExtAPIDLL::SelectEngine(int choice) const
     return {};
 }
 
-bool CESiqiaExtAPIDLL::SignFile(const std::string& input, SignatureSelector selector, int engineChoice)
+bool CESiqiaExtAPIDLL::SignFile(const std::string& input, const std::string& output, SignatureSelector selector,
+                                int engineChoice)
 {
-    m_nLastStatus = IsComplete() ? m_pInit(ToCodePage(m_sConfigurationFile, CP_ACP).c_str()) : kMissingEntryPoint;
+    m_nLastStatus = IsComplete() ? m_pInit(ToNativePath(m_sConfigurationFile).c_str()) : kMissingEntryPoint;
     if (m_nLastStatus != 0 && m_nLastStatus != 1)
         return false;
 
@@ -56,7 +58,7 @@ bool CESiqiaExtAPIDLL::SignFile(const std::string& input, SignatureSelector sele
     const bool isPDF = selector == SignatureSelector::SignedPDF;
     const CESiqiaDescriptor source{input.c_str(), static_cast<std::int32_t>(input.size()), isPDF ? 8 : 12,
                                    isPDF ? 1 : 5};
-    CESiqiaDescriptor target = isPDF ? source : CESiqiaDescriptor{nullptr, 0, 4, 2};
+    CESiqiaDescriptor target{output.c_str(), static_cast<std::int32_t>(output.size()), isPDF ? 8 : 4, isPDF ? 1 : 2};
     const CESiqiaOptions options{.engine = SelectEngine(engineChoice)};
     m_nLastStatus = options.engine.handle != 0 ? m_pSignData(&source, &target, &options) : kNoEngine;
     return m_pShutdown() == 0 && m_nLastStatus >= 0;

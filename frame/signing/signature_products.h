@@ -63,8 +63,9 @@ public:
 
     bool IsAvailable() const;
 
+    /// Signs the input into the output, which is the input itself for a signed PDF. The names are the system's.
     /// The engine choice is 1 or 2 for one of the two known engines, 0 for whichever is listed first.
-    bool SignFile(const std::string& input, SignatureSelector selector, int engineChoice);
+    bool SignFile(const std::string& input, const std::string& output, SignatureSelector selector, int engineChoice);
     int GetLastStatus() const { return m_nLastStatus; }
 
 private:

@@ -30,6 +30,12 @@ bool HasContent(const CString& path)
     return FileExists(path) && CFile(path, CFile::Mode::Read).GetLength() > 0;
 }
 
+/// A product opens the files it is given itself: it gets the system's form of their names.
+CString ToProductPath(CStringView path)
+{
+    return FromUtf8(ToNativePath(path));
+}
+
 /// One signing. Every way out goes through Finish or Fail, which write the closing trace line.
 class CSigner
 {
@@ -134,9 +140,8 @@ private:
 
         const auto sign = [&](const CString& output, CStringView formatName)
         {
-            const auto narrow = [this](CStringView text) { return ToCodePage(text, m_exporter.GetCodePage()); };
-            const int status = product.Sign(context.get(), narrow(m_sInput).c_str(), narrow(output).c_str(),
-                                            narrow(formatName).c_str(), 1);
+            const int status = product.Sign(context.get(), ToNativePath(m_sInput).c_str(), ToNativePath(output).c_str(),
+                                            ToCodePage(formatName, m_exporter.GetCodePage()).c_str(), 1);
             return Finish(status < 0 ? Fail(u" -> Error %d during signature", status) : TakeOver(output));
         };
         if (SignsInPlace())
@@ -198,7 +203,7 @@ private:
             return check(call);
         };
 
-        if (!setData(ESiqia::InputFile, m_sInput, u"SetData(InputFile)") ||
+        if (!setData(ESiqia::InputFile, ToProductPath(m_sInput), u"SetData(InputFile)") ||
             !setData(ESiqia::InputFileType, m_rules.eSiqiaFileType, u"SetData(InputFileType)"))
             return false;
         const CString output = SignsInPlace() ? m_sInput : GetFileBesideInput();
@@ -207,7 +212,7 @@ private:
         const std::int32_t format = SignsInPlace()           ? ESiqia::PDFFormat
                                     : m_sFormat == kDetached ? ESiqia::DetachedFormat
                                                              : ESiqia::EnvelopingFormat;
-        if (!setData(ESiqia::OutputFileName, output, u"SetData(OutputFileName)") ||
+        if (!setData(ESiqia::OutputFileName, ToProductPath(output), u"SetData(OutputFileName)") ||
             !setData(ESiqia::SignatureFormat, format, u"SetData(SignatureFormat)"))
             return false;
         product.DoJob(VARIANT(), 0, &status);
@@ -218,11 +223,15 @@ private:
     {
         if (!SuitsESiqia())
             return Fail(kUnknownFormat);
+        // A signature is written beside the document, as with the other products, so that it can be found.
+        const CString output = SignsInPlace() ? m_sInput : GetFileBesideInput();
+        if (!SignsInPlace() && !MayOverwrite(output))
+            return Fail(u" -> User aborted");
         CESiqiaExtAPIDLL& product = m_products.m_eSiqiaExtended;
-        if (!product.SignFile(ToCodePage(m_sInput, CP_ACP), m_rules.selector,
+        if (!product.SignFile(ToNativePath(m_sInput), ToNativePath(output), m_rules.selector,
                               m_options.GetInt(Key::SignatureProviderOption)))
             return Fail(u" -> initEsicAPI failed -> %d", product.GetLastStatus());
-        return Finish(true);
+        return Finish(SignsInPlace() || TakeOver(output));
     }
 
     bool SignWithDigiSealServer()

@@ -96,6 +96,9 @@ int CExportTypeTTY::OnBeginExporting()
             }
             PassOptions({TextDeviceKey::Emulation, TextDeviceKey::Destination, TextDeviceKey::DefaultFilename,
                          TextDeviceKey::AdvanceAfterPrint});
+            // The plain ANSI text is written in the engine's code page.
+            OutTextJobSetOption(m_hTextJob.get(), CString(TextDeviceKey::CodePage).c_str(),
+                                Format(u"%d", GetCodePage()).c_str());
             return kStepDone;
         });
 }

@@ -3,6 +3,7 @@
 #include "engine/host/export_module.h"
 #include "platform/files.h"
 #include "platform/page_names.h"
+#include "platform/text.h"
 #include "tests/support/export_test.h"
 
 using testing::ElementsAre;
@@ -132,9 +133,15 @@ TEST_F(TXTLayoutExport, JoinsThePagesIntoTheFirstPagesFile)
               "page 1\r\npage 2\r\npage 3\r\n")
         << "a mark only at the start";
     const std::string target = Path("out/r.txt");
+    // The pages after the first go to temporary files, never to names beside the result.
+    const auto temporary = [](const std::string& key)
+    { return testing::MatchesRegex(key + "=(FILE:)?.*/tmp.rvex[^/]*\\.txt"); };
     EXPECT_THAT(m_listCalls,
                 ElementsAre("open 0", "TTY.Destination=FILE:" + target, "TTY.Emulation=PlainTextUNICODE",
-                            "TTY.DefaultFilename=" + target, "render 128", "render 128", "render 128", "close"));
+                            "TTY.DefaultFilename=" + target, "TTY.CodePage=1252", "render 128",
+                            temporary("TTY.Destination"), temporary("TTY.DefaultFilename"), "render 128",
+                            temporary("TTY.Destination"), temporary("TTY.DefaultFilename"), "render 128", "close"));
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
     EXPECT_THAT(m_listProgress, Not(testing::Contains("ready")));
 }
 
@@ -149,6 +156,69 @@ TEST_F(TXTLayoutExport, KeepsAFileForEachPageOrFailsThePage)
     MakeExporter(2);
     EXPECT_THAT(Export(Report(3), "r.txt", {{"Export.SendAsMail", "1"}}), FailsWith(ExportError::StepFailed));
     EXPECT_EQ(m_listCalls.back(), "close");
+}
+
+TEST_F(TXTLayoutExport, GivesEveryRowALineOfItsOwnWhereRowsAreCloserThanTheLines)
+{
+    for (const double pitch : {4.0, 3.0, 2.5})
+    {
+        SCOPED_TRACE(pitch);
+        // Two columns of a table whose rows stand closer than six lines to the inch.
+        std::vector<std::string> objects;
+        for (int row = 1; row <= 30; ++row)
+        {
+            const double top = 20 + pitch * row;
+            for (const auto& [column, left] : {std::pair{"a", 20.0}, {"b", 80.0}})
+            {
+                objects.push_back(ObjectJson(1, {left, top, left + 50, top + pitch},
+                                             std::string(R"("Paragraph": {"Font": "default", "Text": "r)") +
+                                                 std::to_string(row) + column + R"("})",
+                                             R"("Visible": true)"));
+            }
+        }
+        UseFormat("TXT_LAYOUT");
+        ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.txt", {{"TXT.Charset", "UTF8"}}), Succeeds());
+        Strings rows;
+        const CString page = FromUtf8(Read("out/r.txt"));
+        for (const CStringView line : Split(page, u'\n'))
+        {
+            const std::string text = ToUtf8(line);
+            if (const std::size_t start = text.find('r'); start != std::string::npos)
+                rows.push_back(text.substr(start, text.find_last_not_of("\r\x0C") + 1 - start));
+        }
+        ASSERT_EQ(rows.size(), 30U) << testing::PrintToString(rows);
+        for (int row = 1; row <= 30; ++row)
+            EXPECT_THAT(rows[row - 1],
+                        testing::MatchesRegex("r" + std::to_string(row) + "a +r" + std::to_string(row) + "b"));
+    }
+}
+
+TEST_F(TXTLayoutExport, WritesItsCharacterSetsInTheCodePagesThatTheTableTextTakes)
+{
+    const std::string text = "Grüße Кабель";
+    const std::map<std::string, std::string> reports = {
+        {"TXT_LAYOUT", ReportJson({PageJson({TextJson(text)})})},
+        {"TXT", ReportJson({PageJson({TableJson({{LineType::Body, {text}}})})})},
+    };
+    // The engine's code page is 1252.
+    const std::pair<std::string, std::string> cases[] = {{"ASCII", "Gr\x81\xE1"
+                                                                   "e ??????"},
+                                                         {"ANSI", "Gr\xFC\xDF"
+                                                                  "e ??????"}};
+    for (const auto& [charset, expected] : cases)
+    {
+        for (const auto& [kind, report] : reports)
+        {
+            SCOPED_TRACE(kind + " " + charset);
+            UseFormat(kind);
+            ASSERT_THAT(Export(report, "r.txt", {{"TXT.Charset", charset}}), Succeeds());
+            EXPECT_THAT(Read("out/r.txt"), HasSubstr(expected));
+        }
+    }
+    MakeExporter();
+    m_pExporter->SetOption(RVXEXPORT_OPTION_CODEPAGE, 1251);
+    ASSERT_THAT(Export(Report(1), "r.txt", {{"TXT.Charset", "ANSI"}}), Succeeds());
+    EXPECT_THAT(m_listCalls, testing::Contains("TTY.CodePage=1252")) << "the engine's, as it passed it";
 }
 
 TEST_F(TXTLayoutExport, TellsTheDeviceTheCharacterSet)

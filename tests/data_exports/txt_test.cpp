@@ -1,4 +1,5 @@
 #include "api/report_objects.h"
+#include "platform/file_dialog.h"
 #include "tests/support/export_test.h"
 
 using testing::ElementsAre;
@@ -250,6 +251,30 @@ TEST_F(TXTExport, OptionsDialogEditsTheOptions)
     m_user.Expect([](CDialog& dialog) { dialog.Dispatch({4365, 3}); });
     EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), E_FAIL);
     EXPECT_EQ(Get("TXT.Charset"), "ASCII");
+}
+
+TEST_F(TXTExport, WritesAsTheOptionsChosenOnTheWayToTheDestinationSay)
+{
+    const std::string report = ReportJson({PageJson({TableJson({
+        {LineType::Header, {"Entry", "Text"}},
+        {LineType::GroupHeader, {"Group", "Tea"}},
+        {LineType::Body, {"A-1", "Grüner Tee"}},
+        {LineType::Footer, {"Sum", "1"}},
+    })})});
+    m_user.Expect(
+        [&](CDialog& dialog)
+        {
+            // UTF-8, every header and footer line, and group lines too.
+            m_user.ExpectAndConfirm({{4365, 3}, {2663, 2}, {125, 0}, {103, 0, u";"}});
+            EXPECT_TRUE(dialog.Dispatch({101}));
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"chosen.csv"}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    ASSERT_THAT(Export(report, "r.csv", {{"Export.Quiet", "0"}, {"Export.OptionsButtonAvailable", "1"}}), Succeeds());
+    EXPECT_EQ(Get("TXT.Charset") + " " + Get("TXT.IgnoreHeaderFooterLines") + Get("TXT.IgnoreGroupLines"), "UTF8 00");
+    EXPECT_EQ(Read("out/chosen.csv"), "\xEF\xBB\xBF\"Entry\";\"Text\"\r\n\"Group\";\"Tea\"\r\n"
+                                      "\"A-1\";\"Grüner Tee\"\r\n\"Sum\";\"1\"\r\n");
 }
 
 TEST_F(TXTExport, WritesNothingWhenTheUserCancels)

@@ -75,4 +75,20 @@ TEST(TextDevice, GivesAWideCharacterTwoColumnsInEveryEmulation)
     EXPECT_EQ(RenderPage(Emulation::PlainASCII, grid.GetLines(), true), "? x y\r\n\x0C");
     EXPECT_EQ(RenderPage(Emulation::EscP, grid.GetLines(), true), "? x y\r\n\x0C");
 }
+
+TEST(TextDevice, WritesPlainANSITextInTheCodePageItIsGiven)
+{
+    CCharacterGrid grid;
+    grid.BeginPage(210, 297);
+    CTextRun run;
+    run.text = u"Кабель 茶 x";
+    run.origin = {0, CCharacterGrid::kLineHeight};
+    grid.DrawText(run);
+    const std::vector<CGridLine>& lines = grid.GetLines();
+    EXPECT_EQ(RenderPage(Emulation::PlainANSI, lines, true), "?????? ?  x\r\n\x0C") << "the system's code page";
+    EXPECT_EQ(RenderPage(Emulation::PlainANSI, lines, true, 1251), "\xCA\xE0\xE1\xE5\xEB\xFC ?  x\r\n\x0C");
+    // A wide character that the code page writes in two bytes takes its two columns without a blank.
+    EXPECT_THAT(RenderPage(Emulation::PlainANSI, lines, true, 936), testing::EndsWith(" \xB2\xE8 x\r\n\x0C"));
+    EXPECT_EQ(RenderPage(Emulation::PlainASCII, lines, true, 1251), "?????? ?  x\r\n\x0C") << "code page 437";
+}
 } // namespace

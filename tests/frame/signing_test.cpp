@@ -1,4 +1,5 @@
 #include "api/report_objects.h"
+#include "platform/file_dialog.h"
 #include "tests/support/export_test.h"
 #include "tests/support/invoice_converter.h"
 
@@ -110,10 +111,10 @@ TEST_F(Signing, CallsEachProductAsItExpectsAndKeepsTheFilesRight)
                             "OLSC_DoJob()",
                             "OLSC_CloseJob()",
                             "OLSC_ReleaseAPI()"};
-    const auto extended = [](const std::string& engine)
+    const auto extended = [](const std::string& format, const std::string& engine)
     {
-        return Strings{"initEsicAPI(esicConfig.xml)", "getEngineList(4)", "signData(r.csv 12 5, - 4 2, " + engine + ")",
-                       "shutdownEsicAPI()"};
+        return Strings{"initEsicAPI(esicConfig.xml)", "getEngineList(4)",
+                       "signData(r.csv 12 5, r.csv." + format + " 4 2, " + engine + ")", "shutdownEsicAPI()"};
     };
     const auto server = [](const std::string& format, int kind)
     {
@@ -155,8 +156,8 @@ TEST_F(Signing, CallsEachProductAsItExpectsAndKeepsTheFilesRight)
         {false, 2, "p7m", "", "OLSC_SetJob", {eSiqia[0], eSiqia[1], eSiqia[8]}, unsigned_, unsigned_},
         {false, 2, "p7m", "", "OLSC_Initialize", {eSiqia[0]}, unsigned_, unsigned_},
         {false, 2, "pk7", "", "", {}, unsigned_, unsigned_},
-        {true, 3, "p7s", "1", "", extended("Intarsys"), unsigned_, unsigned_},
-        {true, 3, "p7s", "0", "", extended("SecCommerce"), unsigned_, unsigned_},
+        {true, 3, "p7s", "1", "", extended("p7s", "Intarsys"), {"r.csv", "r.csv.p7s"}, {"r.csv", "r.csv.p7s"}},
+        {true, 3, "p7m", "0", "", extended("p7m", "SecCommerce"), {"r.csv.p7m"}, {"r.csv.p7m"}},
         {false,
          3,
          "p7s",
@@ -165,7 +166,7 @@ TEST_F(Signing, CallsEachProductAsItExpectsAndKeepsTheFilesRight)
          {"initEsicAPI(esicConfig.xml)", "getEngineList(4)", "shutdownEsicAPI()"},
          unsigned_,
          unsigned_},
-        {false, 3, "p7m", "2", "signData", extended("SecCommerce"), unsigned_, unsigned_},
+        {false, 3, "p7m", "2", "signData", extended("p7m", "SecCommerce"), unsigned_, unsigned_},
         {false, 3, "p7m", "2", "initEsicAPI", {"initEsicAPI(esicConfig.xml)"}, unsigned_, unsigned_},
         {true, 4, "p7s", serverOption, "", server("p7s", 2), {"r.csv", "r.csv.p7s"}, {"r.csv", "r.csv.p7s"}},
         {true, 4, "p7m", serverOption, "", server("p7m", 4), {"r.csv.p7m"}, {"r.csv.p7m"}},
@@ -243,7 +244,7 @@ TEST_F(Signing, TakesTheFirstProductThatIsThereOrSignsNothing)
     EXPECT_EQ(Get("Export.SignResultAvailable") + Get("Export.SignResult"), "11");
     ASSERT_THAT(ExportSigned(0, "p7s"), Succeeds());
     EXPECT_THAT(Calls(), ElementsAre("initEsicAPI(esicConfig.xml)", "getEngineList(4)",
-                                     "signData(r.csv 12 5, - 4 2, SecCommerce)", "shutdownEsicAPI()"));
+                                     "signData(r.csv 12 5, r.csv.p7s 4 2, SecCommerce)", "shutdownEsicAPI()"));
 }
 
 TEST_F(Signing, TracesWhySigningFailed)
@@ -285,6 +286,90 @@ TEST_F(Signing, SignsBeforePacking)
     ASSERT_THAT(outcome, Succeeds());
     EXPECT_THAT(NamesOf(outcome), ElementsAre("r.zip"));
     EXPECT_EQ(OutputOf({"unzip", "-Z1", Path("out/r.zip")}), "r.csv\nr.csv.p7s\n");
+}
+
+TEST_F(Signing, SignsAFileGivenByItsBareName)
+{
+    struct CCase
+    {
+        int provider;
+        std::string format;
+        Strings printed, onDisk;
+    };
+    const CCase cases[] = {
+        {1, "p7m", {"./r.csv.p7m"}, {"r.csv.p7m"}}, {1, "p7s", {"./r.csv", "./r.csv.p7s"}, {"r.csv", "r.csv.p7s"}},
+        {2, "p7m", {"./r.csv.p7m"}, {"r.csv.p7m"}}, {2, "p7s", {"./r.csv", "./r.csv.p7s"}, {"r.csv", "r.csv.p7s"}},
+        {3, "p7m", {"./r.csv.p7m"}, {"r.csv.p7m"}}, {3, "p7s", {"./r.csv", "./r.csv.p7s"}, {"r.csv", "r.csv.p7s"}},
+        {4, "pk7", {"./r.csv.pk7"}, {"r.csv.pk7"}}, {4, "p7s", {"./r.csv", "./r.csv.p7s"}, {"r.csv", "r.csv.p7s"}},
+    };
+    for (const std::string& product : {kDigiSeal, kESiqia, kESiqiaExtended, kDigiSealServer})
+        Install(product);
+    fs::copy_file(BinaryPath("rvexport"), moduleFolder / "rvexport");
+    const std::string report = Write("report.json", ReportJson({PageJson({TableJson({{LineType::Body, {"a"}}})})}));
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(std::to_string(test.provider) + " " + test.format);
+        fs::remove_all(Path("out"));
+        fs::create_directory(Path("out"));
+        // As a user types it, in the folder where the file is to go.
+        const CCommandResult result =
+            RunCommand({"sh", "-c", "cd out && exec \"$@\"", "sh", moduleFolder / "rvexport", "export", report,
+                        "--format", "TXT", "--output", "r.csv", "--set", "Export.SignResult=1", "--set",
+                        "Export.SignatureProvider=" + std::to_string(test.provider), "--set",
+                        "Export.SignatureFormat=" + test.format, "--set", "Export.SignatureProvider.Option=srv:1|x|y"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::string printed;
+        for (const std::string& line : test.printed)
+            printed += line + "\n";
+        EXPECT_EQ(result.out, printed);
+        EXPECT_THAT(List("out"), ElementsAreArray(test.onDisk));
+        EXPECT_THAT(Read("out/" + test.onDisk.back()), testing::StartsWith("signed "));
+    }
+}
+
+TEST_F(Signing, SignsInAFolderGivenWithoutItsSeparator)
+{
+    for (const std::string& product : {kDigiSeal, kESiqia, kESiqiaExtended, kDigiSealServer})
+        Install(product);
+    for (int provider = 1; provider <= 4; ++provider)
+    {
+        SCOPED_TRACE(provider);
+        fs::remove_all(Path("out"));
+        UseFormat("TXT");
+        const CExportOutcome outcome = ExportSigned(
+            provider, "p7s", {{"Export.Path", Path("out")}, {"Export.SignatureProvider.Option", "srv:1|x|y"}});
+        ASSERT_THAT(outcome, Succeeds());
+        EXPECT_THAT(NamesOf(outcome), ElementsAre("r.csv", "r.csv.p7s"));
+        EXPECT_THAT(List("out"), ElementsAre("r.csv", "r.csv.p7s"));
+    }
+    EXPECT_THAT(List(""), testing::Each(testing::Not(testing::HasSubstr("\\"))));
+}
+
+TEST_F(Signing, SignsWhatGoesIntoAnArchiveChosenInTheDialog)
+{
+    Install(kDigiSeal);
+    for (const std::string format : {"p7s", "p7m"})
+    {
+        SCOPED_TRACE(format);
+        fs::remove_all(Path("out"));
+        fs::create_directory(Path("out"));
+        m_user.Expect(
+            [&](CDialog& dialog)
+            {
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileTypeList, 1}));
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed"}));
+                EXPECT_TRUE(dialog.Dispatch({IDOK}));
+            });
+        UseFormat("TXT");
+        const CExportOutcome outcome = ExportSigned(1, format, {{"Export.Quiet", "0"}});
+        ASSERT_THAT(outcome, Succeeds());
+        EXPECT_THAT(NamesOf(outcome), ElementsAre("packed.zip"));
+        EXPECT_EQ(OutputOf({"unzip", "-Z1", Path("out/packed.zip")}),
+                  format == "p7s" ? "r.csv\nr.csv.p7s\n" : "r.csv.p7m\n");
+        EXPECT_THAT(List("tmp"), IsEmpty());
+        EXPECT_THAT(List("out"), ElementsAre("packed.zip"));
+    }
 }
 
 TEST_F(Signing, PDFExporterSignsItsFinishedFileInPlace)

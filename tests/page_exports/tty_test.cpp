@@ -49,7 +49,8 @@ TEST_F(TTYExport, WritesEachPlainTextEmulation)
              CCase{"PlainTextUTF8", "Grüße aus Köln\r\n"},
              CCase{"PlainTextANSI", "Gr\xFC\xDF"
                                     "e aus K\xF6ln\r\n"},
-             CCase{"PlainTextASCII", "Gr??e aus K?ln\r\n"},
+             CCase{"PlainTextASCII", "Gr\x81\xE1"
+                                     "e aus K\x94ln\r\n"}, // the code page of ESC/P too
              CCase{"PlainTextUNICODE", std::string("K\0\xF6\0l\0n\0\r\0\n\0", 12)},
          })
     {
@@ -145,6 +146,20 @@ TEST_F(TTYExport, NamesItsOwnFileOnlyForAQuietExportToAFile)
     EXPECT_THAT(printed, HasSubstr("Invoice"));
     EXPECT_THAT(printed, HasSubstr("Second page"));
     EXPECT_THAT(List("out"), Not(testing::Contains("ignored.prn")));
+}
+
+TEST_F(TTYExport, WritesTheDefaultFileIntoTheFolderThatAnEngineGivesAlone)
+{
+    for (const std::string folder : {"out", "out/"})
+    {
+        UseFormat("TTY");
+        std::filesystem::remove_all(Path("out"));
+        std::filesystem::create_directory(Path("out"));
+        const CExportOutcome outcome = Export(m_sReport, "x.prn", {{"Export.Path", Path(folder)}, {"Export.File", ""}});
+        ASSERT_THAT(outcome, Succeeds()) << folder;
+        EXPECT_THAT(NamesOf(outcome), ElementsAre("export.prn", "00000002.prn")) << folder;
+        EXPECT_THAT(Read("out/export.prn"), HasSubstr("Invoice"));
+    }
 }
 
 TEST_F(TTYExport, FailsWithTheDevicesAnswerAndMailsNothing)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace
 {
@@ -23,6 +24,7 @@ void CCharacterGrid::BeginPage(double, double height)
     const double lines = std::ceil(height / kLineHeight - 1e-6);
     m_lines.assign(std::clamp<std::size_t>(std::isfinite(lines) && lines > 0 ? std::size_t(lines) : 1, 1, kMostLines),
                    {});
+    m_pending.clear();
 }
 
 CTextMetrics CCharacterGrid::MeasureText(const CFontSpec&, CStringView text)
@@ -38,37 +40,84 @@ void CCharacterGrid::DrawText(const CTextRun& run)
     if (m_lines.empty())
         return;
     const bool bold = run.font.weight >= 600;
-    CGridLine text;
+    CPendingText text{.baseline = run.origin.y, .fontSize = run.font.size};
     for (std::size_t at = 0; at < run.text.size();)
     {
         const char32_t point = MakePrintable(NextCodePoint(run.text, at));
-        text.push_back({point, bold, run.font.italic, run.font.underline});
+        text.cells.push_back({point, bold, run.font.italic, run.font.underline});
         if (IsWideCharacter(point))
-            text.push_back({CGridCell::kWideRightHalf, bold, run.font.italic, run.font.underline});
+            text.cells.push_back({CGridCell::kWideRightHalf, bold, run.font.italic, run.font.underline});
     }
-    while (!text.empty() && text.back().IsBlank())
-        text.pop_back();
-    if (text.empty())
+    while (!text.cells.empty() && text.cells.back().IsBlank())
+        text.cells.pop_back();
+    if (text.cells.empty())
         return;
 
-    // The line whose cell holds the text's baseline; the columns from the point that placed the text.
-    const double top = run.origin.y - kLineHeight * 0.8;
-    const double columns = double(text.size()) * kColumnWidth;
+    // The columns from the point that placed the text.
+    const double columns = double(text.cells.size()) * kColumnWidth;
     const double left = run.anchor == CTextRun::Anchor::End      ? run.origin.x + run.width - columns
                         : run.anchor == CTextRun::Anchor::Middle ? run.origin.x + (run.width - columns) / 2
                                                                  : run.origin.x;
-    const double row = std::round(top / kLineHeight), column = std::round(left / kColumnWidth);
-    if (!std::isfinite(row) || !std::isfinite(column))
+    const double column = std::round(left / kColumnWidth);
+    if (!std::isfinite(text.baseline) || !std::isfinite(column))
         return;
-    const std::size_t lineIndex = std::size_t(std::clamp(row, 0.0, double(m_lines.size() - 1)));
-    CGridLine& line = m_lines[lineIndex];
+    text.column = std::size_t(std::clamp(column, 0.0, double(kLongestLine)));
+    m_pending.push_back(std::move(text));
+}
 
-    std::size_t start = std::size_t(std::clamp(column, 0.0, double(kLongestLine)));
+const std::vector<CGridLine>& CCharacterGrid::GetLines()
+{
+    PlaceTexts();
+    return m_lines;
+}
+
+void CCharacterGrid::PlaceTexts()
+{
+    if (m_pending.empty())
+        return;
+    // From the top down, so that a row that moves pushes only the rows below it.
+    std::vector<std::size_t> order(m_pending.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::ranges::stable_sort(order, {}, [this](std::size_t index) { return m_pending[index].baseline; });
+
+    // A row is the texts whose baselines lie within half a character's height of its first one: texts of one row
+    // in different fonts stand a little apart.
+    std::vector<std::size_t> lineOf(m_pending.size());
+    const CPendingText* rowStart = nullptr;
+    std::size_t line = 0;
+    for (const std::size_t index : order)
+    {
+        const CPendingText& text = m_pending[index];
+        // The line whose cell holds the baseline.
+        const double top = std::round((text.baseline - kLineHeight * 0.8) / kLineHeight);
+        const std::size_t natural = std::size_t(std::clamp(top, 0.0, double(kMostLines - 1)));
+        const bool sharesRow = rowStart && natural <= line &&
+                               text.baseline - rowStart->baseline < std::min(rowStart->fontSize, text.fontSize) / 2;
+        if (!sharesRow)
+        {
+            // Its own line, or the first free one below the row above.
+            line = std::min(rowStart ? std::max(natural, line + 1) : natural, kMostLines - 1);
+            rowStart = &text;
+        }
+        lineOf[index] = line;
+    }
+    if (line >= m_lines.size())
+        m_lines.resize(line + 1);
+    // In the order they were drawn, which decides who moves aside on a shared line.
+    for (std::size_t index = 0; index < m_pending.size(); ++index)
+        Place(m_pending[index], lineOf[index]);
+    m_pending.clear();
+}
+
+void CCharacterGrid::Place(const CPendingText& text, std::size_t lineIndex)
+{
+    CGridLine& line = m_lines[lineIndex];
+    std::size_t start = text.column;
     const auto isTaken = [&](std::size_t at) { return at < line.size() && !line[at].IsBlank(); };
     for (bool moved = true; moved;)
     {
         moved = false;
-        for (std::size_t at = start == 0 ? 0 : start - 1; at < start + text.size(); ++at)
+        for (std::size_t at = start == 0 ? 0 : start - 1; at < start + text.cells.size(); ++at)
         {
             // A neighbour to the left keeps a blank between itself and this text, too.
             if (isTaken(at))
@@ -78,9 +127,9 @@ void CCharacterGrid::DrawText(const CTextRun& run)
             }
         }
     }
-    if (start + text.size() > kLongestLine)
+    if (start + text.cells.size() > kLongestLine)
         return;
-    if (line.size() < start + text.size())
-        line.resize(start + text.size());
-    std::ranges::copy(text, line.begin() + std::ptrdiff_t(start));
+    if (line.size() < start + text.cells.size())
+        line.resize(start + text.cells.size());
+    std::ranges::copy(text.cells, line.begin() + std::ptrdiff_t(start));
 }

@@ -33,16 +33,32 @@ public:
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
     /// A text keeps the point by which it was placed, its start, middle or end, so that aligned texts stay
     /// aligned. It never covers another: where it would, it moves right, past the other and a blank.
+    ///
+    /// Texts on one baseline share a line. Texts on different baselines never do: a row of the report that would
+    /// land on a line that another row holds moves down to the next free line, so that every row stays a line of
+    /// its own, even where the report's rows are closer than the grid's.
     void DrawText(const CTextRun& run) override;
     void DrawImage(const CMetaImage&, const CAffine&) override {}
     void EndPage() override {}
 
     /// The page's lines, without the blanks at their ends; the blank lines at the end of the page are kept, so that
-    /// each page has its height.
-    const std::vector<CGridLine>& GetLines() const { return m_lines; }
+    /// each page has its height. A page whose rows had to move down is longer.
+    const std::vector<CGridLine>& GetLines();
 
 private:
+    /// A text as it was drawn, before its line is known.
+    struct CPendingText
+    {
+        CGridLine cells;
+        double baseline = 0, fontSize = 0;
+        std::size_t column = 0;
+    };
+
+    void PlaceTexts();
+    void Place(const CPendingText& text, std::size_t lineIndex);
+
     std::vector<CGridLine> m_lines;
+    std::vector<CPendingText> m_pending;
 };
 
 /// Control characters are the printer's commands: a text never carries one there.

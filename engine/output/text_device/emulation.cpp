@@ -8,36 +8,26 @@ namespace
 constexpr char kEscape = '\x1B';
 constexpr char kFormFeed = '\x0C';
 /// The character table that ESC/P printers start with.
-constexpr int kPrinterCodePage = 437;
-constexpr int kAnsiCodePage = 1252;
+constexpr int kPrinterCodePage = CP_OEM_US;
 
-std::string Encode(Emulation emulation, CStringView text)
+/// The code page of each emulation that writes one.
+int GetCodePage(Emulation emulation, int ansiCodePage)
+{
+    return emulation == Emulation::PlainANSI ? ansiCodePage : kPrinterCodePage;
+}
+
+std::string Encode(Emulation emulation, CStringView text, int ansiCodePage)
 {
     switch (emulation)
     {
     case Emulation::PlainUnicode:
-    {
-        std::string bytes;
-        for (const char16_t unit : text)
-            bytes += {char(unit & 0xFF), char(unit >> 8)};
-        return bytes;
-    }
+        return std::string(reinterpret_cast<const char*>(AsBytes(text).data()), AsBytes(text).size());
     case Emulation::PlainUTF8:
         return ToUtf8(text);
     case Emulation::PlainASCII:
-    {
-        std::string bytes;
-        for (std::size_t at = 0; at < text.size();)
-        {
-            const char32_t point = NextCodePoint(text, at);
-            bytes += point < 0x80 ? char(point) : '?';
-        }
-        return bytes;
-    }
     case Emulation::PlainANSI:
-        return ToCodePage(text, kAnsiCodePage);
     case Emulation::EscP:
-        return ToCodePage(text, kPrinterCodePage);
+        return ToCodePage(text, GetCodePage(emulation, ansiCodePage));
     }
     return {};
 }
@@ -55,27 +45,37 @@ std::string StyleChange(const CGridCell& from, const CGridCell& to)
     return codes;
 }
 
-std::string RenderLine(Emulation emulation, const CGridLine& line)
+std::string RenderLine(Emulation emulation, const CGridLine& line, int ansiCodePage)
 {
     std::size_t length = line.size();
     while (length > 0 && line[length - 1].IsBlank() && !line[length - 1].underline)
         --length;
-    // Where the code page has no wide characters, a wide character's stand-in takes one column: a blank keeps the
-    // second.
+    // A wide character takes two columns where it is written in two units or bytes. Where it is not (a code page
+    // that lacks it writes its stand-in in one), a blank keeps the second column.
     const bool showsWide = emulation == Emulation::PlainUnicode || emulation == Emulation::PlainUTF8;
-    const auto append = [showsWide](CString& text, char32_t character)
+    const int codePage = GetCodePage(emulation, ansiCodePage);
+    const auto takesTwoBytes = [&](char32_t character)
+    {
+        CString alone;
+        AppendCodePoint(alone, character);
+        return IsMultiByteCodePage(codePage) && ToCodePage(alone, codePage).size() > 1;
+    };
+    char32_t previous = 0;
+    const auto append = [&](CString& text, char32_t character)
     {
         if (character != CGridCell::kWideRightHalf)
             AppendCodePoint(text, character);
-        else if (!showsWide)
+        else if (!showsWide && !takesTwoBytes(previous))
             text += u' ';
+        previous = character;
     };
+    const auto encode = [&](CStringView text) { return Encode(emulation, text, ansiCodePage); };
     if (emulation != Emulation::EscP)
     {
         CString text;
         for (std::size_t i = 0; i < length; ++i)
             append(text, line[i].character);
-        return Encode(emulation, text);
+        return encode(text);
     }
     std::string bytes;
     CGridCell style;
@@ -84,14 +84,14 @@ std::string RenderLine(Emulation emulation, const CGridLine& line)
     {
         if (!line[i].SameStyle(style))
         {
-            bytes += Encode(emulation, run);
+            bytes += encode(run);
             run.clear();
             bytes += StyleChange(style, line[i]);
             style = line[i];
         }
         append(run, line[i].character);
     }
-    return bytes + Encode(emulation, run) + StyleChange(style, {});
+    return bytes + encode(run) + StyleChange(style, {});
 }
 } // namespace
 
@@ -123,19 +123,19 @@ std::string BeginDocument(Emulation emulation)
     }
 }
 
-std::string RenderPage(Emulation emulation, const std::vector<CGridLine>& lines, bool formFeed)
+std::string RenderPage(Emulation emulation, const std::vector<CGridLine>& lines, bool formFeed, int ansiCodePage)
 {
     std::size_t count = lines.size();
     // A form feed moves on to the next sheet; without one, the page keeps its height in blank lines.
     if (formFeed)
     {
-        while (count > 0 && RenderLine(emulation, lines[count - 1]).empty())
+        while (count > 0 && RenderLine(emulation, lines[count - 1], ansiCodePage).empty())
             --count;
     }
     std::string bytes;
     for (std::size_t i = 0; i < count; ++i)
-        bytes += RenderLine(emulation, lines[i]) + Encode(emulation, u"\r\n");
+        bytes += RenderLine(emulation, lines[i], ansiCodePage) + Encode(emulation, u"\r\n", ansiCodePage);
     if (formFeed)
-        bytes += Encode(emulation, CString(1, kFormFeed));
+        bytes += Encode(emulation, CString(1, kFormFeed), ansiCodePage);
     return bytes;
 }

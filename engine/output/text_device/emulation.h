@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/output/text_device/character_grid.h"
+#include "platform/encoding.h"
 
 #include <optional>
 
@@ -20,5 +21,7 @@ std::optional<Emulation> FindEmulation(CStringView name);
 /// The bytes with which a file or a print job starts.
 std::string BeginDocument(Emulation emulation);
 
-/// A page's lines, each ended by CR LF, and a form feed after them when asked.
-std::string RenderPage(Emulation emulation, const std::vector<CGridLine>& lines, bool formFeed);
+/// A page's lines, each ended by CR LF, and a form feed after them when asked. "PlainTextASCII" is written in code
+/// page 437, as ESC/P is; "PlainTextANSI" in the code page given.
+std::string RenderPage(Emulation emulation, const std::vector<CGridLine>& lines, bool formFeed,
+                       int ansiCodePage = CP_ACP);

@@ -30,8 +30,11 @@ CPageTarget GetTarget(const CTextJob& job)
     if (!destination.starts_with(kFilePrefix))
         return {destination, true};
     CString file = destination.substr(kFilePrefix.size());
+    // A destination without a file's name, or with a folder's alone, takes the default name there.
     if (file.empty())
         file = GetFullPathName(job.Get(TextDeviceKey::DefaultFilename));
+    else if (IsPathSeparator(file.back()))
+        file += GetFileNameFromPath(job.Get(TextDeviceKey::DefaultFilename));
     return {GetPageDocumentPath(GetFolderFromPath(file), GetFileNameFromPath(file), job.pagesWritten + 1)};
 }
 
@@ -98,8 +101,14 @@ std::int32_t OutTextJobRenderPage(HTEXTJOB job, HENHMETAFILE page, IStream* stre
     {
         const Emulation emulation = FindEmulation(job->Get(TextDeviceKey::Emulation)).value_or(Emulation::EscP);
         const bool formFeed = job->Get(TextDeviceKey::AdvanceAfterPrint) == u"FormFeed";
+        if (const CString destination = job->Get(TextDeviceKey::Destination); destination != job->destination)
+        {
+            job->destination = destination;
+            job->pagesWritten = 0;
+        }
         const CPageTarget target = GetTarget(*job);
-        const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed);
+        const int codePage = ToInt(job->Get(TextDeviceKey::CodePage));
+        const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed, codePage);
         if (target.isDevice)
             WriteToDevice(target.path, bytes);
         else

@@ -12,6 +12,8 @@ struct CTextJob
                                                     {CString(TextDeviceKey::Destination), u"FILE:"},
                                                     {CString(TextDeviceKey::DefaultFilename), u"export.prn"},
                                                     {CString(TextDeviceKey::AdvanceAfterPrint), u"FormFeed"}};
+    /// Pages are counted for each destination: a new one starts again with its first page.
+    CString destination;
     int pagesWritten = 0;
     std::map<IStream*, CString> files;
 

@@ -27,11 +27,12 @@ std::int32_t signData(const CESiqiaDescriptor* input, CESiqiaDescriptor* output,
     const auto codes = [](const CESiqiaDescriptor& descriptor)
     { return std::to_string(descriptor.firstCode) + " " + std::to_string(descriptor.secondCode); };
     const std::string name(input->fileName, input->nameLength);
-    if (Record("signData(" + name + " " + codes(*input) + ", " + (output->fileName ? output->fileName : "-") + " " +
-               codes(*output) + ", " + options->engine.name + ")"))
+    const std::string target = output->fileName ? std::string(output->fileName, output->nameLength) : "-";
+    if (Record("signData(" + name + " " + codes(*input) + ", " + target + " " + codes(*output) + ", " +
+               options->engine.name + ")"))
         return -3;
     if (output->fileName)
-        WriteSigned(name, output->fileName, "pdf");
+        WriteSigned(name, target, output->firstCode == 8 ? "pdf" : "pkcs7");
     return 0;
 }
 
