@@ -23,6 +23,11 @@ constexpr std::size_t kRowsPerBlock = 32;
 constexpr std::size_t kMostMergesPerRecord = 1026;
 constexpr int kPaletteSize = 56, kFirstPaletteIndex = 8;
 
+/// A sheet window's options: grid lines, headings, zeros, the default grid colour and outline symbols shown.
+constexpr std::uint16_t kWindowShown = 0x00B6;
+constexpr std::uint16_t kWindowSelected = 0x0200;
+constexpr std::uint16_t kWindowActive = 0x0400;
+
 /// The spreadsheet programs' standard palette, which a book changes where it needs other colours.
 constexpr COLORREF kStandardPalette[kPaletteSize] = {
     0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000080, 0x008000,
@@ -451,9 +456,11 @@ private:
                                                  .View());
         WriteRowsAndCells(sheet);
         WriteDrawing(sheet);
-        m_stream.Add(
-            BiffRecord::Window2,
-            CFields().U16(0x02B6 | (index == 0 ? 0x0600 : 0)).U16(0).U16(0).U16(64).U16(0).U16(0).U16(0).U32(0).View());
+        // Only the active sheet is selected: a program opens sheets that are all selected as a group, and an edit
+        // of one then changes them all.
+        const std::uint16_t options = index == 0 ? kWindowShown | kWindowSelected | kWindowActive : kWindowShown;
+        m_stream.Add(BiffRecord::Window2,
+                     CFields().U16(options).U16(0).U16(0).U16(64).U16(0).U16(0).U16(0).U32(0).View());
         if (setup.zoom != 100)
             m_stream.Add(BiffRecord::Scl,
                          CFields().U16(static_cast<std::uint32_t>(std::clamp(setup.zoom, 10, 400))).U16(100).View());

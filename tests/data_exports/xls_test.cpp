@@ -240,6 +240,27 @@ TEST_F(XLSExport, GivesEachPageASheetOfALegalAndUniqueName)
     }
 }
 
+// Sheets that all open selected are grouped: an edit of one would change them all.
+TEST_F(XLSExport, OpensABookOfSheetsWithOnlyTheFirstSelected)
+{
+    for (const char* file : {"r.xls", "r.xlsx"})
+    {
+        ASSERT_THAT(Export(NumberedPagesReport(3), file, {{"XLS.AllPagesOneSheet", "0"}}), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys
+if sys.argv[1].endswith('x'):
+    import openpyxl
+    print([bool(ws.sheet_view.tabSelected) for ws in openpyxl.load_workbook(sys.argv[1]).worksheets])
+else:
+    import xlrd
+    print([bool(s.sheet_selected) for s in xlrd.open_workbook(sys.argv[1], formatting_info=True).sheets()])
+)",
+                         {Path(std::string("out/") + file)}),
+                  "[True, False, False]\n")
+            << file;
+    }
+}
+
 TEST_F(XLSExport, PutsPagesBelowOneAnotherWithABreakBetweenAndStartsAfreshEachTime)
 {
     constexpr const char* kBreaks = R"(
