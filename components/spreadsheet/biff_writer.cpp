@@ -657,15 +657,17 @@ private:
         AppendLittleEndian(out, static_cast<std::uint32_t>(length));
     }
 
-    /// A column's width and a row's height in pixels.
+    /// A column's width and a row's height in pixels at 96 dpi: the units that the sheet's widths and heights
+    /// were made in, so that a picture ends where it does in an XLSX book of the same report.
     static int ColumnPixels(const CSheet& sheet, int column)
     {
+        constexpr double kPixelsPerCharacter = kMillimetresPerCharacter * 96 / 25.4;
         const auto& widths = sheet.GetColumnWidths();
         const double width =
             static_cast<std::size_t>(column) < widths.size() && widths[static_cast<std::size_t>(column)] > 0
                 ? widths[static_cast<std::size_t>(column)]
                 : 8.43;
-        return std::max(1, static_cast<int>(std::lround(width * 7 + 5)));
+        return std::max(1, static_cast<int>(std::lround(width * kPixelsPerCharacter)));
     }
 
     static int RowPixels(const CSheet& sheet, int row)

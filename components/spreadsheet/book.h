@@ -29,6 +29,10 @@ struct CBookLimits
 
 CBookLimits GetBookLimits(BookKind kind);
 
+/// The length of one character of a column width, in millimetres: a report's grid sizes its columns in these
+/// characters, and a picture placed in pixels ends in the column that the same count reaches.
+constexpr double kMillimetresPerCharacter = 1 / 0.455;
+
 /// The longest text that a cell can hold.
 constexpr std::size_t kMaxCellText = 32767;
 

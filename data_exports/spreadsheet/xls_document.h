@@ -47,7 +47,10 @@ public:
     double m_dWidthPercentage = 100.0, m_dHeightPercentage = 100.0;
 
     /// From mm to the sheet's units.
-    double ToColumnWidth(double millimetres) const { return millimetres * m_dWidthPercentage * 0.00455; }
+    double ToColumnWidth(double millimetres) const
+    {
+        return millimetres * m_dWidthPercentage / 100 / kMillimetresPerCharacter;
+    }
     double ToRowHeight(double millimetres) const { return millimetres * m_dHeightPercentage * 0.034; }
 
 private:

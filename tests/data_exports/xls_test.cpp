@@ -240,6 +240,35 @@ TEST_F(XLSExport, GivesEachPageASheetOfALegalAndUniqueName)
     }
 }
 
+// An XLS picture is anchored by the cells where it starts and ends, an XLSX one by its size: both end where the
+// report's grid has the picture's right and bottom edges.
+TEST_F(XLSExport, PlacesPicturesInXLSAsLargeAsInXLSX)
+{
+    const std::string picture = R"("Engine": {"Picture": "logo.png"})";
+    const std::string report = ReportJson({PageJson({
+        TextJson("left", {5, 5, 20, 15}),
+        ObjectJson(ObjectType::Drawing, {20, 40, 90, 80}, "", picture),
+        ObjectJson(ObjectType::Drawing, {100, 20, 124, 44}, "", picture),
+    })});
+    ASSERT_THAT(Export(report, "a.xls"), Succeeds());
+    ASSERT_THAT(Export(report, "b.xlsx"), Succeeds());
+    OutputOf({"soffice", "-env:UserInstallation=file://" + Path("office"), "--headless", "--convert-to", "ods",
+              "--outdir", Path("office"), Path("out/a.xls"), Path("out/b.xlsx")});
+    // Millimetres that LibreOffice draws each picture in, and whether XLS and XLSX agree to 4 percent.
+    EXPECT_EQ(Python(R"(
+import re, sys, zipfile
+def sizes(name):
+    xml = zipfile.ZipFile(name).read('content.xml').decode()
+    frames = re.findall(r'<draw:frame [^>]*svg:width="([0-9.]+)in" svg:height="([0-9.]+)in"', xml)
+    return sorted((float(w) * 25.4, float(h) * 25.4) for w, h in frames)
+xls, xlsx = sizes(sys.argv[1] + '/a.ods'), sizes(sys.argv[1] + '/b.ods')
+print(' '.join('%.0fx%.0f' % size for size in xlsx),
+      all(abs(a - b) <= 0.04 * b for s, t in zip(xls, xlsx) for a, b in zip(s, t)) and len(xls) == len(xlsx))
+)",
+                     {Path("office")}),
+              "24x24 70x40 True\n");
+}
+
 // Sheets that all open selected are grouped: an edit of one would change them all.
 TEST_F(XLSExport, OpensABookOfSheetsWithOnlyTheFirstSelected)
 {
