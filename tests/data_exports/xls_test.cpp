@@ -290,6 +290,49 @@ else:
     }
 }
 
+// A row is at most 409.5 points tall: a taller gap becomes rows of 409.5 points and a last one 10 points shorter
+// than what is left, and the text below the gap still takes the row that was sized for it.
+TEST_F(XLSExport, CutsAGapTallerThanARowIntoRowsOfTheTallestHeight)
+{
+    struct Case
+    {
+        double gap; // mm, 3.4 points each
+        std::string rows;
+    };
+    const Case cases[] = {
+        {200, "68.0 34.0 409.5 260.5 34.0 below=B5"},
+        {250, "68.0 34.0 409.5 409.5 21.0 34.0 below=B6"},
+    };
+    for (const Case& test : cases)
+    {
+        const std::string report = ReportJson({PageJson({
+            TextJson("above", {20, 20, 80, 30}),
+            TextJson("below", {20, 30 + test.gap, 80, 40 + test.gap}),
+        })});
+        for (const char* file : {"r.xlsx", "r.xls"})
+        {
+            ASSERT_THAT(Export(report, file), Succeeds());
+            EXPECT_EQ(Python(R"(
+import sys
+if sys.argv[1].endswith('x'):
+    import openpyxl
+    ws = openpyxl.load_workbook(sys.argv[1]).active
+    heights = [ws.row_dimensions[r].height for r in range(1, ws.max_row + 1)]
+    below = [c.coordinate for row in ws.iter_rows() for c in row if c.value == 'below']
+else:
+    import xlrd
+    s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)
+    heights = [s.rowinfo_map[r].height / 20 for r in range(s.nrows)]
+    below = [xlrd.cellname(r, c) for r in range(s.nrows) for c in range(s.ncols) if s.cell_value(r, c) == 'below']
+print(' '.join('%.1f' % h for h in heights), 'below=' + ','.join(below))
+)",
+                             {Path(std::string("out/") + file)}),
+                      test.rows + "\n")
+                << file << " " << test.gap;
+        }
+    }
+}
+
 TEST_F(XLSExport, PutsPagesBelowOneAnotherWithABreakBetweenAndStartsAfreshEachTime)
 {
     constexpr const char* kBreaks = R"(
