@@ -268,7 +268,7 @@ private:
         const auto write = [this](const CSheetFont& font)
         {
             CFields fields;
-            fields.U16(static_cast<std::uint32_t>(std::lround(std::clamp(font.size, 1.0, 409.0) * 20)))
+            fields.U16(static_cast<std::uint32_t>(std::lround(font.size * 20)))
                 .U16((font.bold ? 0x01 : 0) | (font.italic ? 0x02 : 0) | (font.strikeOut ? 0x08 : 0))
                 .U16(m_palette.IndexOf(font.color))
                 .U16(font.bold ? 700 : 400)

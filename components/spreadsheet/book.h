@@ -43,6 +43,9 @@ constexpr int kGeneralNumberFormat = 0;
 /// The first id of a book's own number formats.
 constexpr int kFirstCustomNumberFormat = 164;
 
+/// The font sizes that a file can hold, in points.
+constexpr double kSmallestFontSize = 1, kLargestFontSize = 409;
+
 struct CSheetFont
 {
     CString face = u"Arial";

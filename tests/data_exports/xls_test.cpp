@@ -403,7 +403,7 @@ print(cell.fill.fgColor.rgb, len(ws._images))
     EXPECT_THAT(NamesOf(Export(report, "r.xls")), ElementsAre("r.xls"));
 }
 
-TEST_F(XLSExport, ScalesEveryFontSizeAlikeToTheNearestPoint)
+TEST_F(XLSExport, CutsScaledFontSizesToWholePointsAndGivesRTFTextsTenPoints)
 {
     const auto text = [](const std::string& value, const std::string& size, double top)
     {
@@ -413,21 +413,24 @@ TEST_F(XLSExport, ScalesEveryFontSizeAlikeToTheNearestPoint)
                           R"("Paragraph": {"Text": ")" + value + R"(", "Font": ")" + font + R"(", "Rect.SCM": )" +
                               RectJson(box) + "}");
     };
+    // The ten-point text comes first: a font made for it must not serve the texts of 9.75 points.
     const std::string report = ReportJson({PageJson({
         text("ten", "10", 20),
         text("eleven", "11", 30),
         text("fractional", "9.75", 40),
+        text("one", "1", 60),
         ObjectJson(ObjectType::RTF, {20, 50, 80, 56}, R"("Text": "{\\rtf1 rtf}")", R"("Engine": {"PlainText": "rtf"})"),
     })});
     struct Case
     {
         std::string file, scaling, sizes;
     };
-    // 10 points at 89 percent are 8.9: the nearest point is 9, for a text and an RTF text alike.
+    // 10 points at 89 percent are 8.9, cut to 8; a text of one point and the RTF texts' plain text keep their size.
     const Case cases[] = {
-        {"r.xlsx", "89", "eleven=10.0 fractional=9.0 rtf=9.0 ten=9.0\n"},
-        {"r.xls", "89", "eleven=10.0 fractional=9.0 rtf=9.0 ten=9.0\n"},
-        {"r.xlsx", "100", "eleven=11.0 fractional=10.0 rtf=10.0 ten=10.0\n"},
+        {"r.xlsx", "89", "eleven=9.0 fractional=8.0 one=1.0 rtf=10.0 ten=8.0\n"},
+        {"r.xls", "89", "eleven=9.0 fractional=8.0 one=1.0 rtf=10.0 ten=8.0\n"},
+        {"r.xlsx", "100", "eleven=11.0 fractional=9.0 one=1.0 rtf=10.0 ten=10.0\n"},
+        {"r.xls", "50", "eleven=5.0 fractional=4.0 one=1.0 rtf=10.0 ten=5.0\n"},
     };
     for (const Case& test : cases)
     {
