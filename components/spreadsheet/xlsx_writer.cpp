@@ -2,6 +2,7 @@
 #include "components/open_xml/package_writer.h"
 #include "components/spreadsheet/book_codecs.h"
 #include "components/spreadsheet/cell_names.h"
+#include "components/spreadsheet/escaped_text.h"
 #include "components/spreadsheet/stored_styles.h"
 #include "platform/text.h"
 
@@ -535,7 +536,7 @@ private:
                 .Attribute("uniqueCount", m_listStrings.size());
             for (const std::uint32_t index : m_listStrings)
             {
-                const CString& text = m_book.GetString(index);
+                const CString text = EscapeSpreadsheetText(m_book.GetString(index));
                 auto item = part.Element("si");
                 auto element = part.Element("t");
                 // Blanks at either end are lost unless the text says to keep them.

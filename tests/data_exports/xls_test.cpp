@@ -333,6 +333,32 @@ print(' '.join('%.1f' % h for h in heights), 'below=' + ','.join(below))
     }
 }
 
+// Spreadsheet texts write a character that XML cannot hold as "_xHHHH_": a text that holds such a sequence of its
+// own keeps it, in every reader.
+TEST_F(XLSExport, KeepsCellTextsThatLookLikeEscapesAndControlCharacters)
+{
+    const std::string texts[] = {"_x0041_", "CR_x000D_LF", "__x0041_ a_x00_b _X0041_", "bell\x07 and \x1f"};
+    std::vector<std::string> objects;
+    for (std::size_t index = 0; index < std::size(texts); ++index)
+    {
+        const double top = 20 + 10.0 * static_cast<double>(index);
+        objects.push_back(TextJson(texts[index], {20, top, 80, top + 6}));
+    }
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.xlsx"), Succeeds());
+    const std::string expected = R"(['_x0041_', 'CR_x000D_LF', '__x0041_ a_x00_b _X0041_', 'bell\x07 and \x1f'])";
+    OutputOf({"soffice", "-env:UserInstallation=file://" + Path("office"), "--headless", "--convert-to", "csv",
+              "--outdir", Path("office"), Path("out/r.xlsx")});
+    EXPECT_EQ(
+        Python("import csv, sys; print([c for row in csv.reader(open(sys.argv[1], newline='')) for c in row if c])",
+               {Path("office/r.csv")}),
+        expected + "\n");
+    // This openpyxl takes back the escaped underscore, though not the control characters.
+    EXPECT_THAT(Cells("r.xlsx"), testing::StartsWith("B2='_x0041_' B4='CR_x000D_LF' B6='__x0041_ a_x00_b _X0041_'"));
+    const std::string read = OutputOf({BinaryPath("rvexport"), "workbook", Path("out/r.xlsx")});
+    EXPECT_THAT(read, HasSubstr(R"(["_x0041_"], [""], ["CR_x000D_LF"], [""], ["__x0041_ a_x00_b _X0041_"], [""], )"
+                                R"(["bell\u0007 and \u001f"])"));
+}
+
 TEST_F(XLSExport, PutsPagesBelowOneAnotherWithABreakBetweenAndStartsAfreshEachTime)
 {
     constexpr const char* kBreaks = R"(
