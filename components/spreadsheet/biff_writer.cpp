@@ -447,11 +447,12 @@ private:
                                             .View());
         m_stream.Add(BiffRecord::DefColWidth, CFields().U16(8).View());
         WriteColumns(sheet);
+        const CCellBounds bounds = sheet.GetCellBounds();
         m_stream.Add(BiffRecord::Dimensions, CFields()
-                                                 .U32(static_cast<std::uint32_t>(sheet.GetFirstRow()))
-                                                 .U32(static_cast<std::uint32_t>(sheet.GetLastRow()))
-                                                 .U16(static_cast<std::uint32_t>(sheet.GetFirstColumn()))
-                                                 .U16(static_cast<std::uint32_t>(sheet.GetLastColumn()))
+                                                 .U32(static_cast<std::uint32_t>(bounds.firstRow))
+                                                 .U32(static_cast<std::uint32_t>(bounds.lastRow))
+                                                 .U16(static_cast<std::uint32_t>(bounds.firstColumn))
+                                                 .U16(static_cast<std::uint32_t>(bounds.lastColumn))
                                                  .U16(0)
                                                  .View());
         WriteRowsAndCells(sheet);

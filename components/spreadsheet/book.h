@@ -158,6 +158,12 @@ struct CPrintSetup
     CString header, footer;
 };
 
+/// The last row and column end half-open ranges; all 0 when there is no cell.
+struct CCellBounds
+{
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+};
+
 class CBook;
 
 class CSheet
@@ -218,11 +224,15 @@ public:
     bool ReadBoolean(int row, int column) const;
     std::optional<CString> ReadFormula(int row, int column) const;
 
-    /// The bounds of the used cells; the last row and column end a half-open range. All 0 for an empty sheet.
-    int GetFirstRow() const;
-    int GetLastRow() const;
-    int GetFirstColumn() const;
-    int GetLastColumn() const;
+    /// The bounds of the cells that hold a value or a formula: what a reader of the sheet shows. Cells that carry
+    /// only a format do not widen them, however far they reach.
+    CCellBounds GetValueBounds() const;
+    /// The bounds of every cell, those that carry only a format too: the sheet's dimension in a file.
+    CCellBounds GetCellBounds() const;
+    int GetFirstRow() const { return GetValueBounds().firstRow; }
+    int GetLastRow() const { return GetValueBounds().lastRow; }
+    int GetFirstColumn() const { return GetValueBounds().firstColumn; }
+    int GetLastColumn() const { return GetValueBounds().lastColumn; }
 
     // For the codecs.
     const std::vector<std::vector<CCell>>& GetRows() const { return m_rows; }
@@ -239,6 +249,8 @@ public:
     CCell& Cell(int row, int column);
 
 private:
+    template <class Counts>
+    CCellBounds GetBounds(Counts&& counts) const;
     bool IsWritable(int row, int column) const;
     /// The custom number format of a cell format; empty for a built-in one.
     CString GetNumberFormatCode(int format) const;

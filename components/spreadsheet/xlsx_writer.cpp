@@ -306,11 +306,10 @@ private:
             auto worksheet = part.Element("worksheet");
             worksheet.Attribute("xmlns", kMainNamespace).Attribute("xmlns:r", kRelationships);
             const CPrintSetup& setup = sheet.GetPrintSetup();
-            if (sheet.GetLastRow() > 0)
+            if (const CCellBounds bounds = sheet.GetCellBounds(); bounds.lastRow > 0)
                 part.Element("dimension")
-                    .Attribute("ref", std::string_view(
-                                          CellName(sheet.GetFirstRow(), sheet.GetFirstColumn()) + ":" +
-                                          CellName(sheet.GetLastRow() - 1, std::max(0, sheet.GetLastColumn() - 1))));
+                    .Attribute("ref", std::string_view(CellName(bounds.firstRow, bounds.firstColumn) + ":" +
+                                                       CellName(bounds.lastRow - 1, bounds.lastColumn - 1)));
             {
                 auto views = part.Element("sheetViews");
                 auto view = part.Element("sheetView");
