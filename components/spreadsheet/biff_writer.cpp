@@ -23,6 +23,11 @@ constexpr std::size_t kRowsPerBlock = 32;
 constexpr std::size_t kMostMergesPerRecord = 1026;
 constexpr int kPaletteSize = 56, kFirstPaletteIndex = 8;
 
+/// A sheet window's options: grid lines, headings, zeros, the default grid colour and outline symbols shown.
+constexpr std::uint16_t kWindowShown = 0x00B6;
+constexpr std::uint16_t kWindowSelected = 0x0200;
+constexpr std::uint16_t kWindowActive = 0x0400;
+
 /// The spreadsheet programs' standard palette, which a book changes where it needs other colours.
 constexpr COLORREF kStandardPalette[kPaletteSize] = {
     0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000080, 0x008000,
@@ -263,7 +268,7 @@ private:
         const auto write = [this](const CSheetFont& font)
         {
             CFields fields;
-            fields.U16(static_cast<std::uint32_t>(std::lround(std::clamp(font.size, 1.0, 409.0) * 20)))
+            fields.U16(static_cast<std::uint32_t>(std::lround(font.size * 20)))
                 .U16((font.bold ? 0x01 : 0) | (font.italic ? 0x02 : 0) | (font.strikeOut ? 0x08 : 0))
                 .U16(m_palette.IndexOf(font.color))
                 .U16(font.bold ? 700 : 400)
@@ -442,18 +447,21 @@ private:
                                             .View());
         m_stream.Add(BiffRecord::DefColWidth, CFields().U16(8).View());
         WriteColumns(sheet);
+        const CCellBounds bounds = sheet.GetCellBounds();
         m_stream.Add(BiffRecord::Dimensions, CFields()
-                                                 .U32(static_cast<std::uint32_t>(sheet.GetFirstRow()))
-                                                 .U32(static_cast<std::uint32_t>(sheet.GetLastRow()))
-                                                 .U16(static_cast<std::uint32_t>(sheet.GetFirstColumn()))
-                                                 .U16(static_cast<std::uint32_t>(sheet.GetLastColumn()))
+                                                 .U32(static_cast<std::uint32_t>(bounds.firstRow))
+                                                 .U32(static_cast<std::uint32_t>(bounds.lastRow))
+                                                 .U16(static_cast<std::uint32_t>(bounds.firstColumn))
+                                                 .U16(static_cast<std::uint32_t>(bounds.lastColumn))
                                                  .U16(0)
                                                  .View());
         WriteRowsAndCells(sheet);
         WriteDrawing(sheet);
-        m_stream.Add(
-            BiffRecord::Window2,
-            CFields().U16(0x02B6 | (index == 0 ? 0x0600 : 0)).U16(0).U16(0).U16(64).U16(0).U16(0).U16(0).U32(0).View());
+        // Only the active sheet is selected: a program opens sheets that are all selected as a group, and an edit
+        // of one then changes them all.
+        const std::uint16_t options = index == 0 ? kWindowShown | kWindowSelected | kWindowActive : kWindowShown;
+        m_stream.Add(BiffRecord::Window2,
+                     CFields().U16(options).U16(0).U16(0).U16(64).U16(0).U16(0).U16(0).U32(0).View());
         if (setup.zoom != 100)
             m_stream.Add(BiffRecord::Scl,
                          CFields().U16(static_cast<std::uint32_t>(std::clamp(setup.zoom, 10, 400))).U16(100).View());
@@ -650,15 +658,17 @@ private:
         AppendLittleEndian(out, static_cast<std::uint32_t>(length));
     }
 
-    /// A column's width and a row's height in pixels.
+    /// A column's width and a row's height in pixels at 96 dpi: the units that the sheet's widths and heights
+    /// were made in, so that a picture ends where it does in an XLSX book of the same report.
     static int ColumnPixels(const CSheet& sheet, int column)
     {
+        constexpr double kPixelsPerCharacter = kMillimetresPerCharacter * 96 / 25.4;
         const auto& widths = sheet.GetColumnWidths();
         const double width =
             static_cast<std::size_t>(column) < widths.size() && widths[static_cast<std::size_t>(column)] > 0
                 ? widths[static_cast<std::size_t>(column)]
                 : 8.43;
-        return std::max(1, static_cast<int>(std::lround(width * 7 + 5)));
+        return std::max(1, static_cast<int>(std::lround(width * kPixelsPerCharacter)));
     }
 
     static int RowPixels(const CSheet& sheet, int row)

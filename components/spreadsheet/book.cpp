@@ -266,46 +266,39 @@ std::optional<CString> CSheet::ReadFormula(int row, int column) const
     return m_book.GetFormulaText(cell->formula - 1);
 }
 
-int CSheet::GetFirstRow() const
+template <class Counts>
+CCellBounds CSheet::GetBounds(Counts&& counts) const
 {
+    CCellBounds bounds;
+    bool found = false;
     for (std::size_t row = 0; row < m_rows.size(); ++row)
     {
-        if (!m_rows[row].empty())
-            return static_cast<int>(row);
+        const std::vector<CCell>& cells = m_rows[row];
+        const auto first = std::find_if(cells.begin(), cells.end(), counts);
+        if (first == cells.end())
+            continue;
+        const auto last = std::find_if(cells.rbegin(), cells.rend(), counts);
+        const int firstColumn = static_cast<int>(first->column), endColumn = static_cast<int>(last->column) + 1;
+        if (!found)
+        {
+            bounds = {static_cast<int>(row), 0, firstColumn, endColumn};
+            found = true;
+        }
+        bounds.lastRow = static_cast<int>(row) + 1;
+        bounds.firstColumn = std::min(bounds.firstColumn, firstColumn);
+        bounds.lastColumn = std::max(bounds.lastColumn, endColumn);
     }
-    return 0;
+    return bounds;
 }
 
-int CSheet::GetLastRow() const
+CCellBounds CSheet::GetValueBounds() const
 {
-    for (std::size_t row = m_rows.size(); row > 0; --row)
-    {
-        if (!m_rows[row - 1].empty())
-            return static_cast<int>(row);
-    }
-    return 0;
+    return GetBounds([](const CCell& cell) { return cell.type != CellType::Blank || cell.isFormula; });
 }
 
-int CSheet::GetFirstColumn() const
+CCellBounds CSheet::GetCellBounds() const
 {
-    std::uint32_t first = UINT32_MAX;
-    for (const std::vector<CCell>& cells : m_rows)
-    {
-        if (!cells.empty())
-            first = std::min(first, cells.front().column);
-    }
-    return first == UINT32_MAX ? 0 : static_cast<int>(first);
-}
-
-int CSheet::GetLastColumn() const
-{
-    std::uint32_t last = 0;
-    for (const std::vector<CCell>& cells : m_rows)
-    {
-        if (!cells.empty())
-            last = std::max(last, cells.back().column + 1);
-    }
-    return static_cast<int>(last);
+    return GetBounds([](const CCell&) { return true; });
 }
 
 CString CSheet::GetNumberFormatCode(int format) const

@@ -29,6 +29,10 @@ struct CBookLimits
 
 CBookLimits GetBookLimits(BookKind kind);
 
+/// The length of one character of a column width, in millimetres: a report's grid sizes its columns in these
+/// characters, and a picture placed in pixels ends in the column that the same count reaches.
+constexpr double kMillimetresPerCharacter = 1 / 0.455;
+
 /// The longest text that a cell can hold.
 constexpr std::size_t kMaxCellText = 32767;
 
@@ -38,6 +42,9 @@ constexpr int kGeneralNumberFormat = 0;
 
 /// The first id of a book's own number formats.
 constexpr int kFirstCustomNumberFormat = 164;
+
+/// The font sizes that a file can hold, in points.
+constexpr double kSmallestFontSize = 1, kLargestFontSize = 409;
 
 struct CSheetFont
 {
@@ -151,6 +158,12 @@ struct CPrintSetup
     CString header, footer;
 };
 
+/// The last row and column end half-open ranges; all 0 when there is no cell.
+struct CCellBounds
+{
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+};
+
 class CBook;
 
 class CSheet
@@ -211,11 +224,15 @@ public:
     bool ReadBoolean(int row, int column) const;
     std::optional<CString> ReadFormula(int row, int column) const;
 
-    /// The bounds of the used cells; the last row and column end a half-open range. All 0 for an empty sheet.
-    int GetFirstRow() const;
-    int GetLastRow() const;
-    int GetFirstColumn() const;
-    int GetLastColumn() const;
+    /// The bounds of the cells that hold a value or a formula: what a reader of the sheet shows. Cells that carry
+    /// only a format do not widen them, however far they reach.
+    CCellBounds GetValueBounds() const;
+    /// The bounds of every cell, those that carry only a format too: the sheet's dimension in a file.
+    CCellBounds GetCellBounds() const;
+    int GetFirstRow() const { return GetValueBounds().firstRow; }
+    int GetLastRow() const { return GetValueBounds().lastRow; }
+    int GetFirstColumn() const { return GetValueBounds().firstColumn; }
+    int GetLastColumn() const { return GetValueBounds().lastColumn; }
 
     // For the codecs.
     const std::vector<std::vector<CCell>>& GetRows() const { return m_rows; }
@@ -232,6 +249,8 @@ public:
     CCell& Cell(int row, int column);
 
 private:
+    template <class Counts>
+    CCellBounds GetBounds(Counts&& counts) const;
     bool IsWritable(int row, int column) const;
     /// The custom number format of a cell format; empty for a built-in one.
     CString GetNumberFormatCode(int format) const;

@@ -61,8 +61,12 @@ CStoredStyles CollectStyles(const CBook& book)
 {
     CDistinct<CSheetFont> fonts;
     std::vector<std::uint32_t> storedFonts;
-    for (const CSheetFont& font : book.GetFonts())
+    for (CSheetFont font : book.GetFonts())
+    {
+        // The sizes that spreadsheet programs take; no size at all becomes the smallest.
+        font.size = font.size >= kSmallestFontSize ? std::min(font.size, kLargestFontSize) : kSmallestFontSize;
         storedFonts.push_back(fonts.Add(font));
+    }
 
     CDistinct<CCellFormat> formats;
     formats.Add(CCellFormat{});

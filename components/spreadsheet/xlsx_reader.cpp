@@ -2,6 +2,7 @@
 // its size, the whole book with a bound on its cells, and any place beyond the sheet's limits gives the book up.
 #include "components/spreadsheet/book_codecs.h"
 #include "components/spreadsheet/cell_names.h"
+#include "components/spreadsheet/escaped_text.h"
 #include "components/spreadsheet/formula_text.h"
 #include "components/spreadsheet/xml_pull.h"
 #include "platform/encoding.h"
@@ -123,37 +124,9 @@ std::string_view AttributeByLocalName(const pugi::xml_node& node, std::string_vi
     return {};
 }
 
-/// Texts hold characters that XML cannot as "_x000D_".
 CString Unescape(std::string_view utf8)
 {
-    CString text = FromUtf8(utf8);
-    CString result;
-    for (std::size_t at = 0; at < text.size();)
-    {
-        if (text[at] == u'_' && at + 6 < text.size() && text[at + 1] == u'x' && text[at + 6] == u'_')
-        {
-            char16_t value = 0;
-            bool isHex = true;
-            for (std::size_t digit = at + 2; digit < at + 6; ++digit)
-            {
-                const char16_t character = text[digit];
-                const int nibble = character >= u'0' && character <= u'9'   ? character - u'0'
-                                   : character >= u'a' && character <= u'f' ? character - u'a' + 10
-                                   : character >= u'A' && character <= u'F' ? character - u'A' + 10
-                                                                            : -1;
-                isHex = isHex && nibble >= 0;
-                value = static_cast<char16_t>(value << 4 | (nibble & 0xF));
-            }
-            if (isHex)
-            {
-                result.push_back(value);
-                at += 7;
-                continue;
-            }
-        }
-        result.push_back(text[at++]);
-    }
-    return result;
+    return UnescapeSpreadsheetText(FromUtf8(utf8));
 }
 
 /// An ISO 8601 date, with a time or without, as the serial number of its day and the fraction of its time.

@@ -2,6 +2,7 @@
 #include "components/open_xml/package_writer.h"
 #include "components/spreadsheet/book_codecs.h"
 #include "components/spreadsheet/cell_names.h"
+#include "components/spreadsheet/escaped_text.h"
 #include "components/spreadsheet/stored_styles.h"
 #include "platform/text.h"
 
@@ -305,11 +306,10 @@ private:
             auto worksheet = part.Element("worksheet");
             worksheet.Attribute("xmlns", kMainNamespace).Attribute("xmlns:r", kRelationships);
             const CPrintSetup& setup = sheet.GetPrintSetup();
-            if (sheet.GetLastRow() > 0)
+            if (const CCellBounds bounds = sheet.GetCellBounds(); bounds.lastRow > 0)
                 part.Element("dimension")
-                    .Attribute("ref", std::string_view(
-                                          CellName(sheet.GetFirstRow(), sheet.GetFirstColumn()) + ":" +
-                                          CellName(sheet.GetLastRow() - 1, std::max(0, sheet.GetLastColumn() - 1))));
+                    .Attribute("ref", std::string_view(CellName(bounds.firstRow, bounds.firstColumn) + ":" +
+                                                       CellName(bounds.lastRow - 1, bounds.lastColumn - 1)));
             {
                 auto views = part.Element("sheetViews");
                 auto view = part.Element("sheetView");
@@ -535,7 +535,7 @@ private:
                 .Attribute("uniqueCount", m_listStrings.size());
             for (const std::uint32_t index : m_listStrings)
             {
-                const CString& text = m_book.GetString(index);
+                const CString text = EscapeSpreadsheetText(m_book.GetString(index));
                 auto item = part.Element("si");
                 auto element = part.Element("t");
                 // Blanks at either end are lost unless the text says to keep them.

@@ -89,18 +89,20 @@ const CSheet* CXLSReader::FindSheet(CStringView table) const
 
 CString CXLSReader::GetColumnNames(const CSheet& sheet) const
 {
+    const CCellBounds bounds = sheet.GetValueBounds();
     CStringList names;
-    for (int column = sheet.GetFirstColumn(); column < sheet.GetLastColumn(); ++column)
-        names.push_back(m_bFirstRowIsHeader ? GetCellContent(sheet, sheet.GetFirstRow(), column).text
-                                            : Format(u"%d", column - sheet.GetFirstColumn()));
+    for (int column = bounds.firstColumn; column < bounds.lastColumn; ++column)
+        names.push_back(m_bFirstRowIsHeader ? GetCellContent(sheet, bounds.firstRow, column).text
+                                            : Format(u"%d", column - bounds.firstColumn));
     return Joined(names);
 }
 
 CString CXLSReader::GetTypes(const CSheet& sheet) const
 {
-    const int row = sheet.GetFirstRow() + (m_bFirstRowIsHeader ? 1 : 0);
+    const CCellBounds bounds = sheet.GetValueBounds();
+    const int row = bounds.firstRow + (m_bFirstRowIsHeader ? 1 : 0);
     CStringList types;
-    for (int column = sheet.GetFirstColumn(); column < sheet.GetLastColumn(); ++column)
+    for (int column = bounds.firstColumn; column < bounds.lastColumn; ++column)
     {
         const CSheet::CCell* cell = sheet.FindCell(row, column);
         const int type = cell && cell->isFormula ? static_cast<int>(CellType::String)

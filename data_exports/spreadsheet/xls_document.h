@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 class CExportTypeXLS;
@@ -47,13 +48,18 @@ public:
     double m_dWidthPercentage = 100.0, m_dHeightPercentage = 100.0;
 
     /// From mm to the sheet's units.
-    double ToColumnWidth(double millimetres) const { return millimetres * m_dWidthPercentage * 0.00455; }
+    double ToColumnWidth(double millimetres) const
+    {
+        return millimetres * m_dWidthPercentage / 100 / kMillimetresPerCharacter;
+    }
     double ToRowHeight(double millimetres) const { return millimetres * m_dHeightPercentage * 0.034; }
 
 private:
     void WriteWidths(CSheet& sheet) const;
-    /// Answers whether it had to cut rows that were too tall, which adds edges.
-    bool WriteHeights(CSheet& sheet);
+    /// A row gap taller than a sheet's row becomes rows of the tallest height and a last, shorter one; each piece
+    /// adds an edge. Answers the edges at which the last pieces start.
+    std::unordered_set<double> CutTallGaps();
+    void WriteHeights(CSheet& sheet);
     void BuildIndexMaps();
 
     std::vector<double> m_listColumnEdges, m_listRowEdges;

@@ -48,7 +48,7 @@ CellFormatKey CopyCellFormatKey(const TextItem& item)
         .verticalAlignment = item.verticalAlignment,
         .horizontalAlignment = item.horizontalAlignment,
         .rotation = item.rotation,
-        .fontSize = ClampToInt(std::round(item.fontSize)),
+        .fontSize = ClampToInt(std::trunc(item.fontSize)),
         .charset = item.charset,
         .fillType = item.fillType,
         .numberFormatId = item.numberFormatId,

@@ -45,8 +45,7 @@ void CXLSGrid::Write(CSheet& sheet, bool onlyTableData)
     if (!onlyTableData)
     {
         WriteWidths(sheet);
-        while (WriteHeights(sheet))
-            SortEdges();
+        WriteHeights(sheet);
     }
     BuildIndexMaps();
 }
@@ -68,35 +67,51 @@ void CXLSGrid::WriteWidths(CSheet& sheet) const
     }
 }
 
-bool CXLSGrid::WriteHeights(CSheet& sheet)
+std::unordered_set<double> CXLSGrid::CutTallGaps()
 {
     std::vector<double> addedEdges;
+    std::unordered_set<double> lastPieces;
+    double previous = 0;
+    for (std::size_t index = 0; index < m_listRowEdges.size(); ++index)
+    {
+        const double edge = m_listRowEdges[index];
+        const double start = index == 0 ? 0 : previous;
+        previous = edge;
+        double height = ToRowHeight(edge - start);
+        if (height <= kTallestRow + kTolerance)
+            continue;
+        double pieceEdge = start;
+        for (int piece = 1; height > kTallestRow + kTolerance; ++piece)
+        {
+            height -= kTallestRow;
+            pieceEdge = start + piece * kTallestRow / ToRowHeight(1);
+            addedEdges.push_back(pieceEdge);
+        }
+        lastPieces.insert(pieceEdge);
+    }
+    m_listRowEdges.insert(m_listRowEdges.end(), addedEdges.begin(), addedEdges.end());
+    SortUnique(m_listRowEdges);
+    return lastPieces;
+}
+
+void CXLSGrid::WriteHeights(CSheet& sheet)
+{
+    const std::unordered_set<double> lastPieces = CutTallGaps();
     int row = 0;
     double previous = 0;
     for (std::size_t index = 0; index < m_listRowEdges.size(); ++index)
     {
         const double edge = m_listRowEdges[index];
-        double height = ToRowHeight(index == 0 ? edge : edge - previous);
         const double start = index == 0 ? 0 : previous;
         previous = edge;
+        const double height = ToRowHeight(edge - start);
         if (height <= 0)
             continue;
-        if (height <= kTallestRow + kTolerance)
-        {
-            sheet.SetRowHeight(row++, std::min(height, kTallestRow));
-            continue;
-        }
-        // A row too tall for the sheet becomes several; each full piece adds an edge.
-        for (int piece = 1; height > kTallestRow + kTolerance; ++piece)
-        {
-            sheet.SetRowHeight(row++, kTallestRow);
-            height -= kTallestRow;
-            addedEdges.push_back(start + piece * kTallestRow / (m_dHeightPercentage * 0.034));
-        }
-        sheet.SetRowHeight(row++, height - kLastPieceShortening);
+        // The last piece of a cut gap is drawn a little shorter; one that is then no height at all keeps the
+        // sheet's default height.
+        sheet.SetRowHeight(row++,
+                           lastPieces.contains(start) ? height - kLastPieceShortening : std::min(height, kTallestRow));
     }
-    m_listRowEdges.insert(m_listRowEdges.end(), addedEdges.begin(), addedEdges.end());
-    return !addedEdges.empty();
 }
 
 void CXLSGrid::BuildIndexMaps()

@@ -132,8 +132,9 @@ bool CXLSDocument::ConvertNumber(const TextItem& item, CellFormatKey& key, doubl
 
 int CXLSDocument::GetFont(const TextItem& item)
 {
-    // Whole points, to the nearest: 9.75 points is closer to 10 than to 9.
-    const double size = std::round(item.fontSize);
+    // Fonts come in whole points, cut: the key holds the size that the font gets, so that two sizes that the cut
+    // makes one share a font, and two that it keeps apart do not.
+    const double size = std::max(1.0, std::trunc(item.fontSize));
     const CString key = Format(u"%s|%d|%d|%d|%d|%d|%.0f", item.fontFace.View(), item.bold, item.italic, item.strikeOut,
                                item.underline, item.fontColor, size);
     if (const auto found = m_mapFonts.find(key); found != m_mapFonts.end())

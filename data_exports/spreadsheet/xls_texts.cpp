@@ -23,11 +23,11 @@ constexpr int kCellMiddle = 6, kCellBottom = 8;
 constexpr int kBoldWeight = 700;
 constexpr double kPlainTextSize = 10;
 
-/// A font size scaled by "XLS.FontScalingPercentage", to the nearest whole point: every text of one report font,
-/// the RTF texts' too, comes out in one size.
+/// A font size scaled down by "XLS.FontScalingPercentage", cut to whole points; a size of a point or less, and any
+/// size at a scaling of 100 percent or more, stays as it is.
 double ScaleFontSize(double points, int scaling)
 {
-    return points > 1 && scaling < 100 ? std::round(scaling * points / 100) : points;
+    return points > 1 && scaling < 100 ? std::trunc(scaling * points / 100) : points;
 }
 
 /// Line-break code characters become line feeds, or blanks; tab code characters become blanks.
@@ -76,7 +76,8 @@ void CXLSRvRTFPlainText::WriteItems()
     item.underline = font.font.lfUnderline != 0;
     item.strikeOut = font.font.lfStrikeOut != 0;
     item.fontFace = CStringView(font.font.lfFaceName);
-    item.fontSize = ScaleFontSize(kPlainTextSize, m_xls.GetFontScaling());
+    // The RTF text's own fonts are lost in plain text; it takes one size, whatever the scaling.
+    item.fontSize = kPlainTextSize;
     item.wrap = 1;
     item.numberFormat = CStringView(u"RV_TEXT");
     item.horizontalAlignment = TextAlignment::Left;

@@ -119,6 +119,40 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
               "\n");
 }
 
+// Formats alone, even as far as a sheet's far corner, hold no value: a table spans the cells that do.
+TEST_F(Workbooks, EndTheirTablesAtTheLastCellThatHoldsAValue)
+{
+    Python(R"(
+import openpyxl, xlwt, sys
+from openpyxl.styles import PatternFill
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = 'S'
+for row in [[None], [None, 1, 'a'], [None, 2, 'b']]:
+    sheet.append(row)
+for cell in ['A1', 'D3', 'GR5', 'XFD1048576']:
+    sheet[cell].fill = PatternFill('solid', fgColor='FFFF00')
+book.save(sys.argv[1] + '.xlsx')
+
+book = xlwt.Workbook()
+sheet = book.add_sheet('S')
+for row, values in [(1, [1, 'a']), (2, [2, 'b'])]:
+    for column, value in enumerate(values):
+        sheet.write(row, column + 1, value)
+yellow = xlwt.easyxf('pattern: pattern solid, fore_colour yellow')
+for row, column in [(0, 0), (2, 3), (4, 200), (65535, 255)]:
+    sheet.write(row, column, None, yellow)
+book.save(sys.argv[1] + '.xls')
+)",
+           {Path("styled")});
+    for (const char* file : {"styled.xlsx", "styled.xls"})
+        EXPECT_EQ(Tables(file, false),
+                  R"({"tables": [{"name": "S", "columns": ["0", "1"], "types": [1, 2], "firstRow": 1, )"
+                  R"("firstColumn": 1, "rows": [["1", "a"], ["2", "b"]]}]})"
+                  "\n")
+            << file;
+}
+
 /// The module's functions, called as an engine calls them.
 class WorkbookFunctions : public Workbooks
 {

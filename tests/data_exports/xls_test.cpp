@@ -240,6 +240,125 @@ TEST_F(XLSExport, GivesEachPageASheetOfALegalAndUniqueName)
     }
 }
 
+// An XLS picture is anchored by the cells where it starts and ends, an XLSX one by its size: both end where the
+// report's grid has the picture's right and bottom edges.
+TEST_F(XLSExport, PlacesPicturesInXLSAsLargeAsInXLSX)
+{
+    const std::string picture = R"("Engine": {"Picture": "logo.png"})";
+    const std::string report = ReportJson({PageJson({
+        TextJson("left", {5, 5, 20, 15}),
+        ObjectJson(ObjectType::Drawing, {20, 40, 90, 80}, "", picture),
+        ObjectJson(ObjectType::Drawing, {100, 20, 124, 44}, "", picture),
+    })});
+    ASSERT_THAT(Export(report, "a.xls"), Succeeds());
+    ASSERT_THAT(Export(report, "b.xlsx"), Succeeds());
+    OutputOf({"soffice", "-env:UserInstallation=file://" + Path("office"), "--headless", "--convert-to", "ods",
+              "--outdir", Path("office"), Path("out/a.xls"), Path("out/b.xlsx")});
+    // Millimetres that LibreOffice draws each picture in, and whether XLS and XLSX agree to 4 percent.
+    EXPECT_EQ(Python(R"(
+import re, sys, zipfile
+def sizes(name):
+    xml = zipfile.ZipFile(name).read('content.xml').decode()
+    frames = re.findall(r'<draw:frame [^>]*svg:width="([0-9.]+)in" svg:height="([0-9.]+)in"', xml)
+    return sorted((float(w) * 25.4, float(h) * 25.4) for w, h in frames)
+xls, xlsx = sizes(sys.argv[1] + '/a.ods'), sizes(sys.argv[1] + '/b.ods')
+print(' '.join('%.0fx%.0f' % size for size in xlsx),
+      all(abs(a - b) <= 0.04 * b for s, t in zip(xls, xlsx) for a, b in zip(s, t)) and len(xls) == len(xlsx))
+)",
+                     {Path("office")}),
+              "24x24 70x40 True\n");
+}
+
+// Sheets that all open selected are grouped: an edit of one would change them all.
+TEST_F(XLSExport, OpensABookOfSheetsWithOnlyTheFirstSelected)
+{
+    for (const char* file : {"r.xls", "r.xlsx"})
+    {
+        ASSERT_THAT(Export(NumberedPagesReport(3), file, {{"XLS.AllPagesOneSheet", "0"}}), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys
+if sys.argv[1].endswith('x'):
+    import openpyxl
+    print([bool(ws.sheet_view.tabSelected) for ws in openpyxl.load_workbook(sys.argv[1]).worksheets])
+else:
+    import xlrd
+    print([bool(s.sheet_selected) for s in xlrd.open_workbook(sys.argv[1], formatting_info=True).sheets()])
+)",
+                         {Path(std::string("out/") + file)}),
+                  "[True, False, False]\n")
+            << file;
+    }
+}
+
+// A row is at most 409.5 points tall: a taller gap becomes rows of 409.5 points and a last one 10 points shorter
+// than what is left, and the text below the gap still takes the row that was sized for it.
+TEST_F(XLSExport, CutsAGapTallerThanARowIntoRowsOfTheTallestHeight)
+{
+    struct Case
+    {
+        double gap; // mm, 3.4 points each
+        std::string rows;
+    };
+    const Case cases[] = {
+        {200, "68.0 34.0 409.5 260.5 34.0 below=B5"},
+        {250, "68.0 34.0 409.5 409.5 21.0 34.0 below=B6"},
+    };
+    for (const Case& test : cases)
+    {
+        const std::string report = ReportJson({PageJson({
+            TextJson("above", {20, 20, 80, 30}),
+            TextJson("below", {20, 30 + test.gap, 80, 40 + test.gap}),
+        })});
+        for (const char* file : {"r.xlsx", "r.xls"})
+        {
+            ASSERT_THAT(Export(report, file), Succeeds());
+            EXPECT_EQ(Python(R"(
+import sys
+if sys.argv[1].endswith('x'):
+    import openpyxl
+    ws = openpyxl.load_workbook(sys.argv[1]).active
+    heights = [ws.row_dimensions[r].height for r in range(1, ws.max_row + 1)]
+    below = [c.coordinate for row in ws.iter_rows() for c in row if c.value == 'below']
+else:
+    import xlrd
+    s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)
+    heights = [s.rowinfo_map[r].height / 20 for r in range(s.nrows)]
+    below = [xlrd.cellname(r, c) for r in range(s.nrows) for c in range(s.ncols) if s.cell_value(r, c) == 'below']
+print(' '.join('%.1f' % h for h in heights), 'below=' + ','.join(below))
+)",
+                             {Path(std::string("out/") + file)}),
+                      test.rows + "\n")
+                << file << " " << test.gap;
+        }
+    }
+}
+
+// Spreadsheet texts write a character that XML cannot hold as "_xHHHH_": a text that holds such a sequence of its
+// own keeps it, in every reader.
+TEST_F(XLSExport, KeepsCellTextsThatLookLikeEscapesAndControlCharacters)
+{
+    const std::string texts[] = {"_x0041_", "CR_x000D_LF", "__x0041_ a_x00_b _X0041_", "bell\x07 and \x1f"};
+    std::vector<std::string> objects;
+    for (std::size_t index = 0; index < std::size(texts); ++index)
+    {
+        const double top = 20 + 10.0 * static_cast<double>(index);
+        objects.push_back(TextJson(texts[index], {20, top, 80, top + 6}));
+    }
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.xlsx"), Succeeds());
+    const std::string expected = R"(['_x0041_', 'CR_x000D_LF', '__x0041_ a_x00_b _X0041_', 'bell\x07 and \x1f'])";
+    OutputOf({"soffice", "-env:UserInstallation=file://" + Path("office"), "--headless", "--convert-to", "csv",
+              "--outdir", Path("office"), Path("out/r.xlsx")});
+    EXPECT_EQ(
+        Python("import csv, sys; print([c for row in csv.reader(open(sys.argv[1], newline='')) for c in row if c])",
+               {Path("office/r.csv")}),
+        expected + "\n");
+    // This openpyxl takes back the escaped underscore, though not the control characters.
+    EXPECT_THAT(Cells("r.xlsx"), testing::StartsWith("B2='_x0041_' B4='CR_x000D_LF' B6='__x0041_ a_x00_b _X0041_'"));
+    const std::string read = OutputOf({BinaryPath("rvexport"), "workbook", Path("out/r.xlsx")});
+    EXPECT_THAT(read, HasSubstr(R"(["_x0041_"], [""], ["CR_x000D_LF"], [""], ["__x0041_ a_x00_b _X0041_"], [""], )"
+                                R"(["bell\u0007 and \u001f"])"));
+}
+
 TEST_F(XLSExport, PutsPagesBelowOneAnotherWithABreakBetweenAndStartsAfreshEachTime)
 {
     constexpr const char* kBreaks = R"(
@@ -310,7 +429,7 @@ print(cell.fill.fgColor.rgb, len(ws._images))
     EXPECT_THAT(NamesOf(Export(report, "r.xls")), ElementsAre("r.xls"));
 }
 
-TEST_F(XLSExport, ScalesEveryFontSizeAlikeToTheNearestPoint)
+TEST_F(XLSExport, CutsScaledFontSizesToWholePointsAndGivesRTFTextsTenPoints)
 {
     const auto text = [](const std::string& value, const std::string& size, double top)
     {
@@ -320,21 +439,24 @@ TEST_F(XLSExport, ScalesEveryFontSizeAlikeToTheNearestPoint)
                           R"("Paragraph": {"Text": ")" + value + R"(", "Font": ")" + font + R"(", "Rect.SCM": )" +
                               RectJson(box) + "}");
     };
+    // The ten-point text comes first: a font made for it must not serve the texts of 9.75 points.
     const std::string report = ReportJson({PageJson({
         text("ten", "10", 20),
         text("eleven", "11", 30),
         text("fractional", "9.75", 40),
+        text("one", "1", 60),
         ObjectJson(ObjectType::RTF, {20, 50, 80, 56}, R"("Text": "{\\rtf1 rtf}")", R"("Engine": {"PlainText": "rtf"})"),
     })});
     struct Case
     {
         std::string file, scaling, sizes;
     };
-    // 10 points at 89 percent are 8.9: the nearest point is 9, for a text and an RTF text alike.
+    // 10 points at 89 percent are 8.9, cut to 8; a text of one point and the RTF texts' plain text keep their size.
     const Case cases[] = {
-        {"r.xlsx", "89", "eleven=10.0 fractional=9.0 rtf=9.0 ten=9.0\n"},
-        {"r.xls", "89", "eleven=10.0 fractional=9.0 rtf=9.0 ten=9.0\n"},
-        {"r.xlsx", "100", "eleven=11.0 fractional=10.0 rtf=10.0 ten=10.0\n"},
+        {"r.xlsx", "89", "eleven=9.0 fractional=8.0 one=1.0 rtf=10.0 ten=8.0\n"},
+        {"r.xls", "89", "eleven=9.0 fractional=8.0 one=1.0 rtf=10.0 ten=8.0\n"},
+        {"r.xlsx", "100", "eleven=11.0 fractional=9.0 one=1.0 rtf=10.0 ten=10.0\n"},
+        {"r.xls", "50", "eleven=5.0 fractional=4.0 one=1.0 rtf=10.0 ten=5.0\n"},
     };
     for (const Case& test : cases)
     {
