@@ -156,9 +156,29 @@ TEST_F(PDFExport, WritesPDFAWithTheInvoiceAsAssociatedFile)
 TEST_F(PDFExport, RefusesToEncryptPDFAAndWritesNothingInItsPlace)
 {
     Write("out/r.pdf", "earlier");
-    EXPECT_THAT(ExportReport({{"PDF.PDFAMode", "1"}, {"PDF.Encryption.EncryptFile", "1"}}), FailsWith(-13));
-    EXPECT_EQ(Read("out/r.pdf"), "earlier");
-    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+    // PDF/A asked for outright, or forced by an invoice on top of a saved encryption.
+    const std::string xml = Write("invoice.xml", "<Invoice/>");
+    for (const Options& options : {Options{{"PDF.PDFAMode", "1"}, {"PDF.Encryption.EncryptFile", "1"}},
+                                   Options{{"PDF.ZUGFeRDXmlPath", xml}, {"PDF.Encryption.EncryptFile", "1"}}})
+    {
+        const CExportOutcome outcome = ExportReport(options);
+        EXPECT_THAT(outcome, FailsWith(-13));
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("A PDF/A file cannot be encrypted"));
+        EXPECT_EQ(Read("out/r.pdf"), "earlier");
+        EXPECT_THAT(List("tmp"), testing::IsEmpty());
+    }
+}
+
+TEST_F(PDFExport, SaysSoWhenTheInvoiceIsMissing)
+{
+    for (const Options& options : {Options{{"PDF.ZUGFeRDXmlPath", Path("missing.xml")}},
+                                   Options{{"PDF.ZUGFeRDXmlPath", Path("missing.xml")}, {"PDF.PDFAMode", "1"}}})
+    {
+        const CExportOutcome outcome = ExportReport(options);
+        EXPECT_THAT(outcome, FailsWith(-13));
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("missing.xml\" does not exist"));
+        EXPECT_THAT(List("out"), testing::IsEmpty());
+    }
 }
 
 TEST_F(PDFExport, FailsWhenTheDiskIsFullAndLeavesNoFile)
@@ -285,6 +305,31 @@ TEST_F(PDFExport, OptionsDialogOffersWhatWorksAndLocksPDFAForAnInvoice)
     EXPECT_EQ(Get("Picture.JPEGQuality"), "100");
     EXPECT_EQ(Get("PDF.PDFAMode"), "1");
     EXPECT_EQ(Get("PDF.Title"), "Report & Co");
+}
+
+TEST_F(PDFExport, OptionsDialogNeverSavesPDFAWithEncryption)
+{
+    // Saved together by an older dialog: opening shows PDF/A alone. Ticking PDF/A clears the encryption as well.
+    for (const Options& saved : {Options{{"PDF.PDFAMode", "1"}, {"PDF.Encryption.EncryptFile", "1"}},
+                                 Options{{"PDF.PDFAMode", "0"}, {"PDF.Encryption.EncryptFile", "1"}},
+                                 Options{{"PDF.ZUGFeRDXmlPath", "invoice.xml"}, {"PDF.Encryption.EncryptFile", "1"}}})
+    {
+        Set(saved);
+        m_user.Expect(
+            [](CDialog& dialog)
+            {
+                if (dialog.Item(kPDFABox).value == 0)
+                {
+                    EXPECT_EQ(dialog.Item(kEncryptFileBox).value, 1);
+                    EXPECT_TRUE(dialog.Dispatch({kPDFABox, 1}));
+                }
+                EXPECT_EQ(dialog.Item(kEncryptFileBox).value, 0);
+                EXPECT_FALSE(dialog.Item(kEnablePrintingBox).IsOperable());
+                EXPECT_TRUE(dialog.Dispatch({IDOK}));
+            });
+        EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+        EXPECT_EQ(Get("PDF.PDFAMode") + Get("PDF.Encryption.EncryptFile"), "10");
+    }
 }
 
 TEST_F(PDFExport, OptionsDialogEnablesTheSecuritySettingsWithEncryption)
