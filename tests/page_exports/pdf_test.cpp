@@ -215,10 +215,13 @@ TEST_F(PDFExport, PacksTheDocumentIntoTheArchiveAskedFor)
 TEST_F(PDFExport, TracesTheOptionsThatTheEngineDoesNotActOn)
 {
     StartTracing();
-    ASSERT_THAT(ExportReport({{"PDF.ExcludedFonts", "Arial"}, {"PDF.Encryption.Level", "7"}}), Succeeds());
-    for (const char* refused : {"PDF.FontMode", "PDF.ExcludedFonts", "PDF.TransitionEffect", "PDF.Encryption.Level"})
+    ASSERT_THAT(ExportReport({{"PDF.Encryption.Level", "7"}, {"PDF.FontMode", "6"}, {"PDF.Unknown", "1"}}), Succeeds());
+    for (const char* refused : {"PDF.Encryption.Level", "PDF.FontMode", "PDF.Unknown"})
         EXPECT_THAT(m_sTrace, HasSubstr(std::string("Unsupported Option: ") + refused));
-    for (const char* accepted : {"PDF.Title", "PDF.Options.CreateAutoLinks", "PDF.UserPassword"})
+    // Every option that the store defaults means something to the engine.
+    for (const char* accepted : {"PDF.Title", "PDF.Options.CreateAutoLinks", "PDF.UserPassword", "PDF.PageMode",
+                                 "PDF.FitText", "PDF.FitToPage", "PDF.AddOutline", "PDF.MaxOutlineDepth",
+                                 "PDF.TransitionEffect", "PDF.ExcludedFonts", "PDF.ExactPositioning", "PDF.PDFAMode"})
         EXPECT_THAT(m_sTrace, Not(HasSubstr(std::string("Unsupported Option: ") + accepted)));
 }
 
