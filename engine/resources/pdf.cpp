@@ -39,7 +39,7 @@ static const CResourceSet kPDF({
             {148, DropDownList, u"Stream compression"},
             {147, DropDownList, u"Fonts"},
             {151, CheckBox, u"PDF/A-3b (for archiving)"},
-            {153, Label, u"The characters that the report uses are embedded."},
+            {153, Label, u"Excluded fonts are never embedded, except in PDF/A, which embeds every font."},
             {500, Group, u"Security", u"IDD_PDFOPTIONS_SECURITY"},
             {146, CheckBox, u"Encrypt the file", u"IDD_PDFOPTIONS_SECURITY"},
             {140, DropDownList, u"Encryption", u"IDD_PDFOPTIONS_SECURITY"},

@@ -462,6 +462,8 @@ TEST_F(PDFExport, OptionsDialogOffersWhatWorksAndLocksPDFAForAnInvoice)
             EXPECT_FALSE(dialog.Item(kEnablePrintingBox).IsOperable());
             EXPECT_EQ(dialog.Item(kCompressionList).items.size(), 2u);
             EXPECT_EQ(dialog.Item(kEncryptionLevelList).items.size(), 2u);
+            EXPECT_EQ(dialog.Item(kFontModeList).items.size(), 6u);
+            EXPECT_EQ(dialog.Item(kFontModeList).value, 5);
             EXPECT_TRUE(dialog.Dispatch({kQualitySlider, 4}));
             EXPECT_EQ(dialog.Item(kQualityLabel).text, u"100%");
             EXPECT_TRUE(dialog.Dispatch({kTitleEdit, 0, u"Report & Co"}));
