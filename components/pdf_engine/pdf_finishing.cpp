@@ -1,6 +1,7 @@
 #include "components/pdf_engine/pdf_finishing.h"
 
-#include "components/pdf_engine/pdf_fonts.h"
+#include "components/pdf_engine/pdf_font_files.h"
+#include "components/pdf_engine/pdf_navigation.h"
 #include "components/pdf_engine/pdf_xmp.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
@@ -130,58 +131,6 @@ void MakePdfA(QPDF& pdf, const CPdfSettings& settings, std::time_t moment)
     AddOutputIntent(pdf);
 }
 
-/// "PDF.PageMode" as the viewer's first view.
-constexpr const char* kPageModes[] = {"/UseNone", "/UseOutlines", "/UseThumbs", "/FullScreen"};
-
-/// A bookmark for each page, which shows the whole page.
-void AddPageBookmarks(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages)
-{
-    Handle outlines = pdf.makeIndirectObject(Handle::newDictionary());
-    outlines.replaceKey("/Type", Handle::newName("/Outlines"));
-    Handle previous;
-    for (std::size_t i = 0; i < pages.size(); ++i)
-    {
-        Handle item = pdf.makeIndirectObject(Handle::newDictionary());
-        item.replaceKey("/Title", Handle::newUnicodeString("Page " + std::to_string(i + 1)));
-        item.replaceKey("/Parent", outlines);
-        Handle destination = Handle::newArray();
-        destination.appendItem(pages[i].getObjectHandle());
-        destination.appendItem(Handle::newName("/Fit"));
-        item.replaceKey("/Dest", destination);
-        if (previous.isInitialized())
-        {
-            item.replaceKey("/Prev", previous);
-            previous.replaceKey("/Next", item);
-        }
-        else
-            outlines.replaceKey("/First", item);
-        previous = item;
-    }
-    outlines.replaceKey("/Last", previous);
-    outlines.replaceKey("/Count", Handle::newInteger(std::int64_t(pages.size())));
-    pdf.getRoot().replaceKey("/Outlines", outlines);
-}
-
-/// Bookmarks, the transition from page to page and what the viewer shows first.
-void SetNavigation(QPDF& pdf, const CPdfNavigation& navigation)
-{
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    if (navigation.transition > 0)
-    {
-        for (QPDFPageObjectHelper& page : pages)
-        {
-            Handle transition = Handle::newDictionary();
-            transition.replaceKey("/Type", Handle::newName("/Trans"));
-            transition.replaceKey("/S", Handle::newName(std::string("/") + kPdfTransitions[navigation.transition - 1]));
-            transition.replaceKey("/D", Handle::newInteger(1));
-            page.getObjectHandle().replaceKey("/Trans", transition);
-        }
-    }
-    if (navigation.addOutline && !pages.empty())
-        AddPageBookmarks(pdf, pages);
-    pdf.getRoot().replaceKey("/PageMode", Handle::newName(kPageModes[static_cast<int>(navigation.pageMode)]));
-}
-
 /// An owner password that nobody knows, so that the permissions hold when none was given.
 std::string MakeOwnerPassword()
 {
@@ -221,7 +170,7 @@ void WriteFinishedDocument(CStringView pages, CStringView output, const CPdfSett
         const std::time_t moment = std::time(nullptr);
         SetInformation(pdf, settings.information, FormatPdfDate(moment));
         MakeLinksPrintable(pdf);
-        fonts.Apply(pdf);
+        ApplyFontChoices(pdf, fonts);
         SetNavigation(pdf, settings.navigation);
         if (settings.pdfA)
             MakePdfA(pdf, settings, moment);

@@ -1,5 +1,5 @@
 // Which fonts a document carries: Cairo embeds the glyphs in use of every font it draws with; the last pass leaves
-// out the fonts that the options keep out of the document, or puts in their whole files.
+// out the fonts that the options keep out of the document, or puts in their whole files, as recorded here.
 #pragma once
 
 #include "components/metafile/metafile_backend.h"
@@ -9,7 +9,6 @@
 #include <string>
 
 typedef struct _PangoFont PangoFont;
-class QPDF;
 
 /// A font that the document's texts were drawn in, and what becomes of it.
 struct CPdfFontUse
@@ -30,9 +29,8 @@ public:
     /// to embed is embedded.
     void Record(PangoFont* font, const CFontSpec& spec);
 
-    /// Leaves out, or embeds whole, the document's fonts as recorded. Only fonts in the Western code page are
-    /// touched: a viewer finds their glyphs by the characters' names, which the glyphs of any other font lack.
-    void Apply(QPDF& pdf) const;
+    /// What becomes of the font that Cairo writes under this name; none for a font that no text recorded.
+    const CPdfFontUse* Find(const std::string& postScriptName) const;
 
 private:
     const CPdfFonts& m_fonts;

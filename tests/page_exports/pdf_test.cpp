@@ -344,6 +344,17 @@ print(Image.open('ink.png').convert('L').point(lambda v: 255 if v < 128 else 0).
 )",
                                    {Path("out/r.pdf")});
     EXPECT_EQ(ink, "True\n");
+
+    // A face whose name holds the characters that a PDF name must escape.
+    const std::string odd =
+        ReportJson({PageJson({TextJson("Odd face")})},
+                   R"("DefaultFont": "{(0,0,0),10,-13,0,0,0,400,0,0,0,0,0,0,0,0,Odd \"Fa(ce)/y#%}")");
+    ASSERT_THAT(Export(odd, "r.pdf", {{"PDF.FontMode", "5"}, {"PDF.ExcludedFonts", "Arial;Odd \"Fa(ce)/y#%"}}),
+                Succeeds());
+    const CCommandResult check = RunCommand({"qpdf", "--check", "out/r.pdf"});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_THAT(check.out + check.err, Not(HasSubstr("WARNING")));
+    EXPECT_THAT(OutputOf({"pdffonts", "out/r.pdf"}), HasSubstr("Odd\"Fa(ce)/y#%  "));
 }
 
 TEST_F(PDFExport, OpensOnTheViewAskedForWithBookmarksAndTransitions)
