@@ -13,7 +13,6 @@ std::string PatternText(FcPattern* pattern, const char* name)
                ? std::string(reinterpret_cast<const char*>(value))
                : std::string();
 }
-
 } // namespace
 
 void CPdfFontUses::Record(PangoFont* font, const CFontSpec& spec)
