@@ -51,7 +51,40 @@ constexpr CStringView UserPassword = u"PDF.UserPassword";
 constexpr CStringView PDFAMode = u"PDF.PDFAMode";
 constexpr CStringView ZUGFeRDXmlPath = u"PDF.ZUGFeRDXmlPath";
 constexpr CStringView ZUGFeRDModulePath = u"PDF.ZUGFeRDModulePath";
+constexpr CStringView FontMode = u"PDF.FontMode";
+constexpr CStringView ExcludedFonts = u"PDF.ExcludedFonts";
+constexpr CStringView PageMode = u"PDF.PageMode";
+constexpr CStringView TransitionEffect = u"PDF.TransitionEffect";
+constexpr CStringView AddOutline = u"PDF.AddOutline";
+constexpr CStringView MaxOutlineDepth = u"PDF.MaxOutlineDepth";
+constexpr CStringView FitText = u"PDF.FitText";
+constexpr CStringView FitToPage = u"PDF.FitToPage";
+constexpr CStringView ExactPositioning = u"PDF.ExactPositioning";
 } // namespace PdfOption
+
+/// "PDF.FontMode": which fonts the document carries, in the order of the options dialog's list.
+enum class PdfFontMode
+{
+    NoFonts = 0,            ///< none: viewers take their own fonts of those names
+    WholeButStandard = 1,   ///< whole fonts, but not the standard fonts that every viewer has
+    SubsetsButStandard = 2, ///< the glyphs in use, but not the standard fonts
+    WholeFonts = 3,         ///< every font whole, so that the document can be edited
+    Outlines = 4,           ///< no fonts: every text is drawn as the outlines of its glyphs
+    Subsets = 5             ///< the glyphs in use of every font
+};
+
+/// "PDF.PageMode": what the viewer shows beside the first page.
+enum class PdfPageMode
+{
+    PageOnly = 0,
+    Bookmarks = 1,
+    Thumbnails = 2,
+    FullScreen = 3
+};
+
+/// "PDF.TransitionEffect": 0 for none, else the transition from page to page in a presentation, in this order.
+constexpr const char* kPdfTransitions[] = {"Split", "Blinds", "Box",   "Wipe",    "Dissolve", "Glitter",
+                                           "Fly",   "Push",   "Cover", "Uncover", "Fade"};
 
 /// "PDF.CompressStreamMethod".
 enum class PdfCompression

@@ -2,6 +2,7 @@
 
 #include "components/metafile/cairo/cairo_drawing.h"
 #include "components/metafile/cairo/glyph_cache.h"
+#include "components/pdf_engine/pdf_fonts.h"
 #include "components/pdf_engine/pdf_links.h"
 #include "components/pdf_engine/pdf_pictures.h"
 #include "platform/encoding.h"
@@ -12,6 +13,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace
@@ -27,7 +29,7 @@ constexpr double kThinnestLine = 0.1;
 /// PDF numbers reach far beyond any page: the paths go as they are.
 constexpr CReach kAnyReach = std::nullopt;
 
-class CPdfBackend final : public IMetafileBackend
+class CPdfBackend final : public IPdfBackend
 {
 public:
     CPdfBackend(cairo_surface_t* surface, const CPdfPageSettings& settings)
@@ -46,7 +48,10 @@ public:
         if (cairo_status(m_pContext) != CAIRO_STATUS_SUCCESS)
             throw CException(u"The page cannot be drawn: out of memory.");
         cairo_scale(m_pContext, kPointsPerMillimetre, kPointsPerMillimetre);
+        LayDrawingOnSheet(height);
     }
+
+    void PlaceNextPage(const CPdfSheetPlacement& placement) override { m_nextPlacement = placement; }
 
     void SetClip(std::span<const CMetaPath> clip) override
     {
@@ -83,9 +88,15 @@ public:
         double naturalWidth = 0;
         for (const double advance : advances)
             naturalWidth += advance;
+        // Placed glyph by glyph, each keeps the shape its font gives it; fitted, the whole run takes its width.
+        const bool placeEach = m_settings.placement.exactPositioning && glyphs && !run.positions.empty();
+        const double stretch = m_settings.placement.fitText && !placeEach ? run.GetStretch(naturalWidth) : run.xScale;
+        if (m_settings.fonts && glyphs)
+            for (const CCachedGlyph& glyph : *glyphs)
+                m_settings.fonts->Record(glyph.font, run.font);
 
         cairo_save(cr);
-        EnterTextRun(cr, run, run.origin, run.GetStretch(naturalWidth));
+        EnterTextRun(cr, run, run.origin, stretch);
         if (m_settings.createLinks)
             if (const std::vector<CWebAddress> addresses = FindWebAddresses(run.text); !addresses.empty())
                 AddLinkAreas(cr, run.text, addresses, advances, m_text.Measure(run.font, run.text));
@@ -93,7 +104,17 @@ public:
         if (glyphs)
         {
             cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
-            ShowGlyphs(*glyphs, run.text);
+            ShowGlyphs(*glyphs, run.text,
+                       placeEach ? std::span<const double>(run.positions) : std::span<const double>(), run.xScale);
+        }
+        else if (m_settings.outlines)
+        {
+            PangoLayout* layout = m_text.Prepare(run.font, run.text);
+            cairo_translate(cr, 0, -m_text.GetBaseline());
+            cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
+            cairo_move_to(cr, 0, 0);
+            pango_cairo_layout_path(cr, layout);
+            cairo_fill(cr);
         }
         else
             ShowCairoLayout(cr, m_text, run.font, run.text);
@@ -145,10 +166,25 @@ private:
         return m_pContext;
     }
 
-    void ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text);
+    /// The drawing's own coordinates on the sheet of `height` millimetres, as PlaceNextPage asked.
+    void LayDrawingOnSheet(double height)
+    {
+        const CPdfSheetPlacement placement = std::exchange(m_nextPlacement, {});
+        if (placement.turned)
+        {
+            cairo_translate(m_pContext, 0, height);
+            cairo_rotate(m_pContext, -std::numbers::pi / 2);
+        }
+        cairo_scale(m_pContext, placement.scale, placement.scale);
+        cairo_translate(m_pContext, -placement.left, -placement.top);
+    }
+
+    void ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text, std::span<const double> positions,
+                    double xScale);
 
     cairo_surface_t* m_pSurface;
     CPdfPageSettings m_settings;
+    CPdfSheetPlacement m_nextPlacement;
     cairo_t* m_pContext = nullptr;
     CTextLayout m_text;
     CGlyphCache m_glyphs{m_text};
@@ -157,9 +193,12 @@ private:
     std::vector<cairo_text_cluster_t> m_clusters;
 };
 
-/// Runs of glyphs of one font each, from the baseline's start, in the layout's units. Each glyph carries its
-/// character: a font may draw several characters with one glyph, and the text must read back as it was.
-void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text)
+/// Runs of glyphs of one font each, from the baseline's start, in the layout's units: each where the one before
+/// ends, or at its position along the baseline in millimetres, in a run `xScale` times as wide as the font draws
+/// it. Each glyph carries its character: a font may draw several characters with one glyph, and the text must
+/// read back as it was. As outlines, the glyphs are filled as shapes and no font is written.
+void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text, std::span<const double> positions,
+                             double xScale)
 {
     double x = 0;
     for (std::size_t first = 0; first < glyphs.size();)
@@ -171,6 +210,8 @@ void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView t
         std::size_t next = first;
         for (; next < glyphs.size() && glyphs[next].font == font; ++next)
         {
+            if (next < positions.size())
+                x = positions[next] / xScale * CTextLayout::kLayoutScale;
             m_run.push_back({glyphs[next].glyph, x, 0});
             x += glyphs[next].advance * CTextLayout::kLayoutScale;
             const std::size_t before = utf8.size();
@@ -178,6 +219,13 @@ void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView t
             m_clusters.push_back({static_cast<int>(utf8.size() - before), 1});
         }
         cairo_set_scaled_font(m_pContext, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+        if (m_settings.outlines)
+        {
+            cairo_glyph_path(m_pContext, m_run.data(), static_cast<int>(m_run.size()));
+            cairo_fill(m_pContext);
+            first = next;
+            continue;
+        }
         cairo_show_text_glyphs(m_pContext, utf8.data(), static_cast<int>(utf8.size()), m_run.data(),
                                static_cast<int>(m_run.size()), m_clusters.data(), static_cast<int>(m_clusters.size()),
                                cairo_text_cluster_flags_t(0));
@@ -186,7 +234,7 @@ void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView t
 }
 } // namespace
 
-std::unique_ptr<IMetafileBackend> CreatePdfBackend(cairo_surface_t* surface, const CPdfPageSettings& settings)
+std::unique_ptr<IPdfBackend> CreatePdfBackend(cairo_surface_t* surface, const CPdfPageSettings& settings)
 {
     return std::make_unique<CPdfBackend>(surface, settings);
 }

@@ -1,5 +1,7 @@
 #include "components/pdf_engine/pdf_finishing.h"
 
+#include "components/pdf_engine/pdf_font_files.h"
+#include "components/pdf_engine/pdf_navigation.h"
 #include "components/pdf_engine/pdf_xmp.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
@@ -154,7 +156,8 @@ void Encrypt(QPDFWriter& writer, const CPdfEncryption& encryption)
 }
 } // namespace
 
-void WriteFinishedDocument(CStringView pages, CStringView output, const CPdfSettings& settings)
+void WriteFinishedDocument(CStringView pages, CStringView output, const CPdfSettings& settings,
+                           const CPdfFontUses& fonts)
 {
     try
     {
@@ -167,6 +170,8 @@ void WriteFinishedDocument(CStringView pages, CStringView output, const CPdfSett
         const std::time_t moment = std::time(nullptr);
         SetInformation(pdf, settings.information, FormatPdfDate(moment));
         MakeLinksPrintable(pdf);
+        ApplyFontChoices(pdf, fonts);
+        SetNavigation(pdf, settings.navigation);
         if (settings.pdfA)
             MakePdfA(pdf, settings, moment);
 

@@ -1,5 +1,6 @@
 #include "components/pdf_engine/pdf_job.h"
 
+#include "components/metafile/emf_reader.h"
 #include "components/metafile/metafile_player.h"
 #include "components/pdf_engine/pdf_backend.h"
 #include "components/pdf_engine/pdf_finishing.h"
@@ -10,7 +11,57 @@
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
 #include <utility>
+
+namespace
+{
+/// A millimetre's slack: bounds count whole pixels, which are rounded.
+constexpr double kSlack = 1;
+
+bool IsLandscape(double width, double height)
+{
+    return width > height;
+}
+
+/// How the page's drawing goes onto the sheet that its frame gives. A page turned to landscape whose picture stands
+/// upright comes with the sides of its frame exchanged but not those of its bounds, which the drawing fills: it is
+/// turned with the page. A drawing that reaches beyond the sheet is made smaller, when the options say so.
+CPdfSheetPlacement PlaceOnSheet(CByteView emf, const CPdfPlacement& placement)
+{
+    const CMetafileSize sheet = GetMetafileSize(emf);
+    const CEmfHeader header = CEmfReader(emf).GetHeader();
+    const RECT& bounds = header.bounds;
+    if (bounds.right < bounds.left || bounds.bottom < bounds.top || header.deviceWidth <= 0 || header.deviceHeight <= 0)
+        return {};
+    const double mmX = header.deviceWidthMm / header.deviceWidth, mmY = header.deviceHeightMm / header.deviceHeight;
+    const double left = bounds.left * mmX - header.frame.left / 100.0,
+                 top = bounds.top * mmY - header.frame.top / 100.0;
+    const double width = (double(bounds.right) - bounds.left + 1) * mmX,
+                 height = (double(bounds.bottom) - bounds.top + 1) * mmY;
+    const auto fits = [](double x, double y, double w, double h, double sheetWidth, double sheetHeight)
+    { return x >= -kSlack && y >= -kSlack && x + w <= sheetWidth + kSlack && y + h <= sheetHeight + kSlack; };
+
+    CPdfSheetPlacement result;
+    double sheetWidth = sheet.width, sheetHeight = sheet.height;
+    if (IsLandscape(sheet.width, sheet.height) != IsLandscape(width, height) &&
+        !fits(left, top, width, height, sheet.width, sheet.height) &&
+        fits(left, top, width, height, sheet.height, sheet.width))
+    {
+        result.turned = true;
+        std::swap(sheetWidth, sheetHeight);
+    }
+    if (placement.fitToPage && !fits(left, top, width, height, sheetWidth, sheetHeight))
+    {
+        // The sheet and the drawing together, made as small as the sheet.
+        const double right = std::max(sheetWidth, left + width), bottom = std::max(sheetHeight, top + height);
+        result.left = std::min(0.0, left);
+        result.top = std::min(0.0, top);
+        result.scale = std::min(sheetWidth / (right - result.left), sheetHeight / (bottom - result.top));
+    }
+    return result;
+}
+} // namespace
 
 CPdfJob::CPdfJob() = default;
 
@@ -60,8 +111,13 @@ void CPdfJob::Open(CStringView fileName)
         throw CFileException(GetLastSystemError(), m_pIntermediate->GetPath());
     }
     cairo_pdf_surface_restrict_to_version(m_pSurface, CAIRO_PDF_VERSION_1_5);
-    m_pBackend = CreatePdfBackend(
-        m_pSurface, CPdfPageSettings{.createLinks = m_settings.createLinks, .jpegQuality = m_settings.jpegQuality});
+    m_pFontUses = std::make_unique<CPdfFontUses>(m_settings.fonts, m_settings.pdfA);
+    m_pBackend =
+        CreatePdfBackend(m_pSurface, CPdfPageSettings{.createLinks = m_settings.createLinks,
+                                                      .jpegQuality = m_settings.jpegQuality,
+                                                      .placement = m_settings.placement,
+                                                      .outlines = m_settings.fonts.mode == PdfFontMode::Outlines,
+                                                      .fonts = m_pFontUses.get()});
 }
 
 void CPdfJob::AddPage(const CEnhMetaFile& page)
@@ -71,6 +127,7 @@ void CPdfJob::AddPage(const CEnhMetaFile& page)
     CMetafilePlayer player(*m_pBackend);
     try
     {
+        m_pBackend->PlaceNextPage(PlaceOnSheet(page.bytes, m_settings.placement));
         player.Play(page.bytes);
         m_pBackend->EndPage();
     }
@@ -103,7 +160,7 @@ void CPdfJob::Finish()
         if (status != CAIRO_STATUS_SUCCESS)
             throw CException(
                 Concat({u"The PDF pages could not be written: ", FromUtf8(cairo_status_to_string(status))}));
-        WriteFinishedDocument(m_pIntermediate->GetPath(), m_sOutput, m_settings);
+        WriteFinishedDocument(m_pIntermediate->GetPath(), m_sOutput, m_settings, *m_pFontUses);
     }
     catch (...)
     {

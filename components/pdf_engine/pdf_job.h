@@ -5,13 +5,14 @@
 // goes. Nothing unprotected is left under the output's name when the document had to be encrypted.
 #pragma once
 
+#include "components/pdf_engine/pdf_fonts.h"
 #include "components/pdf_engine/pdf_settings.h"
 #include "platform/files.h"
 #include "platform/metafile_handle.h"
 
 #include <memory>
 
-class IMetafileBackend;
+class IPdfBackend;
 typedef struct _cairo_surface cairo_surface_t;
 
 class CPdfJob
@@ -45,6 +46,7 @@ private:
     std::FILE* m_pFile = nullptr;
     bool m_bWriteFailed = false;
     cairo_surface_t* m_pSurface = nullptr;
-    std::unique_ptr<IMetafileBackend> m_pBackend;
+    std::unique_ptr<CPdfFontUses> m_pFontUses;
+    std::unique_ptr<IPdfBackend> m_pBackend;
     int m_nPages = 0;
 };

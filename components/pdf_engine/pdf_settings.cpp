@@ -2,7 +2,9 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
 
 namespace
 {
@@ -34,7 +36,53 @@ bool Assign(std::optional<Target> value, Target& member)
         member = *value;
     return value.has_value();
 }
+
+/// A number from `lowest` to `highest`, as the enumeration it stands for.
+template <class Target>
+bool AssignInRange(std::optional<int> value, int lowest, int highest, Target& member)
+{
+    if (!value || *value < lowest || *value > highest)
+        return false;
+    member = static_cast<Target>(*value);
+    return true;
+}
+
+/// The fonts that every viewer has, under their Windows and their PostScript names.
+constexpr CStringView kStandardFaces[] = {u"Arial",       u"Helvetica", u"Times New Roman", u"Times",
+                                          u"Courier New", u"Courier",   u"Symbol"};
+
+bool IsAmong(CStringView face, std::span<const CStringView> faces)
+{
+    return std::ranges::any_of(faces, [&](CStringView listed) { return EqualsNoCase(listed, face); });
+}
+
+std::vector<CString> ReadFaceList(CStringView value)
+{
+    std::vector<CString> faces;
+    for (const CStringView face : Split(value, u';'))
+    {
+        if (!Trim(face).empty())
+            faces.emplace_back(Trim(face));
+    }
+    return faces;
+}
 } // namespace
+
+bool CPdfFonts::LeavesOut(CStringView face, bool pdfA) const
+{
+    if (pdfA)
+        return false;
+    if (std::ranges::any_of(excluded, [&](const CString& listed) { return EqualsNoCase(listed, face); }))
+        return true;
+    return mode == PdfFontMode::NoFonts ||
+           ((mode == PdfFontMode::WholeButStandard || mode == PdfFontMode::SubsetsButStandard) &&
+            IsAmong(face, kStandardFaces));
+}
+
+bool CPdfFonts::EmbedsWhole() const
+{
+    return mode == PdfFontMode::WholeButStandard || mode == PdfFontMode::WholeFonts;
+}
 
 bool CPdfSettings::Set(CStringView key, CStringView value)
 {
@@ -88,5 +136,36 @@ bool CPdfSettings::Set(CStringView key, CStringView value)
         encryption.level = static_cast<PdfEncryptionLevel>(*number);
         return true;
     }
+    return SetLayoutOption(key, value);
+}
+
+bool CPdfSettings::SetLayoutOption(CStringView key, CStringView value)
+{
+    using namespace PdfOption;
+    if (key == ExcludedFonts)
+    {
+        fonts.excluded = ReadFaceList(value);
+        return true;
+    }
+    const std::pair<CStringView, bool*> switches[] = {
+        {FitText, &placement.fitText},
+        {FitToPage, &placement.fitToPage},
+        {ExactPositioning, &placement.exactPositioning},
+        {AddOutline, &navigation.addOutline},
+    };
+    for (const auto& [name, member] : switches)
+    {
+        if (key == name)
+            return Assign(ReadSwitch(value), *member);
+    }
+    const std::optional<int> number = ReadNumber(value);
+    if (key == FontMode)
+        return AssignInRange(number, 0, static_cast<int>(PdfFontMode::Subsets), fonts.mode);
+    if (key == PageMode)
+        return AssignInRange(number, 0, static_cast<int>(PdfPageMode::FullScreen), navigation.pageMode);
+    if (key == TransitionEffect)
+        return AssignInRange(number, 0, static_cast<int>(std::size(kPdfTransitions)), navigation.transition);
+    if (key == MaxOutlineDepth)
+        return AssignInRange(number, 0, 99, navigation.maxOutlineDepth);
     return false;
 }

@@ -118,9 +118,10 @@ CMetaImage DecodeJpeg(CByteView bytes)
     return image;
 }
 
-/// `row` has room for one row of pixels, which are laid over white there.
-bool EncodeJpegInto(const CMetaImage& image, std::uint32_t* row, double resolution, int quality, unsigned char*& buffer,
-                    unsigned long& size)
+/// `row` has room for one row of pixels, which are laid over white there; a black-and-white picture takes one byte
+/// of grey a pixel, a coloured one four.
+bool EncodeJpegInto(const CMetaImage& image, std::uint32_t* row, double resolution, int quality, bool blackAndWhite,
+                    unsigned char*& buffer, unsigned long& size)
 {
     jpeg_compress_struct info{};
     CJpegError error{};
@@ -135,8 +136,8 @@ bool EncodeJpegInto(const CMetaImage& image, std::uint32_t* row, double resoluti
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(image.width);
     info.image_height = static_cast<JDIMENSION>(image.height);
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX; // the pixels as they lie in memory
+    info.input_components = blackAndWhite ? 1 : 4;
+    info.in_color_space = blackAndWhite ? JCS_GRAYSCALE : JCS_EXT_BGRX; // colours as the pixels lie in memory
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
     info.density_unit = 1;
@@ -145,9 +146,14 @@ bool EncodeJpegInto(const CMetaImage& image, std::uint32_t* row, double resoluti
     while (info.next_scanline < info.image_height)
     {
         const std::uint32_t* pixels = image.pixels.data() + std::size_t(info.next_scanline) * image.width;
-        for (std::int32_t x = 0; x < image.width; ++x)
-            row[x] = OverWhite(pixels[x]);
         auto* samples = reinterpret_cast<JSAMPROW>(row);
+        for (std::int32_t x = 0; x < image.width; ++x)
+        {
+            if (blackAndWhite)
+                samples[x] = IsLight(Channels(OverWhite(pixels[x]))) ? 255 : 0;
+            else
+                row[x] = OverWhite(pixels[x]);
+        }
         jpeg_write_scanlines(&info, &samples, 1);
     }
     jpeg_finish_compress(&info);
@@ -161,10 +167,47 @@ void AppendToArray(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-/// Rows are converted one at a time into `row`, which has room for one. Nothing with a destructor may live in here:
-/// a failure leaves by longjmp.
-bool EncodePngInto(const CMetaImage& image, std::uint8_t* row, double resolution, bool keepTransparency,
-                   CByteArray& out)
+/// How a PNG picture stores its pixels at a colour depth: on a palette up to 8 bits, with an alpha channel at 32.
+struct CPngLayout
+{
+    int colorType = PNG_COLOR_TYPE_RGB, bitDepth = 8, channels = 3;
+
+    explicit CPngLayout(int bits)
+    {
+        if (bits == 1 || bits == 4 || bits == 8)
+            colorType = PNG_COLOR_TYPE_PALETTE, bitDepth = bits, channels = 1;
+        else if (bits == 32)
+            colorType = PNG_COLOR_TYPE_RGBA, channels = 4;
+    }
+
+    bool HasPalette() const { return colorType == PNG_COLOR_TYPE_PALETTE; }
+
+    /// The bytes of a row of `width` pixels.
+    std::size_t RowBytes(std::int64_t width) const
+    {
+        return HasPalette() ? static_cast<std::size_t>((width * bitDepth + 7) / 8)
+                            : static_cast<std::size_t>(width) * channels;
+    }
+};
+
+/// One row of palette indices, packed as tightly as the depth allows, the first pixel in the highest bits.
+void PackIndices(const std::uint8_t* indices, std::int32_t width, int bitDepth, std::uint8_t* row)
+{
+    if (bitDepth == 8)
+    {
+        std::copy_n(indices, width, row);
+        return;
+    }
+    const int perByte = 8 / bitDepth;
+    std::fill_n(row, (width + perByte - 1) / perByte, 0);
+    for (std::int32_t x = 0; x < width; ++x)
+        row[x / perByte] |= static_cast<std::uint8_t>(indices[x] << (8 - bitDepth * (x % perByte + 1)));
+}
+
+/// Rows are converted one at a time into `row`, which has room for one. `indexed` holds the palette picture of the
+/// palette layouts. Nothing with a destructor may live in here: a failure leaves by longjmp.
+bool EncodePngInto(const CMetaImage& image, const CIndexedImage* indexed, const CPngLayout& layout, std::uint8_t* row,
+                   png_color* palette, double resolution, CByteArray& out)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -174,23 +217,39 @@ bool EncodePngInto(const CMetaImage& image, std::uint8_t* row, double resolution
         return false;
     }
     png_set_write_fn(png, &out, AppendToArray, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 keepTransparency ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height),
+                 layout.bitDepth, layout.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (indexed)
+    {
+        const int colors = std::min<int>(static_cast<int>(indexed->palette.size()), 1 << layout.bitDepth);
+        for (int i = 0; i < colors; ++i)
+        {
+            const COLORREF color = indexed->palette[i];
+            palette[i] = {static_cast<png_byte>(GetRValue(color)), static_cast<png_byte>(GetGValue(color)),
+                          static_cast<png_byte>(GetBValue(color))};
+        }
+        png_set_PLTE(png, info, palette, colors);
+    }
     const auto perMetre = static_cast<png_uint_32>(std::lround(resolution * kInchesPerMetre));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     // Pages are mostly white: a light compression with one filter is nearly as small and several times faster.
     png_set_compression_level(png, 3);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_write_info(png, info);
-    const int channels = keepTransparency ? 4 : 3;
+    const bool keepTransparency = layout.channels == 4;
     for (std::int32_t y = 0; y < image.height; ++y)
     {
-        const std::uint32_t* pixels = image.pixels.data() + std::size_t(y) * image.width;
-        for (std::int32_t x = 0; x < image.width; ++x)
+        if (indexed)
+            PackIndices(indexed->indices.data() + std::size_t(y) * image.width, image.width, layout.bitDepth, row);
+        else
         {
-            const auto plain = Unpremultiply(keepTransparency ? pixels[x] : OverWhite(pixels[x]));
-            std::copy_n(plain.begin(), channels, row + std::size_t(x) * channels);
+            const std::uint32_t* pixels = image.pixels.data() + std::size_t(y) * image.width;
+            for (std::int32_t x = 0; x < image.width; ++x)
+            {
+                const auto plain = Unpremultiply(keepTransparency ? pixels[x] : OverWhite(pixels[x]));
+                std::copy_n(plain.begin(), layout.channels, row + std::size_t(x) * layout.channels);
+            }
         }
         png_write_row(png, row);
     }
@@ -218,21 +277,25 @@ std::uint32_t OverWhite(std::uint32_t pixel)
            ((pixel & 0xFF) + white);
 }
 
-CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransparency)
+CByteArray EncodePng(const CMetaImage& image, double resolution, int bits)
 {
+    const CPngLayout layout(bits);
+    const std::optional<CIndexedImage> indexed =
+        layout.HasPalette() ? std::optional(Quantise(image, bits)) : std::nullopt;
     CByteArray png;
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 4);
-    if (!EncodePngInto(image, row.data(), resolution, keepTransparency, png))
+    std::vector<std::uint8_t> row(layout.RowBytes(image.width));
+    std::array<png_color, 256> palette{};
+    if (!EncodePngInto(image, indexed ? &*indexed : nullptr, layout, row.data(), palette.data(), resolution, png))
         throw CException(u"The PNG picture cannot be written.");
     return png;
 }
 
-CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality)
+CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality, int bits)
 {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     std::vector<std::uint32_t> row(static_cast<std::size_t>(image.width));
-    const bool written = EncodeJpegInto(image, row.data(), resolution, quality, buffer, size);
+    const bool written = EncodeJpegInto(image, row.data(), resolution, quality, bits == 1, buffer, size);
     CByteArray jpeg(buffer, buffer + (written ? size : 0));
     std::free(buffer);
     if (!written)

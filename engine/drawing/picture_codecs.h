@@ -9,9 +9,12 @@ CMetaImage DecodePicture(CByteView bytes);
 /// A premultiplied pixel laid over white.
 std::uint32_t OverWhite(std::uint32_t pixel);
 
-/// Each carries its resolution in pixels per inch.
-CByteArray EncodePng(const CMetaImage& image, double resolution, bool keepTransparency);
-CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality);
+/// Each carries its resolution in pixels per inch. A PNG picture of 1, 4 or 8 bits a pixel is a palette picture
+/// (black and white, the 16 standard colours, 256 of the picture's own); of 32 bits it keeps the transparency; any
+/// other depth stores full colour over white.
+CByteArray EncodePng(const CMetaImage& image, double resolution, int bits);
+/// A JPEG picture of 1 bit a pixel is black and white, in grey; any other depth is full colour over white.
+CByteArray EncodeJpeg(const CMetaImage& image, double resolution, int quality, int bits);
 
 /// A packed device-independent bitmap: info header, colour table, bits. 1, 4, 8, 24 or 32 bits per pixel; any
 /// other depth counts as 24. 8 bits take a palette of the picture's own colours, 4 bits the 16 standard ones.

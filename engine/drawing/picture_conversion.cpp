@@ -158,10 +158,10 @@ std::int32_t Convert(CStringView source, CStringView target, const CConversion& 
         WriteWholeFile(target, {WrapInMetafile(image, conversion)});
         return kConverted;
     case ConvertFormat::JPEG:
-        WriteWholeFile(target, {EncodeJpeg(image, conversion.resolution, conversion.quality)});
+        WriteWholeFile(target, {EncodeJpeg(image, conversion.resolution, conversion.quality, conversion.bitsPerPixel)});
         return kConverted;
     case ConvertFormat::PNG:
-        WriteWholeFile(target, {EncodePng(image, conversion.resolution, false)});
+        WriteWholeFile(target, {EncodePng(image, conversion.resolution, conversion.bitsPerPixel)});
         return kConverted;
     case ConvertFormat::TIFF:
         return WriteTiff(image, conversion, target) ? kConverted : kUnwritable;

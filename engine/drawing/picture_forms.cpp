@@ -34,9 +34,21 @@ std::pair<std::int64_t, std::int64_t> GetPaintedPixels(std::int64_t width, std::
 
 namespace
 {
+/// A picture of 32 bits a pixel keeps its alpha channel, and so does one asked for without a background.
+bool KeepsTransparency(const CPictureForm& form)
+{
+    return form.transparent || (form.pictureCode == Delivery::PNG && form.bitsPerPixel == 32);
+}
+
 CMetaImage Rasterise(CByteView emf, const CPictureForm& form)
 {
-    return RasteriseMetafile(emf, form.resolution, form.transparent);
+    return RasteriseMetafile(emf, form.resolution, KeepsTransparency(form));
+}
+
+/// The depth at which the PNG picture is stored.
+int PngDepth(const CPictureForm& form)
+{
+    return KeepsTransparency(form) ? 32 : form.bitsPerPixel;
 }
 } // namespace
 
@@ -50,9 +62,9 @@ CByteArray ConvertMetafile(CByteView emf, const CPictureForm& form)
     case Delivery::Bitmap:
         return EncodeDib(Rasterise(emf, form), form.resolution, form.bitsPerPixel);
     case Delivery::JPEG:
-        return EncodeJpeg(Rasterise(emf, form), form.resolution, form.quality);
+        return EncodeJpeg(Rasterise(emf, form), form.resolution, form.quality, form.bitsPerPixel);
     case Delivery::PNG:
-        return EncodePng(Rasterise(emf, form), form.resolution, form.transparent);
+        return EncodePng(Rasterise(emf, form), form.resolution, PngDepth(form));
     default:
         throw CException(u"The engine cannot deliver a picture in that form.");
     }

@@ -58,6 +58,7 @@ bool WritePage(TIFF* tiff, const CDecodedPicture& page, std::int32_t compression
     const int bits = isFax                     ? 1
                      : isJpeg                  ? 24
                      : page.bitsPerPixel <= 1  ? 1
+                     : page.bitsPerPixel <= 4  ? 4
                      : page.bitsPerPixel <= 8  ? 8
                      : page.bitsPerPixel == 32 ? 32
                                                : 24;
@@ -90,22 +91,36 @@ bool WritePage(TIFF* tiff, const CDecodedPicture& page, std::int32_t compression
                 rows[i / width * stride + i % width / 8] |= static_cast<std::uint8_t>(0x80 >> (i % width % 8));
         }
     }
-    else if (bits == 8)
+    else if (bits == 4 || bits == 8)
     {
-        const CIndexedImage indexed = Quantise(image, 8);
-        std::vector<std::uint16_t> red(256), green(256), blue(256);
-        for (std::size_t i = 0; i < indexed.palette.size(); ++i)
+        // A palette picture: the 16 standard colours packed two a byte, or 256 of the page's own. The colour map
+        // has an entry for every value the depth can hold.
+        const CIndexedImage indexed = Quantise(image, bits);
+        const std::size_t entries = std::size_t(1) << bits;
+        std::vector<std::uint16_t> red(entries), green(entries), blue(entries);
+        for (std::size_t i = 0; i < std::min(indexed.palette.size(), entries); ++i)
         {
             red[i] = static_cast<std::uint16_t>(GetRValue(indexed.palette[i]) * 257);
             green[i] = static_cast<std::uint16_t>(GetGValue(indexed.palette[i]) * 257);
             blue[i] = static_cast<std::uint16_t>(GetBValue(indexed.palette[i]) * 257);
         }
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
         TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
-        stride = width;
-        rows = indexed.indices;
+        if (bits == 8)
+        {
+            stride = width;
+            rows = indexed.indices;
+        }
+        else
+        {
+            stride = (width + 1) / 2;
+            rows.assign(stride * image.height, 0);
+            for (std::size_t i = 0; i < indexed.indices.size(); ++i)
+                rows[i / width * stride + i % width / 2] |=
+                    static_cast<std::uint8_t>(indexed.indices[i] << (i % width % 2 ? 0 : 4));
+        }
     }
     else
     {

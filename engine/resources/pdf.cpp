@@ -13,8 +13,14 @@ static const CResourceSet kPDF({
         {2604, u"None"},
         {2605, u"Flate"},
         {2606, u"---"},
-        // Font modes: the characters used are always embedded.
-        {2609, u"---"},
+        // Font modes, in the order of their numbers.
+        {2609, u"Embed no fonts"},
+        {2610, u"Embed whole fonts, but not the standard fonts"},
+        {2611, u"Embed the characters used, but not of the standard fonts"},
+        {2612, u"Embed whole fonts"},
+        {2613, u"Draw texts as outlines, without fonts"},
+        {2614, u"Embed the characters used"},
+        {2615, u"---"},
         // Encryption levels.
         {2625, u"AES, 128 bits"},
         {2626, u"AES, 256 bits"},
@@ -33,7 +39,7 @@ static const CResourceSet kPDF({
             {148, DropDownList, u"Stream compression"},
             {147, DropDownList, u"Fonts"},
             {151, CheckBox, u"PDF/A-3b (for archiving)"},
-            {153, Label, u"The characters that the report uses are embedded."},
+            {153, Label, u"Excluded fonts are never embedded, except in PDF/A, which embeds every font."},
             {500, Group, u"Security", u"IDD_PDFOPTIONS_SECURITY"},
             {146, CheckBox, u"Encrypt the file", u"IDD_PDFOPTIONS_SECURITY"},
             {140, DropDownList, u"Encryption", u"IDD_PDFOPTIONS_SECURITY"},

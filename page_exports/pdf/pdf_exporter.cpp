@@ -4,6 +4,7 @@
 #include "frame/options/verbosity.h"
 #include "frame/signing/signer.h"
 #include "page_exports/pdf/page_rotation.h"
+#include "platform/files.h"
 #include "platform/page_names.h"
 #include "platform/paths.h"
 
@@ -111,8 +112,25 @@ int CExportTypePDF::OnBeginExporting()
         });
 }
 
+std::optional<CString> CExportTypePDF::FindContradiction() const
+{
+    // The PDF engine module refuses both, but can only answer that it could not open the file.
+    if (m_options.IsOn(Key::PDFAMode) && m_options.IsOn(PdfOption::EncryptFile))
+        return CString(u"A PDF/A file cannot be encrypted: PDF/A demands that anyone can open it.");
+    const CString invoice = m_options.GetOption(Key::ZUGFeRDXmlPath);
+    if (!invoice.empty() && !FileExists(invoice))
+        return Format(u"The invoice XML file \"%s\" does not exist.", invoice);
+    return std::nullopt;
+}
+
 int CExportTypePDF::OpenDocument()
 {
+    if (const std::optional<CString> contradiction = FindContradiction())
+    {
+        DebugLog(Trace::Plain, u"%s", *contradiction);
+        DoSetLastError(ExportError::CannotOpen, 0, *contradiction);
+        return kStepFailed;
+    }
     m_nJob = m_pEngine->m_pCreateJob();
     // Every option of the document goes to the job once more, now that there is one.
     const CRvExportOptions::CValues values = m_options.GetValues();

@@ -34,6 +34,8 @@ private:
     int OnEndExporting() override;
 
     void ForceZUGFeRDPDFA();
+    /// Why the options cannot make a document: PDF/A with encryption, or an invoice that is not there.
+    std::optional<CString> FindContradiction() const;
     int OpenDocument();
     int AddPage(const CPropertyNode& page, IStream& stream);
     bool FinishDocument();

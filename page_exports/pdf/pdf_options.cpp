@@ -263,7 +263,13 @@ void CPDF2DlgOptions::ApplyEncryptionRule()
 void CPDF2DlgOptions::ApplyPDFARule()
 {
     const bool pdfA = Item(kPDFABox).value != 0;
-    // PDF/A forbids encryption: the security settings are locked while it is ticked.
+    // PDF/A forbids encryption: the security settings are locked while it is ticked, and the file is not encrypted,
+    // so that OK never saves both.
+    if (pdfA && Item(kEncryptFileBox).value != 0)
+    {
+        Item(kEncryptFileBox).value = 0;
+        ApplyEncryptionRule();
+    }
     std::int32_t state = CtlGetGroupState(this, kSecurityGroup.data());
     state = pdfA ? state | GroupState::Locked : state & ~GroupState::Locked;
     CtlSetGroupState(this, kSecurityGroup.data(), state);

@@ -1,4 +1,7 @@
 #include "api/report_objects.h"
+#include "components/metafile/emf_recorder.h"
+#include "platform/encoding.h"
+#include "platform/little_endian.h"
 #include "tests/page_exports/page_pictures.h"
 #include "tests/support/export_test.h"
 
@@ -36,6 +39,34 @@ protected:
         OutputOf({"qpdf", "--password=" + password, "--decrypt", "--qdf", "--object-streams=disable", "out/r.pdf",
                   "qdf.pdf"});
         return Read("qdf.pdf");
+    }
+
+    /// The fonts of the document, Western and others apart, as pdffonts sees them: embedded, and as a subset.
+    std::string FontSummary() const
+    {
+        return Python(R"(
+import subprocess, sys
+lines = subprocess.run(['pdffonts', sys.argv[1]], capture_output=True, text=True).stdout.splitlines()[2:]
+kinds = set()
+for line in lines:
+    words = line.split()
+    kinds.add(('C' if ' CID ' in line else 'W') + ':' + words[-5] + '-' + words[-4])
+print(' '.join(sorted(kinds)))
+)",
+                      {Path("out/r.pdf")});
+    }
+
+    /// Where the page's ink lies on the first page, in millimetres: left, top, right, bottom.
+    std::string InkBox() const
+    {
+        return Python(R"(
+import subprocess, sys
+from PIL import Image
+subprocess.run(['pdftoppm', '-r', '50', '-f', '1', '-l', '1', '-png', '-singlefile', sys.argv[1], 'page'], check=True)
+box = Image.open('page.png').convert('L').point(lambda v: 255 if v < 128 else 0).getbbox()
+print(' '.join('%d' % round(v * 25.4 / 50) for v in box) if box else 'blank')
+)",
+                      {Path("out/r.pdf")});
     }
 
     std::string m_sReport;
@@ -156,9 +187,29 @@ TEST_F(PDFExport, WritesPDFAWithTheInvoiceAsAssociatedFile)
 TEST_F(PDFExport, RefusesToEncryptPDFAAndWritesNothingInItsPlace)
 {
     Write("out/r.pdf", "earlier");
-    EXPECT_THAT(ExportReport({{"PDF.PDFAMode", "1"}, {"PDF.Encryption.EncryptFile", "1"}}), FailsWith(-13));
-    EXPECT_EQ(Read("out/r.pdf"), "earlier");
-    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+    // PDF/A asked for outright, or forced by an invoice on top of a saved encryption.
+    const std::string xml = Write("invoice.xml", "<Invoice/>");
+    for (const Options& options : {Options{{"PDF.PDFAMode", "1"}, {"PDF.Encryption.EncryptFile", "1"}},
+                                   Options{{"PDF.ZUGFeRDXmlPath", xml}, {"PDF.Encryption.EncryptFile", "1"}}})
+    {
+        const CExportOutcome outcome = ExportReport(options);
+        EXPECT_THAT(outcome, FailsWith(-13));
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("A PDF/A file cannot be encrypted"));
+        EXPECT_EQ(Read("out/r.pdf"), "earlier");
+        EXPECT_THAT(List("tmp"), testing::IsEmpty());
+    }
+}
+
+TEST_F(PDFExport, SaysSoWhenTheInvoiceIsMissing)
+{
+    for (const Options& options : {Options{{"PDF.ZUGFeRDXmlPath", Path("missing.xml")}},
+                                   Options{{"PDF.ZUGFeRDXmlPath", Path("missing.xml")}, {"PDF.PDFAMode", "1"}}})
+    {
+        const CExportOutcome outcome = ExportReport(options);
+        EXPECT_THAT(outcome, FailsWith(-13));
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("missing.xml\" does not exist"));
+        EXPECT_THAT(List("out"), testing::IsEmpty());
+    }
 }
 
 TEST_F(PDFExport, FailsWhenTheDiskIsFullAndLeavesNoFile)
@@ -195,10 +246,13 @@ TEST_F(PDFExport, PacksTheDocumentIntoTheArchiveAskedFor)
 TEST_F(PDFExport, TracesTheOptionsThatTheEngineDoesNotActOn)
 {
     StartTracing();
-    ASSERT_THAT(ExportReport({{"PDF.ExcludedFonts", "Arial"}, {"PDF.Encryption.Level", "7"}}), Succeeds());
-    for (const char* refused : {"PDF.FontMode", "PDF.ExcludedFonts", "PDF.TransitionEffect", "PDF.Encryption.Level"})
+    ASSERT_THAT(ExportReport({{"PDF.Encryption.Level", "7"}, {"PDF.FontMode", "6"}, {"PDF.Unknown", "1"}}), Succeeds());
+    for (const char* refused : {"PDF.Encryption.Level", "PDF.FontMode", "PDF.Unknown"})
         EXPECT_THAT(m_sTrace, HasSubstr(std::string("Unsupported Option: ") + refused));
-    for (const char* accepted : {"PDF.Title", "PDF.Options.CreateAutoLinks", "PDF.UserPassword"})
+    // Every option that the store defaults means something to the engine.
+    for (const char* accepted : {"PDF.Title", "PDF.Options.CreateAutoLinks", "PDF.UserPassword", "PDF.PageMode",
+                                 "PDF.FitText", "PDF.FitToPage", "PDF.AddOutline", "PDF.MaxOutlineDepth",
+                                 "PDF.TransitionEffect", "PDF.ExcludedFonts", "PDF.ExactPositioning", "PDF.PDFAMode"})
         EXPECT_THAT(m_sTrace, Not(HasSubstr(std::string("Unsupported Option: ") + accepted)));
 }
 
@@ -245,6 +299,149 @@ TEST_F(PDFExport, SavesPasswordsOnlyInProtectedForm)
     ASSERT_EQ(LoadOptions(older), S_OK);
     EXPECT_EQ(Get("PDF.OwnerPassword"), "plain owner");
 }
+TEST_F(PDFExport, EmbedsTheFontsThatItsFontModeAndExclusionsSay)
+{
+    // Western texts in the font of the page pictures, and in Arial, a standard font; a Chinese one in any case.
+    const std::string arial =
+        ReportJson({PageJson({TextJson("Plain text in Arial"), TextJson("龙井茶", {20, 40, 120, 50})})});
+    struct CCase
+    {
+        const std::string* report;
+        const char *mode, *excluded, *pdfA;
+        std::string fonts;
+    };
+    const CCase cases[] = {
+        {&arial, "5", "", "0", "C:yes-yes W:yes-yes\n"},
+        {&arial, "5", "Arial", "0", "C:yes-yes W:no-no\n"}, // as by default
+        {&arial, "0", "", "0", "C:yes-yes W:no-no\n"},
+        {&arial, "1", "", "0", "C:yes-yes W:no-no\n"},
+        {&arial, "3", "", "0", "C:yes-yes W:yes-no\n"},
+        {&arial, "0", "Arial", "1", "C:yes-yes W:yes-yes\n"},
+        {&m_sReport, "1", "", "0", "C:yes-yes W:yes-no\n"},
+        {&m_sReport, "2", "", "0", "C:yes-yes W:yes-yes\n"},
+        {&m_sReport, "5", "Arial; liberation sans", "0", "C:yes-yes W:no-no\n"},
+        {&m_sReport, "4", "", "0", "\n"},
+    };
+    for (const CCase& test : cases)
+    {
+        ASSERT_THAT(
+            Export(*test.report, "r.pdf",
+                   {{"PDF.FontMode", test.mode}, {"PDF.ExcludedFonts", test.excluded}, {"PDF.PDFAMode", test.pdfA}}),
+            Succeeds());
+        EXPECT_EQ(FontSummary(), test.fonts) << test.mode << " " << test.excluded << " " << test.pdfA;
+        EXPECT_EQ(RunCommand({"qpdf", "--check", "out/r.pdf"}).status, 0);
+        // A font left out or embedded whole still reads back; outlines are no text at all.
+        const std::string text = OutputOf({"pdftotext", "out/r.pdf", "-"});
+        EXPECT_EQ(text.find(test.report == &arial ? "Plain text in Arial" : "Second page") != std::string::npos,
+                  !test.fonts.empty() && test.fonts != "\n");
+    }
+    // Outlines are drawn all the same.
+    const std::string ink = Python(R"(
+import subprocess, sys
+from PIL import Image
+subprocess.run(['pdftoppm', '-r', '30', '-f', '2', '-l', '2', '-png', '-singlefile', sys.argv[1], 'ink'], check=True)
+print(Image.open('ink.png').convert('L').point(lambda v: 255 if v < 128 else 0).getbbox() is not None)
+)",
+                                   {Path("out/r.pdf")});
+    EXPECT_EQ(ink, "True\n");
+
+    // A face whose name holds the characters that a PDF name must escape.
+    const std::string odd =
+        ReportJson({PageJson({TextJson("Odd face")})},
+                   R"("DefaultFont": "{(0,0,0),10,-13,0,0,0,400,0,0,0,0,0,0,0,0,Odd \"Fa(ce)/y#%}")");
+    ASSERT_THAT(Export(odd, "r.pdf", {{"PDF.FontMode", "5"}, {"PDF.ExcludedFonts", "Arial;Odd \"Fa(ce)/y#%"}}),
+                Succeeds());
+    const CCommandResult check = RunCommand({"qpdf", "--check", "out/r.pdf"});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_THAT(check.out + check.err, Not(HasSubstr("WARNING")));
+    EXPECT_THAT(OutputOf({"pdffonts", "out/r.pdf"}), HasSubstr("Odd\"Fa(ce)/y#%  "));
+}
+
+TEST_F(PDFExport, OpensOnTheViewAskedForWithBookmarksAndTransitions)
+{
+    ASSERT_THAT(ExportReport({{"PDF.PageMode", "1"}, {"PDF.TransitionEffect", "5"}}), Succeeds());
+    EXPECT_EQ(RunCommand({"qpdf", "--check", "out/r.pdf"}).status, 0);
+    std::string objects = Objects();
+    for (const char* expected :
+         {"/PageMode /UseOutlines", "/Outlines", "/Title (Page 1)", "/Title (Page 2)", "/S /Dissolve", "/Type /Trans"})
+        EXPECT_THAT(objects, HasSubstr(expected));
+
+    ASSERT_THAT(ExportReport({{"PDF.PageMode", "3"}, {"PDF.AddOutline", "0"}, {"PDF.TransitionEffect", "0"}}),
+                Succeeds());
+    objects = Objects();
+    EXPECT_THAT(objects, HasSubstr("/PageMode /FullScreen"));
+    for (const char* absent : {"/Outlines", "/Type /Trans"})
+        EXPECT_THAT(objects, Not(HasSubstr(absent)));
+}
+
+TEST_F(PDFExport, TurnsAnUprightPictureWithItsLandscapePageAndLosesNothing)
+{
+    CPagePicture tall;
+    for (int line = 0; line < 27; ++line)
+        tall.texts.push_back("Line " + std::to_string(line + 1));
+    Write("tall.emf", RecordPagePicture(tall));
+    ASSERT_THAT(Export(ReportJson({MetafilePageJson("tall.emf", true)}), "r.pdf"), Succeeds());
+    EXPECT_THAT(Info(), HasSubstr("841.89 x 595.276 pts"));
+    // The frame's box from 10 mm and the last line at 280 mm of the picture: on the sheet, the picture's top is its
+    // left edge and its left edge its bottom.
+    EXPECT_EQ(InkBox(), "10 20 284 200\n");
+    EXPECT_THAT(OutputOf({"pdftotext", "out/r.pdf", "-"}), HasSubstr("Line 27"));
+}
+
+TEST_F(PDFExport, MakesADrawingBeyondItsFrameSmallerOnlyWhenAsked)
+{
+    // A page picture whose bounds say that it draws down to 400 mm, as some programs record.
+    CEmfRecorder recorder(21000, 29700);
+    recorder.SelectObject(recorder.CreateBrush(0, RGB(0, 0, 0)));
+    recorder.Rectangle({2000, 2000, 6000, 6000});
+    recorder.Rectangle({2000, 35000, 6000, 39000});
+    CByteArray emf = recorder.Finish();
+    WriteLittleEndian<std::int32_t>(emf, 20, 39999);
+    Write("long.emf", std::string(AsChars(emf)));
+    const std::string report = ReportJson({MetafilePageJson("long.emf")});
+
+    ASSERT_THAT(Export(report, "r.pdf"), Succeeds());
+    EXPECT_EQ(InkBox(), "15 15 45 290\n") << "both squares, three quarters as large";
+    ASSERT_THAT(Export(report, "r.pdf", {{"PDF.FitToPage", "0"}}), Succeeds());
+    EXPECT_EQ(InkBox(), "20 20 60 60\n");
+}
+
+TEST_F(PDFExport, FitsTextsToTheirWidthsOrPlacesEachGlyph)
+{
+    // Four letters that the picture spaces 10 mm apart, much wider than the font sets them.
+    CEmfRecorder recorder(21000, 29700);
+    LOGFONT font;
+    font.lfHeight = -420;
+    font.lfWeight = FW_NORMAL;
+    font.lfFaceName = u"Liberation Sans";
+    recorder.SelectObject(recorder.CreateFont(font));
+    const std::int32_t advances[] = {1000, 1000, 1000, 1000};
+    recorder.ExtTextOut({2000, 5000}, 0, {2000, 4000, 18000, 6000}, u"MMMM", advances);
+    Write("spaced.emf", std::string(AsChars(recorder.Finish())));
+    const std::string report = ReportJson({MetafilePageJson("spaced.emf")});
+    const std::string span = R"py(
+import re, sys
+words = re.findall(r'xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"', open(sys.argv[1]).read())
+print((max(float(w[1]) for w in words) - min(float(w[0]) for w in words)) * 25.4 / 72)
+)py";
+    struct CCase
+    {
+        const char *fitText, *exactPositioning;
+        double width; ///< millimetres, from the first letter's start to the last one's end
+    };
+    // The font sets an M 3.5 mm wide. Fitted, the run is stretched to the width it is given, but to twice its own
+    // at most; unfitted it keeps its own; placed, each letter starts where the picture puts it.
+    for (const CCase& test : {CCase{"1", "0", 28}, CCase{"0", "0", 14}, CCase{"1", "1", 33.5}})
+    {
+        ASSERT_THAT(
+            Export(report, "r.pdf", {{"PDF.FitText", test.fitText}, {"PDF.ExactPositioning", test.exactPositioning}}),
+            Succeeds());
+        OutputOf({"pdftotext", "-bbox", "out/r.pdf", "words.html"});
+        EXPECT_NEAR(std::stod(Python(span, {Path("words.html")})), test.width, 1)
+            << test.fitText << test.exactPositioning;
+    }
+}
+
 } // namespace
 
 namespace
@@ -276,6 +473,8 @@ TEST_F(PDFExport, OptionsDialogOffersWhatWorksAndLocksPDFAForAnInvoice)
             EXPECT_FALSE(dialog.Item(kEnablePrintingBox).IsOperable());
             EXPECT_EQ(dialog.Item(kCompressionList).items.size(), 2u);
             EXPECT_EQ(dialog.Item(kEncryptionLevelList).items.size(), 2u);
+            EXPECT_EQ(dialog.Item(kFontModeList).items.size(), 6u);
+            EXPECT_EQ(dialog.Item(kFontModeList).value, 5);
             EXPECT_TRUE(dialog.Dispatch({kQualitySlider, 4}));
             EXPECT_EQ(dialog.Item(kQualityLabel).text, u"100%");
             EXPECT_TRUE(dialog.Dispatch({kTitleEdit, 0, u"Report & Co"}));
@@ -285,6 +484,31 @@ TEST_F(PDFExport, OptionsDialogOffersWhatWorksAndLocksPDFAForAnInvoice)
     EXPECT_EQ(Get("Picture.JPEGQuality"), "100");
     EXPECT_EQ(Get("PDF.PDFAMode"), "1");
     EXPECT_EQ(Get("PDF.Title"), "Report & Co");
+}
+
+TEST_F(PDFExport, OptionsDialogNeverSavesPDFAWithEncryption)
+{
+    // Saved together by an older dialog: opening shows PDF/A alone. Ticking PDF/A clears the encryption as well.
+    for (const Options& saved : {Options{{"PDF.PDFAMode", "1"}, {"PDF.Encryption.EncryptFile", "1"}},
+                                 Options{{"PDF.PDFAMode", "0"}, {"PDF.Encryption.EncryptFile", "1"}},
+                                 Options{{"PDF.ZUGFeRDXmlPath", "invoice.xml"}, {"PDF.Encryption.EncryptFile", "1"}}})
+    {
+        Set(saved);
+        m_user.Expect(
+            [](CDialog& dialog)
+            {
+                if (dialog.Item(kPDFABox).value == 0)
+                {
+                    EXPECT_EQ(dialog.Item(kEncryptFileBox).value, 1);
+                    EXPECT_TRUE(dialog.Dispatch({kPDFABox, 1}));
+                }
+                EXPECT_EQ(dialog.Item(kEncryptFileBox).value, 0);
+                EXPECT_FALSE(dialog.Item(kEnablePrintingBox).IsOperable());
+                EXPECT_TRUE(dialog.Dispatch({IDOK}));
+            });
+        EXPECT_EQ(m_pExporter->OptionsDialog(nullptr), S_OK);
+        EXPECT_EQ(Get("PDF.PDFAMode") + Get("PDF.Encryption.EncryptFile"), "10");
+    }
 }
 
 TEST_F(PDFExport, OptionsDialogEnablesTheSecuritySettingsWithEncryption)

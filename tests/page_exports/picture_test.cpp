@@ -138,6 +138,53 @@ print(image.mode, fills, error < 8)
     }
 }
 
+TEST_F(PictureExport, StoresEachColourDepthThatTheDialogsOffer)
+{
+    // A coloured fill on an otherwise empty page: how each depth stores it shows in the pixel over the fill and in
+    // the top left corner, where nothing is painted.
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::Rectangle, {20, 20, 60, 40},
+                                         R"("bFill": true, "ColorBG": )" + std::to_string(RGB(0xC4, 0x54, 0x2A)))})});
+    const std::string describe = R"(
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1])
+fill, corner = (round(40 * 96 / 25.4), round(30 * 96 / 25.4)), (1, 1)
+def show(pixel):
+    return '-'.join(str(v) for v in (pixel if isinstance(pixel, tuple) else (pixel,)))
+plain = image.convert('RGBA') if image.mode == 'P' else image
+print(image.format, image.mode, show(plain.getpixel(fill)), show(plain.getpixel(corner)))
+)";
+    struct CCase
+    {
+        const char* format;
+        const char* bits;
+        const char* crop;
+        std::string description;
+    };
+    const CCase cases[] = {
+        {"PICTURE_PNG", "8", "0", "PNG P 196-84-42-255 255-255-255-255\n"},
+        {"PICTURE_PNG", "32", "0", "PNG RGBA 196-84-42-255 0-0-0-0\n"},
+        {"PICTURE_PNG", "24", "0", "PNG RGB 196-84-42 255-255-255\n"},
+        {"PICTURE_PNG", "32", "1", "PNG RGBA 196-84-42-255 0-0-0-0\n"},
+        {"PICTURE_JPEG", "1", "0", "JPEG L 0 255\n"},
+        {"PICTURE_JPEG", "1", "1", "JPEG L 0 255\n"},
+        {"PICTURE_TIFF", "4", "0", "TIFF P 128-128-0-255 255-255-255-255\n"},
+    };
+    for (const CCase& test : cases)
+    {
+        UseFormat(test.format);
+        ASSERT_THAT(Export(report, "p.img",
+                           {{"Picture.BitsPerPixel", test.bits},
+                            {"Picture.CropFile", test.crop},
+                            {"Picture.CropFrameWidth", "200"}}),
+                    Succeeds());
+        EXPECT_EQ(Python(describe, {Path("out/p.img")}), test.description) << test.format << " " << test.bits;
+    }
+    // The nearest of the 16 standard colours, stored with 4 bits.
+    EXPECT_THAT(OutputOf({"tiffinfo", Path("out/p.img")}), HasSubstr("Bits/Sample: 4"));
+}
+
 TEST_F(PictureExport, WritesMetafilesThatLibreOfficeShows)
 {
     UseFormat("PICTURE_EMF");
