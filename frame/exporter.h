@@ -205,6 +205,12 @@ protected:
     CString m_sLastError;
 
 private:
+    struct CLastError
+    {
+        int code;
+        CString text;
+    };
+
     // The run of an export (exporter.cpp).
     HRESULT OnExportStart(HWND window, IUnknown* job, IUnknown* provider);
     HRESULT OnExportExecute(int pageNumber, IUnknown* page, IUnknown* provider);
@@ -213,6 +219,7 @@ private:
     int ExportPage(const CPropertyNode& page);
     void EnumObjects(const CPropertyNode& object);
     void DumpDescription(const CPropertyList& list, int number) const;
+    void PutObjectFailureAside(const CLastError& earlier);
 
     static CString GetOptionName(int id);
     void WriteTraceLine(Trace step, CStringView text) const;
@@ -226,5 +233,6 @@ private:
     CElementIdGenerator m_idGenerator;
     HWND m_hHostWindow = nullptr;
     bool m_bExporting = false;
-    int m_nPagesExported = 0; ///< over all exports of this object
+    std::optional<CLastError> m_objectFailure; ///< the last error of an object handler, reported at the end
+    int m_nPagesExported = 0;                  ///< over all exports of this object
 };

@@ -58,7 +58,8 @@ HRESULT DeliverPages(IRvXExport& exporter, CReportFile& report)
         delivery.Prepare(*page, *pictures);
         const HRESULT status = exporter.ExportExecute(number, page.Get(), pictures.Get());
         pictures->RethrowFailure();
-        if (FAILED(status) || exporter.GetLastError() != ExportError::None)
+        // An object that the exporter rejects ends nothing: the exporter reports it when the export ends.
+        if (FAILED(status))
         {
             Abort(exporter);
             return status;
