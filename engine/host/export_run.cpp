@@ -21,7 +21,7 @@ void DescribeJob(IRvXExport& exporter, const CPropertyEntry& job)
     exporter.SetHost(kJobNumber, MakeCom<CHostObject>(job).Get());
     exporter.SetOption(RVXEXPORT_OPTION_LANGUAGE, kEnglish);
     exporter.SetOption(RVXEXPORT_OPTION_NTFY_JOBID, kJobNumber);
-    exporter.SetOption(RVXEXPORT_OPTION_CODEPAGE, kAnsiCodePage);
+    exporter.SetOption(RVXEXPORT_OPTION_CODEPAGE, job.GetInt(u"Engine/CodePage", kAnsiCodePage));
     exporter.SetOption(RVXEXPORT_OPTION_PROJECTTYPE, job.GetInt(u"Engine/ProjectType", kListProject));
     exporter.SetOption(RVXEXPORT_OPTION_REPORTTYPE, job.GetInt(u"Engine/ReportType", 1));
 }
