@@ -85,6 +85,7 @@ void CRvxExporter::ReadJob(const CPropertyNode& job)
     m_defaultFont = job.GetFont(u"DefaultFont", m_defaultFont);
     m_nRepCodeRET = job.GetInt(u"RepresentationCode.RET", u'\u00B6');
     m_nRepCodeTAB = job.GetInt(u"RepresentationCode.TAB", u'\t');
+    m_nDecimalSep = job.GetInt(u"sDecimalSep", u',');
 }
 
 HRESULT CRvxExporter::OnExportExecute(int pageNumber, IUnknown* page, IUnknown* provider)
@@ -180,7 +181,10 @@ HRESULT CRvxExporter::OnExportEnd()
 
 HWND CRvxExporter::GetOwnerWindow() const
 {
-    return IsWindow(m_hHostWindow) ? m_hHostWindow : GetActiveWindow();
+    if (IsWindow(m_hHostWindow))
+        return m_hHostWindow;
+    HWND active = GetActiveWindow();
+    return active ? active : GetForegroundWindow();
 }
 
 std::int64_t CRvxExporter::ScaleValue(std::int64_t value) const
