@@ -20,7 +20,8 @@ constexpr int kMacRoman = 10000;
 using CConverter = std::unique_ptr<void, decltype([](void* handle) { iconv_close(handle); })>;
 
 /// A code page of Windows under the name that the converter library knows it by. Where the bytes of ASCII text are
-/// not the text itself, no short cut may be taken: EBCDIC, UTF-16 and UTF-32, and the forms that shift with escapes.
+/// not the text itself, no short cut may be taken: EBCDIC, UTF-16 and UTF-32, the national forms of ISO 646 and
+/// T.61, and the forms that shift with escapes.
 struct CCodePageName
 {
     int codePage;
@@ -88,7 +89,12 @@ constexpr CCodePageName kCodePageNames[] = {
     {10079, "MAC-IS"},
     {12000, "UTF-32LE", kAsciiDiffers},
     {12001, "UTF-32BE", kAsciiDiffers},
+    {20106, "DIN_66003", kAsciiDiffers},
+    {20107, "SEN_850200_B", kAsciiDiffers},
+    {20108, "NS_4551-1", kAsciiDiffers},
     {20127, "US-ASCII"},
+    {20261, "T.61-8BIT", kAsciiDiffers},
+    {20269, "ISO_6937", kAsciiDiffers},
     {20273, "IBM273", kAsciiDiffers},
     {20277, "IBM277", kAsciiDiffers},
     {20278, "IBM278", kAsciiDiffers},

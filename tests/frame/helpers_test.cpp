@@ -125,6 +125,7 @@ TEST(CodePages, ReadAndWriteEveryByteOfWindowsSingleByteCodePages)
     EXPECT_EQ(FromCodePage("\x81\x8D\x80", 1252), u"\x81\x8D\u20AC");
     EXPECT_EQ(FromCodePage("\x1B$B$$\x1B(B", 50220), u"\u3044") << "no short cut for ASCII in a code page that shifts";
     EXPECT_EQ(ToCodePage(u"A", 37), "\xC1") << "nor in EBCDIC";
+    EXPECT_EQ(ToCodePage(u"\u00C4[", 20106), "[?") << "nor in a national form of ISO 646";
     EXPECT_THROW(FromCodePage("a", 720), CException);
 }
 
