@@ -183,8 +183,9 @@ HWND CRvxExporter::GetOwnerWindow() const
 {
     if (IsWindow(m_hHostWindow))
         return m_hHostWindow;
-    HWND active = GetActiveWindow();
-    return active ? active : GetForegroundWindow();
+    if (HWND active = GetActiveWindow())
+        return active;
+    return GetForegroundWindow();
 }
 
 std::int64_t CRvxExporter::ScaleValue(std::int64_t value) const

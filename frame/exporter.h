@@ -238,6 +238,6 @@ private:
     CElementIdGenerator m_idGenerator;
     HWND m_hHostWindow = nullptr;
     bool m_bExporting = false;
-    std::optional<CLastError> m_objectFailure; ///< the last error of an object handler, reported at the end
+    std::optional<CLastError> m_objectFailure; ///< set by a page that did not fail; reported at the end
     int m_nPagesExported = 0;                  ///< over all exports of this object
 };
