@@ -412,9 +412,12 @@ CString FromCodePage(std::string_view bytes, int codePage)
 
 bool IsCodePageAvailable(int codePage)
 {
+    if (codePage == CP_UTF8)
+        return true;
     try
     {
-        return codePage == CP_UTF8 || GetCodePage(codePage).toBytes != nullptr;
+        GetCodePage(codePage);
+        return true;
     }
     catch (const CException&)
     {

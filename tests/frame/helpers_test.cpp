@@ -127,6 +127,8 @@ TEST(CodePages, ReadAndWriteEveryByteOfWindowsSingleByteCodePages)
     EXPECT_EQ(ToCodePage(u"A", 37), "\xC1") << "nor in EBCDIC";
     EXPECT_EQ(ToCodePage(u"\u00C4[", 20106), "[?") << "nor in a national form of ISO 646";
     EXPECT_THROW(FromCodePage("a", 720), CException);
+    EXPECT_FALSE(IsCodePageAvailable(720));
+    EXPECT_TRUE(IsCodePageAvailable(20866) && IsCodePageAvailable(CP_UTF8) && IsCodePageAvailable(-1));
 }
 
 TEST(PageNames, NumberOnlyTheFilesOwnName)
