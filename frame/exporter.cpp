@@ -60,6 +60,7 @@ HRESULT CRvxExporter::OnExportStart(HWND window, IUnknown* job, IUnknown* provid
     m_hHostWindow = window;
     m_nPageCounter = m_nCurrentPage = 0;
     m_mapPictureFiles.clear();
+    m_objectFailure.reset();
     DoSetLastError(ExportError::None);
 
     std::optional<CPropertyList> description;
@@ -84,6 +85,7 @@ void CRvxExporter::ReadJob(const CPropertyNode& job)
     m_defaultFont = job.GetFont(u"DefaultFont", m_defaultFont);
     m_nRepCodeRET = job.GetInt(u"RepresentationCode.RET", u'\u00B6');
     m_nRepCodeTAB = job.GetInt(u"RepresentationCode.TAB", u'\t');
+    m_nDecimalSep = job.GetInt(u"sDecimalSep", u',');
 }
 
 HRESULT CRvxExporter::OnExportExecute(int pageNumber, IUnknown* page, IUnknown* provider)
@@ -98,8 +100,11 @@ HRESULT CRvxExporter::OnExportExecute(int pageNumber, IUnknown* page, IUnknown* 
         ++m_nPageCounter;
         m_nCurrentPage = pageNumber;
         DumpDescription(description, m_nPageCounter);
+        const CLastError earlier{m_nLastError, m_sLastError};
         if (CatchFailures([&] { return ExportPage(node); }) != kStepDone)
             result = E_FAIL;
+        else if (m_nLastError != earlier.code)
+            PutObjectFailureAside(earlier);
     }
     DebugLog(Trace::Leave, u"->%d", result);
     return result;
@@ -137,7 +142,7 @@ void CRvxExporter::EnumObjects(const CPropertyNode& object)
     const int type = object.GetInt(u"Type", ObjectType::None);
     DebugLog(Trace::Enter, u"Base:EnumObjects('%s', %d (%s))", object.GetString(u"Identifier"), type,
              object.GetString(u"Type.LocalizedText"));
-    // A handler that fails does not stop the walk; its last error keeps the end step from delivering.
+    // A handler that fails does not stop the walk.
     CatchFailures(
         [&]
         {
@@ -151,10 +156,24 @@ void CRvxExporter::EnumObjects(const CPropertyNode& object)
     DebugLog(Trace::Leave, u"->%d", 1);
 }
 
+/// An object that the page could not take ends neither the page nor the export: its last error waits for the end,
+/// so that the engine delivers every page and the end step still finishes and delivers the file.
+void CRvxExporter::PutObjectFailureAside(const CLastError& earlier)
+{
+    m_objectFailure = CLastError{std::exchange(m_nLastError, earlier.code), std::exchange(m_sLastError, earlier.text)};
+}
+
 HRESULT CRvxExporter::OnExportEnd()
 {
     DebugLog(Trace::Enter, u"Base:OnExportEnd()");
     const bool done = CatchFailures([this] { return OnEndExporting(); }) == kStepDone;
+    // A failure of the end step itself says more than that of an object.
+    if (const std::optional<CLastError> failure = std::exchange(m_objectFailure, std::nullopt);
+        failure && m_nLastError == ExportError::None)
+    {
+        m_nLastError = failure->code;
+        m_sLastError = failure->text;
+    }
     const HRESULT result = m_nLastError == ExportError::Cancelled ? ERROR_CANCELLED : done ? S_OK : E_FAIL;
     DebugLog(Trace::Leave, u"->%d", result);
     return result;
@@ -162,7 +181,11 @@ HRESULT CRvxExporter::OnExportEnd()
 
 HWND CRvxExporter::GetOwnerWindow() const
 {
-    return IsWindow(m_hHostWindow) ? m_hHostWindow : GetActiveWindow();
+    if (IsWindow(m_hHostWindow))
+        return m_hHostWindow;
+    if (HWND active = GetActiveWindow())
+        return active;
+    return GetForegroundWindow();
 }
 
 std::int64_t CRvxExporter::ScaleValue(std::int64_t value) const

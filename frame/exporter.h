@@ -40,6 +40,9 @@ struct CObjectPictureRequest
     CString prefix;  ///< a folder, perhaps with the start of a name
     int pictureCode; ///< JPEG gives ".jpg", anything else ".png"
     bool shortName;  ///< answer the name without the prefix
+    /// Where the engine holds the picture as a file, the drawing module converts it into the picture code's form,
+    /// with this value, instead of copying it.
+    std::optional<std::int32_t> conversion = std::nullopt;
 };
 
 /// The base of every exporter. It implements the engine's interface and turns its calls into a fixed run:
@@ -128,6 +131,7 @@ public:
     const CFontDescription& GetDefaultFont() const { return m_defaultFont; }
     int GetLineBreakCode() const { return m_nRepCodeRET; }
     int GetTabCode() const { return m_nRepCodeTAB; }
+    int GetJobDecimalSeparator() const { return m_nDecimalSep; }
     const CString& GetExportPath() const { return m_sExportPath; }
     CElementIdGenerator& GetIdGenerator() { return m_idGenerator; }
     CStringList& GetResultFiles() { return m_listResultFiles; }
@@ -192,6 +196,7 @@ protected:
     int m_nUnit = 0, m_nDecimals = 0;
     CFontDescription m_defaultFont;
     int m_nRepCodeRET = 186, m_nRepCodeTAB = 10;
+    int m_nDecimalSep = 0; ///< the character of the report's number texts
 
     // The export in progress.
     bool m_bQuiet = false;
@@ -205,6 +210,12 @@ protected:
     CString m_sLastError;
 
 private:
+    struct CLastError
+    {
+        int code;
+        CString text;
+    };
+
     // The run of an export (exporter.cpp).
     HRESULT OnExportStart(HWND window, IUnknown* job, IUnknown* provider);
     HRESULT OnExportExecute(int pageNumber, IUnknown* page, IUnknown* provider);
@@ -213,12 +224,13 @@ private:
     int ExportPage(const CPropertyNode& page);
     void EnumObjects(const CPropertyNode& object);
     void DumpDescription(const CPropertyList& list, int number) const;
+    void PutObjectFailureAside(const CLastError& earlier);
 
     static CString GetOptionName(int id);
     void WriteTraceLine(Trace step, CStringView text) const;
     HRESULT TraceWhileExporting(const std::function<CString()>& entryLine, const std::function<HRESULT()>& body);
-    CString WriteObjectPicture(const CPropertyNode& properties, const CString& token,
-                               const CObjectPictureRequest& request);
+    std::optional<CString> WriteObjectPicture(const CPropertyNode& properties, const CString& token,
+                                              const CObjectPictureRequest& request);
 
     CModuleLock m_moduleLock;
     std::unique_ptr<CControlSupport, decltype(&CtlFreeSupport)> m_pControlSupport;
@@ -226,5 +238,6 @@ private:
     CElementIdGenerator m_idGenerator;
     HWND m_hHostWindow = nullptr;
     bool m_bExporting = false;
-    int m_nPagesExported = 0; ///< over all exports of this object
+    std::optional<CLastError> m_objectFailure; ///< set by a page that did not fail; reported at the end
+    int m_nPagesExported = 0;                  ///< over all exports of this object
 };

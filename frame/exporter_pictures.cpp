@@ -1,6 +1,8 @@
 // From the token in an object's description to its picture.
 #include "frame/exporter.h"
 
+#include "api/drawing_module.h"
+
 namespace
 {
 CString GetToken(const CPropertyNode& object)
@@ -24,6 +26,19 @@ std::optional<CString> AskFileName(IRvXStreamProvider& provider, CStringView tok
     CComBSTR name;
     return SUCCEEDED(provider.GetFileName(CComBSTR(token).Get(), name.InOut())) ? std::optional(name.ToString())
                                                                                 : std::nullopt;
+}
+
+/// The drawing module's conversion of a picture file: a frame of 2 pixels around what it shows, in the form that
+/// the picture code asks for.
+bool ConvertPictureFile(const CString& source, const CString& target, int pictureCode, std::int32_t value)
+{
+    constexpr std::int32_t kFrameWidth = 2;
+    const CConvertParameter parameters[] = {
+        {ConvertParameter::FrameWidth, kFrameWidth},
+        {ConvertParameter::TargetFormat, pictureCode == Delivery::JPEG ? ConvertFormat::JPEG : ConvertFormat::PNG},
+        {ConvertParameter::BackgroundColor, value},
+    };
+    return DrawConvertPicture(source.c_str(), target.c_str(), std::size(parameters), parameters) == 0;
 }
 
 CStringView GetExtensionOfStreamType(CStringView type, CStringView fallback)
@@ -72,10 +87,13 @@ int CRvxExporter::HandleObjPic(const CPropertyNode& properties, CString& fileNam
 
     try
     {
-        if (const CString name = WriteObjectPicture(properties, token, request); !name.empty())
+        const std::optional<CString> name = WriteObjectPicture(properties, token, request);
+        if (!name)
+            return kStepFailed;
+        if (!name->empty())
         {
-            AddResultFile(request.prefix + name);
-            fileName = m_mapPictureFiles[token] = request.shortName ? name : request.prefix + name;
+            AddResultFile(request.prefix + *name);
+            fileName = m_mapPictureFiles[token] = request.shortName ? *name : request.prefix + *name;
         }
         return kStepDone;
     }
@@ -87,9 +105,10 @@ int CRvxExporter::HandleObjPic(const CPropertyNode& properties, CString& fileNam
     }
 }
 
-/// Answers the file's name without the prefix, or nothing when the engine has no picture to give.
-CString CRvxExporter::WriteObjectPicture(const CPropertyNode& properties, const CString& token,
-                                         const CObjectPictureRequest& request)
+/// Answers the file's name without the prefix, an empty one when the engine has no picture to give, or nothing when
+/// the picture could not be converted.
+std::optional<CString> CRvxExporter::WriteObjectPicture(const CPropertyNode& properties, const CString& token,
+                                                        const CObjectPictureRequest& request)
 {
     CStringView extension = request.pictureCode == Delivery::JPEG ? u"jpg" : u"png";
     const auto makeName = [&] { return Format(u"%04d%04d.%s", m_nPageCounter, GetStreamIndex(properties), extension); };
@@ -98,13 +117,17 @@ CString CRvxExporter::WriteObjectPicture(const CPropertyNode& properties, const 
     {
         if (KeepOriginalPictureType())
             extension = GetExtensionOfStreamType(properties.GetString(u"Picture/Stream.Type"), extension);
-        WriteWholeFile(request.prefix + makeName(), {ReadWholeFile(source)});
-        return makeName();
+        const CString name = makeName();
+        if (!request.conversion)
+            WriteWholeFile(request.prefix + name, {ReadWholeFile(source)});
+        else if (!ConvertPictureFile(source, request.prefix + name, request.pictureCode, *request.conversion))
+            return std::nullopt;
+        return name;
     }
 
     const CComPtr<IStream> stream = OpenStream(*m_pStreamProvider, token);
     if (!stream || GetStreamSize(*stream) > std::numeric_limits<ULONG>::max())
-        return {};
+        return CString();
     WriteWholeFile(request.prefix + makeName(), {ReadWholeStream(*stream)});
     return makeName();
 }

@@ -8,7 +8,7 @@ constexpr int CP_ACP = 0;
 constexpr int CP_OEM_US = 437;
 constexpr int CP_UTF8 = 65001;
 
-/// A surrogate without its partner is written as a code point of its own.
+/// A surrogate without its partner becomes U+FFFD.
 std::string ToUtf8(CStringView text);
 void AppendUtf8(std::string& out, CStringView text);
 
@@ -18,9 +18,14 @@ CString FromUtf8(std::string_view bytes);
 /// As FromUtf8, into a buffer with room for as many units as there are bytes. Answers the number of units.
 std::size_t DecodeUtf8(std::string_view bytes, char16_t* units);
 
-/// Characters that the code page lacks become `replacement`. An unknown code page counts as the system's.
+/// Any code page of Windows that the system can convert, by its number; 0 and -1 are the system's ANSI code page.
+/// Characters that the code page lacks become `replacement`, bytes that it lacks U+FFFD. A letter followed by
+/// combining marks is written as one character where the code page has it. Throws CException for a code page that
+/// cannot be converted.
 std::string ToCodePage(CStringView text, int codePage, char replacement = '?');
 CString FromCodePage(std::string_view bytes, int codePage);
+
+bool IsCodePageAvailable(int codePage);
 
 /// Whether some characters of the code page take more than one byte.
 bool IsMultiByteCodePage(int codePage);

@@ -22,7 +22,10 @@ private:
     int m_nLoadError = 0;
 };
 
-/// Null when there is no module or it lacks the name.
+/// Whether the handle is that of a module that a CLibrary holds.
+bool IsLoadedModule(HMODULE module);
+
+/// Null when the handle is not that of a loaded module, or the module lacks the name.
 void* GetProcAddress(HMODULE module, const char* name);
 
 template <class Function>

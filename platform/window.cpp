@@ -4,11 +4,18 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace
 {
+struct CLiveWindow
+{
+    HWND window;
+    std::thread::id thread; ///< that made it
+};
+
 std::mutex g_windowLock;
-std::vector<HWND> g_windows;
+std::vector<CLiveWindow> g_windows; ///< the youngest last
 IDialogPresenter* g_pPresenter = nullptr;
 std::atomic<int> g_nWaitCursors = 0;
 } // namespace
@@ -16,25 +23,33 @@ std::atomic<int> g_nWaitCursors = 0;
 CWindow::CWindow()
 {
     const std::lock_guard guard(g_windowLock);
-    g_windows.push_back(this);
+    g_windows.push_back({this, std::this_thread::get_id()});
 }
 
 CWindow::~CWindow()
 {
     const std::lock_guard guard(g_windowLock);
-    std::erase(g_windows, this);
+    std::erase_if(g_windows, [this](const CLiveWindow& live) { return live.window == this; });
 }
 
 bool IsWindow(HWND window)
 {
     const std::lock_guard guard(g_windowLock);
-    return std::ranges::find(g_windows, window) != g_windows.end();
+    return std::ranges::find(g_windows, window, &CLiveWindow::window) != g_windows.end();
 }
 
 HWND GetActiveWindow()
 {
     const std::lock_guard guard(g_windowLock);
-    return g_windows.empty() ? nullptr : g_windows.back();
+    const auto own = std::find_if(g_windows.rbegin(), g_windows.rend(),
+                                  [](const CLiveWindow& live) { return live.thread == std::this_thread::get_id(); });
+    return own == g_windows.rend() ? nullptr : own->window;
+}
+
+HWND GetForegroundWindow()
+{
+    const std::lock_guard guard(g_windowLock);
+    return g_windows.empty() ? nullptr : g_windows.back().window;
 }
 
 void SetDialogPresenter(IDialogPresenter* presenter)

@@ -17,8 +17,11 @@ public:
 
 bool IsWindow(HWND window);
 
-/// The youngest window, or null.
+/// The youngest window that the calling thread made, or null.
 HWND GetActiveWindow();
+
+/// The youngest window of any thread, or null.
+HWND GetForegroundWindow();
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

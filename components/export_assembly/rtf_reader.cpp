@@ -403,8 +403,10 @@ void CRtfParser::FlushBytes()
 {
     if (m_pendingBytes.empty())
         return;
-    const CString text = FromCodePage(std::exchange(m_pendingBytes, {}), GetCodePage());
-    AddText(text);
+    const std::string bytes = std::exchange(m_pendingBytes, {});
+    // A text in a code page that the system cannot read shows that it lost characters, rather than other ones.
+    const int codePage = GetCodePage();
+    AddText(IsCodePageAvailable(codePage) ? FromCodePage(bytes, codePage) : CString(bytes.size(), u'\uFFFD'));
 }
 
 void CRtfParser::AddText(std::u16string_view text)

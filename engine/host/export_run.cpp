@@ -21,7 +21,7 @@ void DescribeJob(IRvXExport& exporter, const CPropertyEntry& job)
     exporter.SetHost(kJobNumber, MakeCom<CHostObject>(job).Get());
     exporter.SetOption(RVXEXPORT_OPTION_LANGUAGE, kEnglish);
     exporter.SetOption(RVXEXPORT_OPTION_NTFY_JOBID, kJobNumber);
-    exporter.SetOption(RVXEXPORT_OPTION_CODEPAGE, kAnsiCodePage);
+    exporter.SetOption(RVXEXPORT_OPTION_CODEPAGE, job.GetInt(u"Engine/CodePage", kAnsiCodePage));
     exporter.SetOption(RVXEXPORT_OPTION_PROJECTTYPE, job.GetInt(u"Engine/ProjectType", kListProject));
     exporter.SetOption(RVXEXPORT_OPTION_REPORTTYPE, job.GetInt(u"Engine/ReportType", 1));
 }
@@ -58,7 +58,8 @@ HRESULT DeliverPages(IRvXExport& exporter, CReportFile& report)
         delivery.Prepare(*page, *pictures);
         const HRESULT status = exporter.ExportExecute(number, page.Get(), pictures.Get());
         pictures->RethrowFailure();
-        if (FAILED(status) || exporter.GetLastError() != ExportError::None)
+        // An object that the exporter rejects ends nothing: the exporter reports it when the export ends.
+        if (FAILED(status))
         {
             Abort(exporter);
             return status;

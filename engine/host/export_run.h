@@ -13,7 +13,9 @@ struct CExportOutcome
     CString errorText;
     CStringList files;
 
-    bool Succeeded() const { return startStatus == S_OK && pageStatus == S_OK && endStatus == S_OK && lastError == 0; }
+    /// Every step did its work, even if an object of the report was left out.
+    bool Finished() const { return startStatus == S_OK && pageStatus == S_OK && endStatus == S_OK; }
+    bool Succeeded() const { return Finished() && lastError == 0; }
 
     /// The last error's code and text, as one sentence.
     CString DescribeFailure() const;

@@ -81,8 +81,12 @@ void ExportReport(const CExportArguments& arguments)
     if (isatty(STDERR_FILENO) && !arguments.trace)
         progress = MakeCom<CTerminalProgress>();
     const CExportOutcome outcome = RunExport(*exporter, report, progress.Get());
+    // A finished export wrote its files, also when it reports an object that it had to leave out.
+    if (outcome.Finished())
+    {
+        for (const CString& file : outcome.files)
+            std::cout << ToNativePath(file) << '\n';
+    }
     if (!outcome.Succeeded())
         throw CException(Concat({FromUtf8(arguments.output), u": ", outcome.DescribeFailure()}));
-    for (const CString& file : outcome.files)
-        std::cout << ToNativePath(file) << '\n';
 }

@@ -41,6 +41,19 @@ TEST_F(Command, PrintsOnlyTheResultFilesAsTheirPathsWereGiven)
     EXPECT_THAT(OutputOf({BinaryPath("rvexport"), "formats"}), HasSubstr("XML\tXML\n"));
 }
 
+// A finished export lists what it wrote, and then tells of the object that it had to leave out.
+TEST_F(Command, ListsTheFilesOfAFinishedExportThatLeftAnObjectOut)
+{
+    const std::string rejected = ObjectJson(10, {}, R"("Text": "{\\rtf1 a}}")");
+    const std::string report = Write("r.json", ReportJson({PageJson({rejected}), PageJson({TextJson("two")})}));
+    const CCommandResult result =
+        RunCommand({BinaryPath("rvexport"), "export", report, "--format", "html", "--output", "out/r.htm"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "out/r.htm\n");
+    EXPECT_EQ(result.err, "rvexport: out/r.htm: error -12: RTF-Parsing error 1 occurred.\n");
+    EXPECT_THAT(Read("out/r.htm"), HasSubstr("two"));
+}
+
 TEST_F(Command, TellsWrongUsageFromFailure)
 {
     Write("r.json", NumberedPagesReport(1));

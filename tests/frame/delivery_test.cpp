@@ -108,6 +108,44 @@ TEST_F(Pictures, WritesAFilePerPictureWithAShortNameWhenAsked)
     EXPECT_THAT(NamesOf(outcome), ElementsAre("00010000.jpg", "00010001.jpg", "00020000.jpg", "r.txt"));
 }
 
+// The drawing module crops the picture down to what it shows, with a frame of 2 pixels, in the asked form.
+TEST_F(Pictures, ConvertsAPictureWhenAsked)
+{
+    Python("import sys; from PIL import Image, ImageDraw\n"
+           "p = Image.new('RGB', (100, 80), 'white'); ImageDraw.Draw(p).rectangle((30, 20, 49, 39), fill='red')\n"
+           "p.save(sys.argv[1])",
+           {Path("square.png")});
+    const auto formatAndSize = [this](const std::string& file)
+    {
+        return Python("import sys; from PIL import Image; p = Image.open(sys.argv[1]); print(p.format, p.size, end='')",
+                      {Path("out/" + file)});
+    };
+    // 100 by 80 pixels at the 96 dots per inch in which the engine paints a drawing.
+    const std::string square = ObjectJson(ObjectType::Drawing, {20, 20, 20 + 2540.0 / 96, 20 + 2032.0 / 96}, {},
+                                          R"("Identifier": "a", "Engine": {"Picture": "square.png"})");
+    struct CCase
+    {
+        Options options;
+        std::string file, picture;
+    };
+    const CCase cases[] = {
+        {{}, "00010000.png", "PNG (101, 81)"},
+        {{{"Probe.PictureConversion", "16777215"}}, "00010000.png", "PNG (24, 24)"},
+        // The grain of JPEG around the square is not quite white, and so widens what it shows.
+        {{{"Probe.PictureConversion", "16777215"}, {"Probe.DrawingCode", "259"}}, "00010000.jpg", "JPEG (54, 38)"},
+    };
+    for (const CCase& test : cases)
+    {
+        std::filesystem::remove_all(Path("out"));
+        Options options = test.options;
+        options.emplace_back("Probe.ShortNames", "1");
+        UseFormat("PROBE0");
+        ASSERT_THAT(Export(ReportJson({PageJson({square})}), "r.txt", options), Succeeds());
+        EXPECT_THAT(PictureCalls(), ElementsAre("picture 0 " + test.file)) << test.picture;
+        EXPECT_EQ(formatAndSize(test.file), test.picture);
+    }
+}
+
 TEST_F(Pictures, AnswersFailureForAFileThatCannotBeWritten)
 {
     std::filesystem::create_directories(Path("out/00010000.png"));

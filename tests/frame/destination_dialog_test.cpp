@@ -1,4 +1,5 @@
 #include "platform/file_dialog.h"
+#include "platform/window.h"
 #include "tests/support/export_test.h"
 
 using testing::ElementsAre;
@@ -172,5 +173,35 @@ TEST_F(DestinationDialog, OldStyleExchangesTheBoxesWithTheOptions)
     ASSERT_THAT(outcome, Succeeds());
     EXPECT_THAT(NamesOf(outcome), ElementsAre("old.xml"));
     EXPECT_EQ(Get("Export.SendAsMail"), "0");
+}
+} // namespace
+
+namespace
+{
+// An engine that passes no window, or one that is gone by then, still gets the dialog in front of the user: over
+// the calling thread's active window, or else over the foreground window, which another thread may own.
+TEST_F(DestinationDialog, IsOwnedByTheActiveOrElseTheForegroundWindow)
+{
+    std::optional<CWindow> foreground;
+    std::thread([&] { foreground.emplace(); }).join();
+    Set(Offering("1", "1"));
+    SetDestination(*m_pExporter, FromUtf8(Path("out/r.xml")), false);
+    const auto ownerOfTheDialog = [this](HWND window)
+    {
+        HWND owner = nullptr;
+        m_user.Expect([&](CDialog& dialog) { owner = dialog.GetParent(); });
+        m_pExporter->ExportStart(window, nullptr, nullptr);
+        m_pExporter->ExportEnd();
+        return owner;
+    };
+    EXPECT_EQ(ownerOfTheDialog(nullptr), &*foreground);
+    {
+        CWindow active;
+        EXPECT_EQ(ownerOfTheDialog(nullptr), &active);
+        CWindow host;
+        EXPECT_EQ(ownerOfTheDialog(&host), &host);
+    }
+    int notAWindow = 0;
+    EXPECT_EQ(ownerOfTheDialog(reinterpret_cast<HWND>(&notAWindow)), &*foreground) << "a window that is gone";
 }
 } // namespace

@@ -33,10 +33,11 @@ TEST_F(ExportRun, DispatchesEachObjectByItsType)
     const std::string members = R"("Object": [)" + objects + R"(], "object": {"Type": 1, "Identifier": "lower case"},
         "Item": {"Type": 1, "Identifier": "other"}, "Text": "loose")";
     ASSERT_THAT(Export(ReportJson({Page(members)}), "r.txt", {{"Probe.DrawingCode", "256"}}), Succeeds());
-    EXPECT_THAT(Calls(), ElementsAre("begin RET=182 TAB=9 pages=0", "page 1 (1) 203200x254000 offset 0 landscape 0",
-                                     "OnText o1", "OnRectangle o2", "OnLine o3", "OnBarcode o4", "OnDrawing o5",
-                                     "picture 0 (unchanged)", "OnTable o6", "OnEllipse o8", "OnRTF o10",
-                                     "OnRVXObject o11", "OnText ", "OnText lower case", "end page 1", "end"));
+    EXPECT_THAT(Calls(),
+                ElementsAre("begin RET=182 TAB=9 DEC=46 pages=0", "page 1 (1) 203200x254000 offset 0 landscape 0",
+                            "OnText o1", "OnRectangle o2", "OnLine o3", "OnBarcode o4", "OnDrawing o5",
+                            "picture 0 (unchanged)", "OnTable o6", "OnEllipse o8", "OnRTF o10", "OnRVXObject o11",
+                            "OnText ", "OnText lower case", "end page 1", "end"));
 }
 
 TEST_F(ExportRun, KeepsThePreviousGeometryForAPageWithoutResolution)
@@ -45,7 +46,7 @@ TEST_F(ExportRun, KeepsThePreviousGeometryForAPageWithoutResolution)
     const std::string second = Page({}, R"("nPixelsOffsetX": 30)");
     ASSERT_THAT(Export(ReportJson({first, second}, R"("RepresentationCode.RET": 13)"), "r.txt"), Succeeds());
     EXPECT_THAT(Calls(),
-                ElementsAre("begin RET=13 TAB=9 pages=0", "page 1 (1) 203200x254000 offset 50 landscape 1",
+                ElementsAre("begin RET=13 TAB=9 DEC=46 pages=0", "page 1 (1) 203200x254000 offset 50 landscape 1",
                             "end page 1", "page 2 (2) 203200x254000 offset 30 landscape 1", "end page 2", "end"));
 }
 
@@ -54,8 +55,8 @@ TEST_F(ExportRun, SkipsThePageWhoseBeginFails)
     const CExportOutcome outcome = Export(ReportJson({Page(R"("Object": [)" + Identified(1, "a") + "]")}), "r.txt",
                                           {{"Probe.Fail", "BeginPage1"}});
     EXPECT_EQ(outcome.pageStatus, E_FAIL);
-    EXPECT_THAT(Calls(),
-                ElementsAre("begin RET=182 TAB=9 pages=0", "page 1 (1) 203200x254000 offset 0 landscape 0", "end"));
+    EXPECT_THAT(Calls(), ElementsAre("begin RET=182 TAB=9 DEC=46 pages=0",
+                                     "page 1 (1) 203200x254000 offset 0 landscape 0", "end"));
     EXPECT_THAT(m_listProgress, ElementsAre("open 0", "ready", "step 100")) << "no page was done";
 }
 
@@ -110,7 +111,7 @@ TEST_F(ExportRun, StartsWithoutAJobAndPassesOverAMissingPage)
     EXPECT_EQ(m_pExporter->ExportStart(nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(m_pExporter->ExportExecute(1, nullptr, nullptr), S_OK);
     EXPECT_EQ(m_pExporter->ExportEnd(), S_OK);
-    EXPECT_THAT(Calls(), ElementsAre("begin RET=186 TAB=10 pages=0", "end"));
+    EXPECT_THAT(Calls(), ElementsAre("begin RET=186 TAB=10 DEC=0 pages=0", "end"));
 }
 
 TEST_F(ExportRun, TellsTheResultFiles)

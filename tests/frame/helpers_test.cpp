@@ -90,7 +90,7 @@ TEST(StringHelpers, ConvertEscapeAndSplitText)
 {
     EXPECT_EQ(ToUtf8(u"€"), "\xE2\x82\xAC");
     EXPECT_EQ(ToUtf8(u"😀"), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(ToUtf8(u"\xDC00x"), "\xED\xB0\x80x") << "a lone surrogate stands for itself";
+    EXPECT_EQ(ToUtf8(u"\xDC00x\xD83D"), "\xEF\xBF\xBDx\xEF\xBF\xBD") << "no reader takes half a pair";
     EXPECT_EQ(ToHexString(BytesOf(std::string_view("\x00\x9F\xFF"
                                                    "a",
                                                    4))),
@@ -110,6 +110,25 @@ TEST(StringHelpers, ConvertEscapeAndSplitText)
     EXPECT_EQ(ChangeFileExtension(u"C:\\out.d\\report.xml", u"zip"), u"C:\\out.d\\report.zip");
     EXPECT_EQ(ChangeFileExtension(u"out.d/report", u".zip"), u"out.d/report.zip");
     EXPECT_EQ(GetFileNameFromPath(u"C:\\a/b.c\\report.tar.gz", false), u"report.tar");
+}
+
+TEST(CodePages, ReadAndWriteEveryByteOfWindowsSingleByteCodePages)
+{
+    std::string all(256, '\0');
+    std::iota(all.begin(), all.end(), 0);
+    for (const int codePage : {1250, 1251, 1252, 1254, 1256, 1258})
+    {
+        const CString text = FromCodePage(all, codePage);
+        EXPECT_EQ(text.find(u'\xFFFD'), CString::npos) << codePage << ": no byte is lost in reading";
+        EXPECT_EQ(ToCodePage(text, codePage), all) << codePage;
+    }
+    EXPECT_EQ(FromCodePage("\x81\x8D\x80", 1252), u"\x81\x8D\u20AC");
+    EXPECT_EQ(FromCodePage("\x1B$B$$\x1B(B", 50220), u"\u3044") << "no short cut for ASCII in a code page that shifts";
+    EXPECT_EQ(ToCodePage(u"A", 37), "\xC1") << "nor in EBCDIC";
+    EXPECT_EQ(ToCodePage(u"\u00C4[", 20106), "[?") << "nor in a national form of ISO 646";
+    EXPECT_THROW(FromCodePage("a", 720), CException);
+    EXPECT_FALSE(IsCodePageAvailable(720));
+    EXPECT_TRUE(IsCodePageAvailable(20866) && IsCodePageAvailable(CP_UTF8) && IsCodePageAvailable(-1));
 }
 
 TEST(PageNames, NumberOnlyTheFilesOwnName)

@@ -249,4 +249,31 @@ TEST_F(Tracing, TracesNumericOptionsOnlyWhileExporting)
                 ElementsAre("Base:SetOption(RVXEXPORT_OPTION_CODEPAGE, 1252)", "Base:SetOption(21, 1)"));
     EXPECT_THAT(TraceLines("->-2147024809"), ElementsAre("->-2147024809")) << "id 21 is not the base's";
 }
+
+// An engine may pass any number as its resource module: one that is no module is refused, and every lookup that
+// follows, of a text, an icon or a dialog template, finds nothing instead of reaching into it.
+class ResourceModuleOption : public CExportTest
+{
+protected:
+    ResourceModuleOption() : CExportTest("XML") {}
+};
+
+TEST_F(ResourceModuleOption, RefusesANumberThatIsNoModule)
+{
+    IRvXExport& exporter = *m_pExporter;
+    int onTheStack = 0;
+    for (const std::intptr_t bogus :
+         {std::intptr_t{1}, std::intptr_t{0x7F3A1000}, reinterpret_cast<std::intptr_t>(&onTheStack)})
+    {
+        EXPECT_EQ(exporter.SetOption(RVXEXPORT_OPTION_HLIBRARY, bogus), E_FAIL) << bogus;
+        EXPECT_EQ(GetExporterText(exporter, &IRvXExport::GetDescription), u"") << bogus;
+        HICON icon = nullptr;
+        EXPECT_EQ(exporter.GetIcon(&icon), S_OK);
+        EXPECT_EQ(icon, nullptr);
+        EXPECT_NE(exporter.OptionsDialog(nullptr), S_OK) << "a dialog without its template cannot show";
+    }
+    EXPECT_EQ(exporter.SetOption(RVXEXPORT_OPTION_HLIBRARY, reinterpret_cast<std::intptr_t>(GetEngineResources())),
+              S_OK);
+    EXPECT_NE(GetExporterText(exporter, &IRvXExport::GetDescription), u"");
+}
 } // namespace

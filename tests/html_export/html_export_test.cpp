@@ -462,9 +462,20 @@ TEST_F(HTMLExport, ConvertsRTFTextsAndReportsOnesThatCannotBeRead)
                 Succeeds());
     EXPECT_THAT(Read("out/r.htm"), HasSubstr("Bold 😀 <a href=\"http://a.b\">link</a></span>"));
 
-    const CExportOutcome broken = Export(ReportJson({PageJson({rtf(R"({\rtf1 a}})")})}), "r.htm");
-    EXPECT_THAT(broken, FailsWith(-12));
-    EXPECT_EQ(ToUtf8(broken.errorText), "RTF-Parsing error 1 occurred.");
+    // A text that the reader rejects is left out; the export goes on, finishes its file and then reports it.
+    for (const std::string format : {"HTML", "XHTML", "MHTML", "HTML5"})
+    {
+        UseFormat(format);
+        const std::string rejected = PageJson({rtf(R"({\rtf1 a}})"), TextJson("one", {20, 60, 120, 70})});
+        const CExportOutcome broken = Export(ReportJson({rejected, PageJson({TextJson("two")})}), format + "/r.htm");
+        EXPECT_TRUE(broken.Finished()) << format;
+        EXPECT_EQ(broken.lastError, ExportError::StepFailed) << format;
+        EXPECT_EQ(ToUtf8(broken.errorText), "RTF-Parsing error 1 occurred.") << format;
+        const std::string html = Read("out/" + format + "/r.htm");
+        EXPECT_THAT(html,
+                    AllOf(HasSubstr("one"), HasSubstr("two"), testing::ContainsRegex("</body>[[:space:]]*</html>")))
+            << format;
+    }
 }
 
 TEST_F(HTMLExport, LoadsAndSavesItsOptions)

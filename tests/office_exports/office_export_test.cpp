@@ -459,6 +459,20 @@ TEST_F(OfficeExport, ReadsNoTextFromTheBinaryDataOfAnRTFText)
     EXPECT_EQ(PackageText(Path("out/r.docx"), "word/document.xml"), "AB\nC\n");
 }
 
+// An RTF text names its own code page; one that the system cannot read loses its characters visibly, not the
+// document: the export goes on.
+TEST_F(OfficeExport, ReadsAnRTFTextInItsOwnCodePage)
+{
+    UseFormat("DOCX");
+    const auto rtf = [](const std::string& source, double top) {
+        return ObjectJson(ObjectType::RTF, {20, top, 100, top + 10}, R"("Text": )" + Quoted(source));
+    };
+    const std::string page = PageJson({rtf(R"({\rtf1\ansi\ansicpg20866 \'f0\'d2\'c9\'d7\'c5\'d4\par})", 20),
+                                       rtf(R"({\rtf1\ansi\ansicpg720 caf\'e9\par})", 40)});
+    ASSERT_THAT(Export(ReportJson({page}), "r.docx"), Succeeds());
+    EXPECT_EQ(PackageText(Path("out/r.docx"), "word/document.xml"), "Привет\ncaf\uFFFD\n");
+}
+
 TEST_F(OfficeExport, TracesDeliveryCodesAndTheOptionsStreamUnderItsClassName)
 {
     const std::pair<std::string, std::string> cases[] = {{"DOCX", "CExpOpenXml:"}, {"PPTX", "CExportTypePowerPoint::"}};

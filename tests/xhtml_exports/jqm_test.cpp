@@ -169,3 +169,30 @@ TEST_F(JQMExport, KeepsItsOptionsInTheStream)
     EXPECT_EQ(Get("JQM.SetEdgeHeaderTag"), "1");
 }
 } // namespace
+
+namespace
+{
+// A picture on a coloured cell goes through the drawing module's conversion, which crops it to what it shows; one
+// on black stays as the engine delivered it.
+TEST_F(JQMExport, ConvertsThePicturesOfColouredCells)
+{
+    Python("import sys; from PIL import Image, ImageDraw\n"
+           "p = Image.new('RGB', (100, 80), 'white'); ImageDraw.Draw(p).rectangle((30, 20, 49, 39), fill='red')\n"
+           "p.save(sys.argv[1])",
+           {Path("square.png")});
+    const auto line = [](const std::string& background)
+    {
+        const std::string cell = ObjectJson(ObjectType::Drawing, {20, 20, 20 + 2540.0 / 96, 20 + 2032.0 / 96},
+                                            R"("ColorBG": )" + background, R"("Engine": {"Picture": "square.png"})");
+        return R"({"TableID": "T", "Type": "L1", "InternalType": {"LineType": 1}, "Cell": [)" + cell + "]}";
+    };
+    const std::string table =
+        ObjectJson(ObjectType::Table, {}, R"("Line": [)" + line("16777215") + "," + line("0") + "]");
+    const CExportOutcome outcome = Export(ReportJson({PageJson({table})}), "list.htm");
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_EQ(Python("import sys; from PIL import Image\n"
+                     "print([Image.open(path).size for path in sys.argv[1:]], end='')",
+                     {Path("out/00010000.png"), Path("out/00010001.png")}),
+              "[(24, 24), (101, 81)]");
+}
+} // namespace

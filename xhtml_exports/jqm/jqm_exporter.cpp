@@ -221,8 +221,12 @@ std::optional<CJQMCellItem> CExportTypeJQM::ReadCell(const CPropertyNode& cell)
                 return std::nullopt;
             return CJQMCellItem{groups[2], CJQMCellItem::Kind::HtmlFragment};
         }
+        // A picture on a coloured cell goes through the drawing module's conversion; one on black stays as it came.
+        constexpr std::int32_t kConversionValue = 0xFFFFFF;
+        const bool convert = properties.GetColor(u"ColorBG", kWhite) != 0;
         CString name;
-        HandleObjPic(properties, name, {m_sOutputFolder, m_nPictureCode, true});
+        HandleObjPic(properties, name,
+                     {m_sOutputFolder, m_nPictureCode, true, convert ? std::optional(kConversionValue) : std::nullopt});
         return CJQMCellItem{name, CJQMCellItem::Kind::Picture};
     }
     case ObjectType::RTF:

@@ -22,6 +22,8 @@ constexpr CStringView PicturePrefix = u"Probe.PicturePrefix";
 constexpr CStringView ShortNames = u"Probe.ShortNames";
 /// The code in which drawings are asked for.
 constexpr CStringView DrawingCode = u"Probe.DrawingCode";
+/// When present, the value with which the drawing module converts each drawing's picture.
+constexpr CStringView PictureConversion = u"Probe.PictureConversion";
 constexpr CStringView Secret = u"Probe.SMTPPassword";
 /// The file that the delivery opens; the target when empty.
 constexpr CStringView Output = u"Probe.Output";
@@ -98,7 +100,8 @@ private:
         return RunBeginStep(
             [this]
             {
-                Record(u"begin RET=%d TAB=%d pages=%d", GetLineBreakCode(), GetTabCode(), GetPageCounter());
+                Record(u"begin RET=%d TAB=%d DEC=%d pages=%d", GetLineBreakCode(), GetTabCode(),
+                       GetJobDecimalSeparator(), GetPageCounter());
                 if (!ChooseDestination(kDestination))
                     return kStepFailed;
                 return IsAskedToFail(u"BeginExport") ? kStepFailed : kStepDone;
@@ -175,9 +178,13 @@ private:
         const CString prefix =
             m_options.HasOption(ProbeKey::PicturePrefix) ? m_options.GetOption(ProbeKey::PicturePrefix) : m_sExportPath;
         CString name = u"(unchanged)";
-        const int answer =
-            HandleObjPic(CPropertyNode(object, u"Type Dependent Properties"), name,
-                         {prefix, m_options.GetInt(ProbeKey::DrawingCode) & 0xF, m_options.IsOn(ProbeKey::ShortNames)});
+        const std::optional<std::int32_t> conversion =
+            m_options.HasOption(ProbeKey::PictureConversion)
+                ? std::optional(static_cast<std::int32_t>(m_options.GetInt(ProbeKey::PictureConversion)))
+                : std::nullopt;
+        const int answer = HandleObjPic(
+            CPropertyNode(object, u"Type Dependent Properties"), name,
+            {prefix, m_options.GetInt(ProbeKey::DrawingCode) & 0xF, m_options.IsOn(ProbeKey::ShortNames), conversion});
         Record(u"picture %d %s", answer, name);
         if (const CComPtr<IStream> stream = GetDrawingStream(object))
             WritePictureFile(*stream, m_sExportPath + object.GetString(u"Identifier") + u".stream");

@@ -1,0 +1,74 @@
+// The engine's code page, through the text that an exporter writes in it.
+#include "api/report_objects.h"
+#include "tests/support/export_test.h"
+
+using testing::HasSubstr;
+
+namespace
+{
+class CodePage : public CExportTest
+{
+protected:
+    CodePage() : CExportTest("TXT") {}
+
+    /// A table of one cell, exported as ANSI text in the code page that the engine passes.
+    CExportOutcome ExportCell(int codePage, const std::string& text)
+    {
+        const std::string report = ReportJson({PageJson({TableJson({{LineType::Body, {text}}})})},
+                                              R"("Engine": {"CodePage": )" + std::to_string(codePage) + "}");
+        return Export(report, "r.csv", {{"TXT.Charset", "ANSI"}, {"TXT.FrameChar", "NONE"}});
+    }
+
+    /// The file as Python decodes it with its codec of that name, without its line end.
+    std::string Decoded(const std::string& codec) const
+    {
+        return Python("import sys\n"
+                      "print(open(sys.argv[1], 'rb').read().decode(sys.argv[2]).rstrip('\\r\\n'), end='')",
+                      {Path("out/r.csv"), codec});
+    }
+};
+
+TEST_F(CodePage, WritesTheTextInEveryCodePageThatHasAnotherNameInTheLibrary)
+{
+    struct CCase
+    {
+        int codePage;
+        std::string codec, text;
+    };
+    const CCase cases[] = {
+        {20866, "koi8_r", "Привет, мир"}, {21866, "koi8_u", "Ґанок і їжак"},     {28591, "latin_1", "Grüße"},
+        {28592, "iso8859_2", "Łódź"},     {28597, "iso8859_7", "Ελλάδα"},        {28599, "iso8859_9", "Işık"},
+        {28605, "iso8859_15", "Š 5 €"},   {51932, "euc_jp", "日本語のテキスト"}, {54936, "gb18030", "中文 𠀀"},
+        {65000, "utf_7", "a+b € 😀"},      {10000, "mac_roman", "Café"},          {1251, "cp1251", "Привет"},
+        {932, "cp932", "ｶﾀｶﾅ"},
+    };
+    for (const CCase& test : cases)
+    {
+        ASSERT_THAT(ExportCell(test.codePage, test.text), Succeeds()) << test.codePage;
+        EXPECT_EQ(Decoded(test.codec), test.text) << test.codePage;
+    }
+}
+
+// Windows reads each unassigned byte of its code page 1252 as the control character of the same number, and writes
+// it back: no byte is lost on the way through the text.
+TEST_F(CodePage, KeepsTheUnassignedBytesOf1252AndComposesAccents)
+{
+    ASSERT_THAT(ExportCell(1252, "a\u0081\u008D\u008F\u0090\u009D\u0080b"), Succeeds());
+    EXPECT_EQ(Read("out/r.csv"), "a\x81\x8D\x8F\x90\x9D?b\r\n") << "U+0080 is no gap: 80 is the euro sign";
+
+    ASSERT_THAT(ExportCell(1252, "Gru\u0308ner, Cafe\u0301, n\u0303, q\u0308"), Succeeds());
+    EXPECT_EQ(Read("out/r.csv"), "Gr\xFCner, Caf\xE9, \xF1, q?\r\n") << "a letter that 1252 lacks keeps its mark apart";
+}
+
+TEST_F(CodePage, RefusesOneThatCannotBeConverted)
+{
+    for (const int codePage : {720, 99999, -5})
+    {
+        const CExportOutcome outcome = ExportCell(codePage, "plain ASCII");
+        EXPECT_EQ(outcome.lastError, ExportError::StepFailed) << codePage;
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("Code page " + std::to_string(codePage))) << codePage;
+    }
+    ASSERT_THAT(ExportCell(0, "\u00E9"), Succeeds()) << "0 is the system's code page";
+    EXPECT_EQ(Read("out/r.csv"), "\xE9\r\n");
+}
+} // namespace
