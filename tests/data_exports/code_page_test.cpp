@@ -60,6 +60,20 @@ TEST_F(CodePage, KeepsTheUnassignedBytesOf1252AndComposesAccents)
     EXPECT_EQ(Read("out/r.csv"), "Gr\xFCner, Caf\xE9, \xF1, q?\r\n") << "a letter that 1252 lacks keeps its mark apart";
 }
 
+// The layout text draws its pages through the text device, which is told the engine's code page on its own way.
+TEST_F(CodePage, WritesTheLayoutTextInTheEnginesCodePageToo)
+{
+    UseFormat("TXT_LAYOUT");
+    const std::pair<int, std::string> cases[] = {{1251, "cp1251"}, {20866, "koi8_r"}};
+    for (const auto& [codePage, codec] : cases)
+    {
+        const std::string report = ReportJson({PageJson({TextJson("Кабель 5 м")})},
+                                              R"("Engine": {"CodePage": )" + std::to_string(codePage) + "}");
+        ASSERT_THAT(Export(report, "r.csv", {{"TXT.Charset", "ANSI"}}), Succeeds()) << codePage;
+        EXPECT_THAT(Decoded(codec), HasSubstr("Кабель 5 м")) << codePage;
+    }
+}
+
 TEST_F(CodePage, RefusesOneThatCannotBeConverted)
 {
     for (const int codePage : {720, 99999, -5})
