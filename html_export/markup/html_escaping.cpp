@@ -153,6 +153,14 @@ CString EscapeAttribute(CStringView text, const CTextCodes& codes)
     return EscapeAttributeValue(text, false, &codes);
 }
 
+CString EscapeTitle(CStringView text, const CTextCodes& codes)
+{
+    CString line(text);
+    std::ranges::replace_if(
+        line, [&](char16_t unit) { return unit == codes.lineBreak || unit == codes.tab; }, u' ');
+    return EscapeAttribute(line);
+}
+
 CString ToCssName(CStringView name)
 {
     CString out;

@@ -4,6 +4,8 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
 
+#include <unistd.h>
+
 namespace
 {
 /// A name that would close its attribute and add a handler if it were pasted in as it stands.
@@ -60,6 +62,18 @@ print(sys.argv[2], end='')
                           {path, Path("mhtml-part.htm")});
         return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
     }
+
+    /// The same for an HTML5 page file, which the viewer puts into its own page: read as the body of a document.
+    std::string FragmentWellFormednessOf(const std::string& file) const
+    {
+        const std::string path =
+            Write("fragment.xhtml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                                    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+                                    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>" +
+                                        Read("out/" + file) + "</body></html>");
+        return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
+    }
 };
 
 TEST_F(MarkupSafety, KeepsNamesAndTooltipsInsideTheirAttributes)
@@ -101,7 +115,7 @@ std::string FramedReport(const std::string& sample)
     return sample + "\n" + PageJson({table, TextJson("x < y \xC2\xB6 ]]> & \"z\"", {20, 80, 120, 90})}, true);
 }
 
-TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
+TEST_F(MarkupSafety, WritesWellFormedFilesUnderEveryOption)
 {
     const Options cases[] = {
         {},
@@ -117,7 +131,10 @@ TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
         {{"XHTML.ToolbarType", "0"}, {"XHTML.UsePageStyling", "0"}},
         {{"XHTML.ToolbarType", "5"}, {"XHTML.EnablePageShadow", "1"}},
         {{"XHTML.CustomCSS", "div > p { color: navy; }"}},
+        {{"XHTML.CustomCSS", "a[title=\"x&y<z\"]::after { content: \"]]>\"; }\x01"}},
+        {{"XHTML.CustomCSS", "p { color: red; } ]]> <!-- & -->"}, {"XHTML.UseSeparateCSS", "1"}},
         {{"XHTML.Title", "<b>\"T\" & 'U'</b>"}},
+        {{"XHTML.Title", "One\xC2\xB6Two\tThree"}, {"Export.AllInOneFile", "0"}},
         {{"Verbosity.Text", "2"}, {"Verbosity.RTF", "2"}, {"Verbosity.RVXObject.HTMLObj", "1"}},
         {{"Verbosity.RTF", "3"}, {"Verbosity.Table.Cell", "2"}, {"XHTML.ChartAlphaSupport", "0"}},
         {{"Verbosity.Table.Cell", "0"}, {"Feature.JPEG.Encode", "False"}, {"XHTML.UseOriginalURLsForImages", "1"}},
@@ -134,17 +151,25 @@ TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
             UseFormat(format);
             const CExportOutcome outcome = Export(report, format == "MHTML" ? "r.mht" : "r.htm", options);
             ASSERT_THAT(outcome, Succeeds());
-            int mainFiles = 0;
+            int mainFiles = 0, pageFiles = 0;
             for (const std::string& file : NamesOf(outcome))
             {
+                if (!file.ends_with(".htm") && !file.ends_with(".mht"))
+                    continue;
                 // The HTML5 page files are fragments for the viewer, not documents.
-                if ((file.ends_with(".htm") || file.ends_with(".mht")) && !(format == "HTML5" && file != "r.htm"))
+                if (format == "HTML5" && file != "r.htm")
+                {
+                    ++pageFiles;
+                    EXPECT_EQ(FragmentWellFormednessOf(file), "") << file;
+                }
+                else
                 {
                     ++mainFiles;
                     EXPECT_EQ(WellFormednessOf(file), "") << file;
                 }
             }
             EXPECT_GE(mainFiles, 1);
+            EXPECT_EQ(pageFiles > 0, format == "HTML5");
         }
     }
 }
@@ -178,6 +203,69 @@ print(page.body.text_content().strip())
                          {Path("out/" + file)}),
                   "a|b\xC2\xB6"
                   "c\xEF\xBF\xBD?d\n");
+    }
+}
+TEST_F(MarkupSafety, WritesTheTitleOnOneLineAsText)
+{
+    // The job's line-break and tab codes are blanks in a title, which has no lines; markup characters are text.
+    const std::string title = "One\xC2\xB6Two\tThree <b>&amp; \"x\"</b>";
+    const std::string report = ReportJson({PageJson({TableJson({{LineType::Body, {"a", "b"}}})})});
+    const std::pair<std::string, std::string> cases[] = {{"HTML", "HTML.Title"},
+                                                         {"XHTML", "XHTML.Title"},
+                                                         {"MHTML", "XHTML.Title"},
+                                                         {"HTML5", "XHTML.Title"},
+                                                         {"JQM", "JQM.Title"}};
+    for (const auto& [format, key] : cases)
+    {
+        SCOPED_TRACE(format);
+        UseFormat(format);
+        const std::string file = format == "MHTML" ? "r.mht" : "r.htm";
+        ASSERT_THAT(Export(report, file, {{key, title}, {"Export.AllInOneFile", "0"}}), Succeeds());
+        EXPECT_EQ(Python(R"(
+import email, sys, lxml.html
+path = sys.argv[1]
+data = open(path, 'rb').read()
+if path.endswith('.mht'):
+    message = email.message_from_bytes(data)
+    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+page = lxml.html.document_fromstring(data, parser=lxml.html.HTMLParser(encoding='utf-8'))
+print(page.find('.//title').text)
+)",
+                         {Path("out/" + file)}),
+                  "One Two Three <b>&amp; \"x\"</b>\n");
+    }
+}
+
+TEST_F(MarkupSafety, KeepsTheConfiguratorsRulesWorkingWhetherThePageIsReadAsHTMLOrAsXML)
+{
+    // Characters that XML reserves, in a selector and in a string; the last rule paints the page's background.
+    const std::string css = "a[title=\"x&y<z\"]::after { content: \"]]>\"; } body { background: #00ff00 !important; }";
+    UseFormat("XHTML");
+    ASSERT_THAT(ExportSample("r.htm", {{"XHTML.CustomCSS", css}, {"XHTML.ToolbarType", "0"}}), Succeeds());
+    // A browser reads a ".htm" file as HTML and a ".xhtml" file as XML.
+    std::filesystem::copy_file(Path("out/r.htm"), Path("out/r.xhtml"));
+    for (const std::string file : {"r.htm", "r.xhtml"})
+    {
+        Strings command{"chromium",
+                        "--headless",
+                        "--disable-gpu",
+                        "--disable-quic",
+                        "--no-first-run",
+                        "--disable-background-networking",
+                        "--disable-component-update",
+                        "--disable-sync",
+                        "--user-data-dir=" + Path("chromium"),
+                        "--window-size=400,300",
+                        "--screenshot=" + Path(file + ".png"),
+                        "file://" + Path("out/" + file)};
+        if (geteuid() == 0)
+            command.insert(command.begin() + 1, "--no-sandbox");
+        RunCommand(command);
+        EXPECT_EQ(Python("import sys\nfrom PIL import Image\n"
+                         "print(Image.open(sys.argv[1]).convert('RGB').getpixel((2, 2)))",
+                         {Path(file + ".png")}),
+                  "(0, 255, 0)\n")
+            << file;
     }
 }
 } // namespace

@@ -113,7 +113,7 @@ void CJQMList::WriteHead(CArchive& file, const CExportTypeJQM& exporter) const
     for (const CStringView line : {u"<!DOCTYPE html>", u"<html>", u"<head>"})
         WriteUTF8Line(file, line);
     WriteUTF8Line(file,
-                  Format(u"<title>%s</title>", exporter.EscapeHtml(title.empty() ? TableName(m_sTableId) : title)));
+                  Format(u"<title>%s</title>", exporter.EscapeTitle(title.empty() ? TableName(m_sTableId) : title)));
     WriteUTF8Line(file, u"<meta charset=\"utf-8\">");
     if (options.IsOn(Key::JQMSetEdgeHeaderTag))
         WriteUTF8Line(file, u"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\" />");
