@@ -74,6 +74,33 @@ print(sys.argv[2], end='')
                                         Read("out/" + file) + "</body></html>");
         return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
     }
+
+    /// The colour of a pixel of the page as headless Chromium shows it in a window of 400 x 300.
+    std::string PixelOf(const std::string& file, int x, int y) const
+    {
+        const std::string picture = Path("screenshot.png");
+        std::filesystem::remove(picture);
+        Strings command{
+            "chromium",
+            "--headless",
+            "--disable-gpu",
+            "--disable-quic",
+            "--no-first-run",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            "--user-data-dir=" + Path("chromium"),
+            "--window-size=400,300",
+            "--screenshot=" + picture,
+            Python("import pathlib, sys\nprint(pathlib.Path(sys.argv[1]).as_uri(), end='')", {Path("out/" + file)})};
+        if (geteuid() == 0)
+            command.insert(command.begin() + 1, "--no-sandbox");
+        RunCommand(command);
+        return Python("import sys\nfrom PIL import Image\n"
+                      "print(Image.open(sys.argv[1]).convert('RGB').getpixel((int(sys.argv[2]), int(sys.argv[3]))), "
+                      "end='')",
+                      {picture, std::to_string(x), std::to_string(y)});
+    }
 };
 
 TEST_F(MarkupSafety, KeepsNamesAndTooltipsInsideTheirAttributes)
@@ -246,26 +273,46 @@ TEST_F(MarkupSafety, KeepsTheConfiguratorsRulesWorkingWhetherThePageIsReadAsHTML
     std::filesystem::copy_file(Path("out/r.htm"), Path("out/r.xhtml"));
     for (const std::string file : {"r.htm", "r.xhtml"})
     {
-        Strings command{"chromium",
-                        "--headless",
-                        "--disable-gpu",
-                        "--disable-quic",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--user-data-dir=" + Path("chromium"),
-                        "--window-size=400,300",
-                        "--screenshot=" + Path(file + ".png"),
-                        "file://" + Path("out/" + file)};
-        if (geteuid() == 0)
-            command.insert(command.begin() + 1, "--no-sandbox");
-        RunCommand(command);
-        EXPECT_EQ(Python("import sys\nfrom PIL import Image\n"
-                         "print(Image.open(sys.argv[1]).convert('RGB').getpixel((2, 2)))",
-                         {Path(file + ".png")}),
-                  "(0, 255, 0)\n")
-            << file;
+        EXPECT_EQ(PixelOf(file, 2, 2), "(0, 255, 0)") << file;
+    }
+}
+TEST_F(MarkupSafety, FindsTheFilesBesideThePageWhateverTheyAreCalled)
+{
+    // Names that an address would otherwise read as a fragment, an escape, a query or a scheme.
+    const std::string names[] = {"Sales #3.htm", "50% \xC3\xA4.htm", "a?b c.htm", "Q&A \"x\" c:d.htm"};
+    // A red box whose size and colour live in the separate style sheet.
+    const std::string report = ReportJson({PageJson(
+        {ObjectJson(ObjectType::Rectangle, {0, 0, 200, 200}, R"("bFill": true, "bFrame": false, "ColorBG": 255)")})});
+    UseFormat("XHTML");
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_THAT(Export(report, name, {{"XHTML.UseSeparateCSS", "1"}, {"XHTML.ToolbarType", "0"}}), Succeeds());
+        EXPECT_EQ(PixelOf(name, 200, 200), "(255, 0, 0)");
+        std::filesystem::remove_all(Path("out"));
+    }
+
+    // The home link of a nested list page leads back to the main page.
+    UseFormat("JQM");
+    const std::string lists = ObjectJson(
+        ObjectType::Table, {},
+        R"("Line": [{"TableID": "A", "Type": "L1", "InternalType": {"LineType": 1}, "Cell": [)" + TextJson("a") +
+            R"(]}, {"TableID": "A>T", "Type": "L1", "InternalType": {"LineType": 1}, "Cell": [)" + TextJson("t") +
+            "]}]");
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_THAT(Export(ReportJson({PageJson({lists})}), name), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys, os, urllib.parse, lxml.html
+nested = sys.argv[1] + '/2.html'
+home = lxml.html.parse(nested).find('.//a[@data-icon="home"]').get('href')
+target = urllib.parse.urlparse(urllib.parse.urljoin('file://' + urllib.parse.quote(nested), home))
+print(target.query == '' and target.fragment == '' and os.path.isfile(urllib.parse.unquote(target.path)))
+)",
+                         {Path("out")}),
+                  "True\n");
+        std::filesystem::remove_all(Path("out"));
     }
 }
 } // namespace

@@ -158,7 +158,7 @@ void CJQMList::WriteList(CArchive& file, const CExportTypeJQM& exporter) const
     if (m_bNested)
         WriteUTF8Line(file, Format(u"<a href=\"%s\" data-icon=\"home\" data-iconpos=\"notext\" class=\"ui-btn-right\" "
                                    u"data-direction=\"reverse\"></a>",
-                                   EscapeAttribute(options.GetOption(Key::File))));
+                                   ToFileAddress(GetFileNameFromPath(options.GetOption(Key::File)))));
     WriteUTF8Line(file, u"</div>");
     WriteUTF8Line(file, u"<div data-role=\"content\">");
     WriteUTF8Line(file, Format(u"<ul data-role=\"listview\" data-theme=\"%s\" data-divider-theme=\"%s\" %s >",

@@ -203,7 +203,7 @@ void CXHTMLDocument::WriteStyleSection(bool styling)
     {
         m_sCSSFileName = MakeCssFileName(m_exporter.GetTargetPath());
         Write(Concat({u"\n<link rel=\"stylesheet\" type=\"text/css\" href=\"",
-                      CExportTypeXHTML::EscapeAttribute(GetFileNameFromPath(m_sCSSFileName)), u"\" />\r\n"}));
+                      ToFileAddress(GetFileNameFromPath(m_sCSSFileName)), u"\" />\r\n"}));
     }
     else
     {
