@@ -305,6 +305,26 @@ TEST_F(HTML5Export, FailsRatherThanWriteAPageFileOverTheMainFile)
     }
 }
 
+TEST_F(HTML5Export, HoldsEveryPageInTheMainFileWhateverTheOptionsDialogSays)
+{
+    constexpr int kOptionsButton = 101, kAllPagesInOneFileBox = 109;
+    m_user.Expect(
+        [&](CDialog& dialog)
+        {
+            m_user.ExpectAndConfirm({{kAllPagesInOneFileBox, 0}});
+            EXPECT_TRUE(dialog.Dispatch({kOptionsButton}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    const CExportOutcome outcome =
+        Export(NumberedPagesReport(3), "r.htm", {{"Export.Quiet", "0"}, {"Export.OptionsButtonAvailable", "1"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(PageFiles(NamesOf(outcome)), ElementsAre("r.htm", "r1.htm", "r2.htm", "r3.htm"));
+    const std::string main = Read("out/r.htm");
+    EXPECT_EQ(Count(main, "vrnkScrollableArea"), 3);
+    EXPECT_THAT(main, HasSubstr(">Page 3</p>"));
+    EXPECT_EQ(Get("Export.AllInOneFile"), "1");
+}
+
 TEST_F(HTML5Export, PlacesCellContentAsTheCellSays)
 {
     std::filesystem::copy_file(SourcePath("samples/logo.png"), Path("logo.png"));

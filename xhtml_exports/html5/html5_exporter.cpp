@@ -67,7 +67,10 @@ int CExportTypeHTML5::OnBeginExporting()
     // The main document always holds every page; the page files come on top.
     Options().SetOption(Key::AllInOneFile, u"1");
     m_sPicturePrefix = Options().GetOption(kPicturePrefix);
-    return CExportTypeXHTML::OnBeginExporting();
+    const int result = CExportTypeXHTML::OnBeginExporting();
+    // The destination dialog's options may have said otherwise; the main document holds every page all the same.
+    Options().SetOption(Key::AllInOneFile, u"1");
+    return result;
 }
 
 /// "Export.Path", the report type's letter with its next number, and the extension of "Export.File".
