@@ -2,8 +2,6 @@
 #include "platform/text.h"
 #include "tests/support/export_test.h"
 
-#include <unistd.h>
-
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -38,20 +36,7 @@ protected:
     /// The page as Chromium has parsed it.
     std::string Dom(const std::string& file)
     {
-        Strings command{"chromium",
-                        "--headless",
-                        "--disable-gpu",
-                        "--disable-quic",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--user-data-dir=" + Path("chromium"),
-                        "--dump-dom",
-                        "file://" + Path("out/" + file)};
-        if (geteuid() == 0)
-            command.insert(command.begin() + 1, "--no-sandbox");
-        return OutputOf(command);
+        return OutputOf(HeadlessChromium({"--dump-dom", "file://" + Path("out/" + file)}));
     }
 
     /// The names of the elements and of the attributes that a page holds, each sorted on a line.

@@ -4,12 +4,20 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
 
-#include <unistd.h>
-
 namespace
 {
 /// A name that would close its attribute and add a handler if it were pasted in as it stands.
 const std::string kHostileName = R"-(Logo" onload="alert(1)" x=")-";
+
+/// Python that reads the page named by its first argument into `data`: an MHTML file's HTML part.
+const std::string kReadPage = R"(
+import email, sys, lxml.html
+path = sys.argv[1]
+data = open(path, 'rb').read()
+if path.endswith('.mht'):
+    message = email.message_from_bytes(data)
+    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+)";
 
 /// The family's exporters with the name of their main file.
 const std::pair<std::string, std::string> kFamily[] = {
@@ -28,13 +36,7 @@ protected:
     /// toolbar's, and the alternative texts and titles of pictures and boxes.
     std::string AttributesOf(const std::string& file) const
     {
-        return Python(R"(
-import email, sys, lxml.html
-path = sys.argv[1]
-data = open(path, 'rb').read()
-if path.endswith('.mht'):
-    message = email.message_from_bytes(data)
-    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+        return Python(kReadPage + R"(
 page = lxml.html.document_fromstring(data)
 for element in page.iter():
     for name, value in element.attrib.items():
@@ -80,22 +82,9 @@ print(sys.argv[2], end='')
     {
         const std::string picture = Path("screenshot.png");
         std::filesystem::remove(picture);
-        Strings command{
-            "chromium",
-            "--headless",
-            "--disable-gpu",
-            "--disable-quic",
-            "--no-first-run",
-            "--disable-background-networking",
-            "--disable-component-update",
-            "--disable-sync",
-            "--user-data-dir=" + Path("chromium"),
-            "--window-size=400,300",
-            "--screenshot=" + picture,
-            Python("import pathlib, sys\nprint(pathlib.Path(sys.argv[1]).as_uri(), end='')", {Path("out/" + file)})};
-        if (geteuid() == 0)
-            command.insert(command.begin() + 1, "--no-sandbox");
-        RunCommand(command);
+        const std::string address =
+            Python("import pathlib, sys\nprint(pathlib.Path(sys.argv[1]).as_uri(), end='')", {Path("out/" + file)});
+        OutputOf(HeadlessChromium({"--window-size=400,300", "--screenshot=" + picture, address}));
         return Python("import sys\nfrom PIL import Image\n"
                       "print(Image.open(sys.argv[1]).convert('RGB').getpixel((int(sys.argv[2]), int(sys.argv[3]))), "
                       "end='')",
@@ -216,13 +205,7 @@ TEST_F(MarkupSafety, KeepsEveryCharacterOfAnRTFTextAndWritesValidUTF8)
         UseFormat(format);
         ASSERT_THAT(Export(report, format == "MHTML" ? "r.mht" : "r.htm"), Succeeds());
         // Decoding fails on bytes that are not UTF-8.
-        EXPECT_EQ(Python(R"(
-import email, sys, lxml.html
-path = sys.argv[1]
-data = open(path, 'rb').read()
-if path.endswith('.mht'):
-    message = email.message_from_bytes(data)
-    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+        EXPECT_EQ(Python(kReadPage + R"(
 data.decode('utf-8')
 page = lxml.html.document_fromstring(data, parser=lxml.html.HTMLParser(encoding='utf-8'))
 print(page.body.text_content().strip())
@@ -232,6 +215,7 @@ print(page.body.text_content().strip())
                   "c\xEF\xBF\xBD?d\n");
     }
 }
+
 TEST_F(MarkupSafety, WritesTheTitleOnOneLineAsText)
 {
     // The job's line-break and tab codes are blanks in a title, which has no lines; markup characters are text.
@@ -248,13 +232,7 @@ TEST_F(MarkupSafety, WritesTheTitleOnOneLineAsText)
         UseFormat(format);
         const std::string file = format == "MHTML" ? "r.mht" : "r.htm";
         ASSERT_THAT(Export(report, file, {{key, title}, {"Export.AllInOneFile", "0"}}), Succeeds());
-        EXPECT_EQ(Python(R"(
-import email, sys, lxml.html
-path = sys.argv[1]
-data = open(path, 'rb').read()
-if path.endswith('.mht'):
-    message = email.message_from_bytes(data)
-    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+        EXPECT_EQ(Python(kReadPage + R"(
 page = lxml.html.document_fromstring(data, parser=lxml.html.HTMLParser(encoding='utf-8'))
 print(page.find('.//title').text)
 )",
