@@ -217,6 +217,20 @@ print(xs[-1], ys[-1])
     EXPECT_EQ(placed, expected + "800 1000\n");
 }
 
+TEST_F(HTMLExport, LaysThePageOutAtTheScreensResolutionWhenTheOptionGivesNone)
+{
+    const std::string report = ReportJson({SmallPage(
+        {TextJson("t", {10, 10, 40, 20}), RectangleJson({50, 10, 90, 40}, R"("bFill": true, "ColorBG": 255)")})});
+    ASSERT_THAT(Export(report, "r.htm", {{"Resolution", "96"}}), Succeeds());
+    const std::string screen = Read("out/r.htm");
+    // A grid without a resolution folded the page into a table one pixel wide.
+    for (const std::string value : {"0", "-5", "abc", ""})
+    {
+        ASSERT_THAT(Export(report, "r.htm", {{"Resolution", value}}), Succeeds());
+        EXPECT_EQ(Read("out/r.htm"), screen) << value;
+    }
+}
+
 TEST_F(HTMLExport, PlacesObjectsWithInvertedOrOutlyingRectangles)
 {
     const std::string report = ReportJson({SmallPage({
