@@ -29,7 +29,7 @@ void CHTMLDocument::WriteHead()
     CArchive& out = *m_pArchive;
     WriteUTF8(out, u"<head>\r\n");
     // The title is report data, never markup.
-    WriteUTF8(out, Format(u"<title>%s</title>\r\n", EscapeAttribute(m_sTitle)));
+    WriteUTF8(out, Format(u"<title>%s</title>\r\n", EscapeTitle(m_sTitle, m_exporter.GetTextCodes())));
     WriteUTF8(out, Format(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\r\n", m_sCharset));
     WriteUTF8(out, Format(u"<meta name=\"GENERATOR\" content=\"%s\">\r\n",
                           EscapeAttribute(CExportTypeHTML::GetGeneratorName())));

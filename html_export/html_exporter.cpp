@@ -105,6 +105,10 @@ int CExportTypeHTML::OnBeginExporting()
             ReadVerbosityOptions();
             m_entities = GetHtml401EntityTable();
             ReadPictureSettings();
+            // The page is laid out on a grid of pixels, which a resolution of none ("0", or no number at all) would
+            // fold into one; the pictures are then made at the screen's resolution, and so is the grid.
+            if (m_nResolution < 1)
+                m_nResolution = kHTMLScreenResolution;
             m_bAllInOneFile = m_options.GetInt(Key::AllInOneFile) != 0;
             m_bFormHeader = !m_options.GetOption(Key::HTMLFormHeader).empty();
             m_pDocument.reset();

@@ -33,7 +33,7 @@ CHTMLExportOptions::CHTMLExportOptions(CRvxExporter& owner) : CRvExportOptions(o
 
 void CHTMLExportOptions::SetOwnDefaults()
 {
-    SetPictureDefaults(96);
+    SetPictureDefaults(kHTMLScreenResolution);
     SetVerbosityDefaults();
     SetDestinationDefaults(LoadResourceText(kDefaultFileText));
     SetOptions({

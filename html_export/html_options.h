@@ -13,6 +13,9 @@ constexpr CStringView TextFrames = u"Verbosity.Text.Frames";
 constexpr CStringView RTFFrames = u"Verbosity.RTF.Frames";
 } // namespace Key
 
+/// The pages' pixels per inch unless "Resolution" says otherwise: the screen's.
+constexpr int kHTMLScreenResolution = 96;
+
 class CHTMLExportOptions final : public CRvExportOptions
 {
 public:

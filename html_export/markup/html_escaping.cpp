@@ -1,5 +1,7 @@
 #include "html_export/markup/html_escaping.h"
 
+#include "platform/encoding.h"
+
 #include <algorithm>
 
 namespace
@@ -151,6 +153,31 @@ CString EscapeAttribute(CStringView text, bool keepLineEnds)
 CString EscapeAttribute(CStringView text, const CTextCodes& codes)
 {
     return EscapeAttributeValue(text, false, &codes);
+}
+
+CString ToFileAddress(CStringView fileName)
+{
+    constexpr CStringView kKept = u"-._~!$'()*+,;=@";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    CString address;
+    for (const char byte : ToUtf8(fileName))
+    {
+        const auto unit = static_cast<unsigned char>(byte);
+        if ((unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9') ||
+            kKept.find(static_cast<char16_t>(unit)) != CStringView::npos)
+            address += static_cast<char16_t>(unit);
+        else
+            address += {u'%', static_cast<char16_t>(kHex[unit >> 4]), static_cast<char16_t>(kHex[unit & 15])};
+    }
+    return address;
+}
+
+CString EscapeTitle(CStringView text, const CTextCodes& codes)
+{
+    CString line(text);
+    std::ranges::replace_if(
+        line, [&](char16_t unit) { return unit == codes.lineBreak || unit == codes.tab; }, u' ');
+    return EscapeAttribute(line);
 }
 
 CString ToCssName(CStringView name)

@@ -54,6 +54,15 @@ CString EscapeAttribute(CStringView text, bool keepLineEnds = false);
 /// value (a tooltip shows its lines).
 CString EscapeAttribute(CStringView text, const CTextCodes& codes);
 
+/// A file beside the page as the relative address of a link or a source, ready for a double-quoted attribute: a
+/// character that an address would read as a query, a fragment, an escape, a scheme or a folder ("Sales #3.css"),
+/// a blank, and every character beyond ASCII are percent-encoded as UTF-8.
+CString ToFileAddress(CStringView fileName);
+
+/// Report text as a page's title, which a reader shows on one line: the job's line-break and tab codes become blanks,
+/// other control characters are dropped, and "&", "<", ">" and the double quote become entities.
+CString EscapeTitle(CStringView text, const CTextCodes& codes);
+
 /// A name that goes into a CSS declaration in a style attribute, such as a font family: whatever could end the
 /// declaration, the value or the attribute is left out.
 CString ToCssName(CStringView name);

@@ -2,8 +2,6 @@
 #include "platform/text.h"
 #include "tests/support/export_test.h"
 
-#include <unistd.h>
-
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -38,20 +36,7 @@ protected:
     /// The page as Chromium has parsed it.
     std::string Dom(const std::string& file)
     {
-        Strings command{"chromium",
-                        "--headless",
-                        "--disable-gpu",
-                        "--disable-quic",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--user-data-dir=" + Path("chromium"),
-                        "--dump-dom",
-                        "file://" + Path("out/" + file)};
-        if (geteuid() == 0)
-            command.insert(command.begin() + 1, "--no-sandbox");
-        return OutputOf(command);
+        return OutputOf(HeadlessChromium({"--dump-dom", "file://" + Path("out/" + file)}));
     }
 
     /// The names of the elements and of the attributes that a page holds, each sorted on a line.
@@ -230,6 +215,20 @@ print(xs[-1], ys[-1])
 )",
                                       {Path("out/r.htm")});
     EXPECT_EQ(placed, expected + "800 1000\n");
+}
+
+TEST_F(HTMLExport, LaysThePageOutAtTheScreensResolutionWhenTheOptionGivesNone)
+{
+    const std::string report = ReportJson({SmallPage(
+        {TextJson("t", {10, 10, 40, 20}), RectangleJson({50, 10, 90, 40}, R"("bFill": true, "ColorBG": 255)")})});
+    ASSERT_THAT(Export(report, "r.htm", {{"Resolution", "96"}}), Succeeds());
+    const std::string screen = Read("out/r.htm");
+    // A grid without a resolution folded the page into a table one pixel wide.
+    for (const std::string value : {"0", "-5", "abc", ""})
+    {
+        ASSERT_THAT(Export(report, "r.htm", {{"Resolution", value}}), Succeeds());
+        EXPECT_EQ(Read("out/r.htm"), screen) << value;
+    }
 }
 
 TEST_F(HTMLExport, PlacesObjectsWithInvertedOrOutlyingRectangles)

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -119,6 +120,24 @@ std::string CSandboxTest::Python(const std::string& script, const Strings& argum
     Strings words{"/usr/bin/python3", "-X", "utf8", "-c", script};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return OutputOf(words);
+}
+
+Strings CSandboxTest::HeadlessChromium(const Strings& arguments) const
+{
+    Strings command{"chromium",
+                    "--headless",
+                    "--disable-gpu",
+                    "--disable-quic",
+                    "--no-first-run",
+                    "--disable-background-networking",
+                    "--disable-component-update",
+                    "--disable-sync",
+                    "--user-data-dir=" + Path("chromium")};
+    // Chromium refuses its sandbox to the superuser.
+    if (geteuid() == 0)
+        command.push_back("--no-sandbox");
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
 CFileSizeLimit::CFileSizeLimit(std::size_t bytes)

@@ -43,6 +43,9 @@ protected:
     /// The same for a script, run by the system's Python, for which the readers are installed.
     std::string Python(const std::string& script, const Strings& arguments = {}) const;
 
+    /// The command that runs Chromium without a window, with a profile of the test's own, on these arguments.
+    Strings HeadlessChromium(const Strings& arguments) const;
+
     /// Until the end of the test.
     void SetEnvironment(const std::string& name, const std::string& value);
     void SetRegistry(std::string_view content) const { Write("registry.ini", content); }

@@ -142,7 +142,7 @@ TEST_F(HTML5Export, PutsTheViewersLinksIntoThePageFileAndTheMainFile)
     }
     // The page file is a fragment for the viewer, with the report's key.
     EXPECT_THAT(page, Not(HasSubstr("<body")));
-    EXPECT_THAT(page, HasSubstr("<input type=\"hidden\" id=\"RVProjectKey\" value=\"\">"));
+    EXPECT_THAT(page, HasSubstr("<input type=\"hidden\" id=\"RVProjectKey\" value=\"\" />"));
     EXPECT_THAT(main, HasSubstr("</body>\n</html>"));
 }
 
@@ -260,6 +260,69 @@ TEST_F(HTML5Export, FailsWhenAPageFileCannotBeWritten)
     std::filesystem::create_directories(Path("out/r2.htm"));
     EXPECT_THAT(Export(NumberedPagesReport(3), "r.htm"), FailsWith(ExportError::StepFailed));
     EXPECT_THAT(Read("out/r1.htm"), HasSubstr(">Page 1</p>"));
+}
+
+TEST_F(HTML5Export, FailsRatherThanWriteAPageFileOverTheMainFile)
+{
+    struct CCase
+    {
+        int reportType;
+        std::string main;
+        bool collides;
+    };
+    // The viewer asks for the pages by their names: r1, r2, ... for report types 1 to 3, c1, ... for type 4, with
+    // the main file's extension.
+    const CCase cases[] = {{1, "r1.htm", true},  {2, "r3.htm", true},  {4, "c2.html", true},
+                           {4, "r1.htm", false}, {1, "r4.htm", false}, {5, "r1.htm", false}};
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.main);
+        UseFormat("HTML5");
+        Write("out/" + test.main, "the user's own file");
+        const std::string report =
+            ReportJson({PageJson({TextJson("one")}), PageJson({TextJson("two")}), PageJson({TextJson("three")})},
+                       R"("Engine": {"ReportType": )" + std::to_string(test.reportType) + "}");
+        const CExportOutcome outcome = Export(report, test.main);
+        if (test.collides)
+        {
+            EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+            EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr(test.main));
+            // Failing on the first page leaves the user's file; on a later one the export had begun its own file
+            // there. A page file never takes its place.
+            const std::string main = Read("out/" + test.main);
+            if (test.main == "r1.htm")
+                EXPECT_EQ(main, "the user's own file");
+            else
+                EXPECT_THAT(main, testing::StartsWith("<?xml"));
+        }
+        else
+        {
+            ASSERT_THAT(outcome, Succeeds());
+            EXPECT_EQ(RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", "out/" + test.main}).err, "");
+            EXPECT_EQ(Count(Read("out/" + test.main), "vrnkScrollableArea"), 3);
+        }
+        std::filesystem::remove_all(Path("out"));
+    }
+}
+
+TEST_F(HTML5Export, HoldsEveryPageInTheMainFileWhateverTheOptionsDialogSays)
+{
+    constexpr int kOptionsButton = 101, kAllPagesInOneFileBox = 109;
+    m_user.Expect(
+        [&](CDialog& dialog)
+        {
+            m_user.ExpectAndConfirm({{kAllPagesInOneFileBox, 0}});
+            EXPECT_TRUE(dialog.Dispatch({kOptionsButton}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    const CExportOutcome outcome =
+        Export(NumberedPagesReport(3), "r.htm", {{"Export.Quiet", "0"}, {"Export.OptionsButtonAvailable", "1"}});
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(PageFiles(NamesOf(outcome)), ElementsAre("r.htm", "r1.htm", "r2.htm", "r3.htm"));
+    const std::string main = Read("out/r.htm");
+    EXPECT_EQ(Count(main, "vrnkScrollableArea"), 3);
+    EXPECT_THAT(main, HasSubstr(">Page 3</p>"));
+    EXPECT_EQ(Get("Export.AllInOneFile"), "1");
 }
 
 TEST_F(HTML5Export, PlacesCellContentAsTheCellSays)

@@ -9,6 +9,16 @@ namespace
 /// A name that would close its attribute and add a handler if it were pasted in as it stands.
 const std::string kHostileName = R"-(Logo" onload="alert(1)" x=")-";
 
+/// Python that reads the page named by its first argument into `data`: an MHTML file's HTML part.
+const std::string kReadPage = R"(
+import email, sys, lxml.html
+path = sys.argv[1]
+data = open(path, 'rb').read()
+if path.endswith('.mht'):
+    message = email.message_from_bytes(data)
+    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+)";
+
 /// The family's exporters with the name of their main file.
 const std::pair<std::string, std::string> kFamily[] = {
     {"HTML", "r.htm"}, {"XHTML", "r.htm"}, {"MHTML", "r.mht"}, {"HTML5", "r.htm"}, {"HTML5", "r1.htm"}};
@@ -26,13 +36,7 @@ protected:
     /// toolbar's, and the alternative texts and titles of pictures and boxes.
     std::string AttributesOf(const std::string& file) const
     {
-        return Python(R"(
-import email, sys, lxml.html
-path = sys.argv[1]
-data = open(path, 'rb').read()
-if path.endswith('.mht'):
-    message = email.message_from_bytes(data)
-    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+        return Python(kReadPage + R"(
 page = lxml.html.document_fromstring(data)
 for element in page.iter():
     for name, value in element.attrib.items():
@@ -59,6 +63,32 @@ print(sys.argv[2], end='')
 )",
                           {path, Path("mhtml-part.htm")});
         return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
+    }
+
+    /// The same for an HTML5 page file, which the viewer puts into its own page: read as the body of a document.
+    std::string FragmentWellFormednessOf(const std::string& file) const
+    {
+        const std::string path =
+            Write("fragment.xhtml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                                    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+                                    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>" +
+                                        Read("out/" + file) + "</body></html>");
+        return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
+    }
+
+    /// The colour of a pixel of the page as headless Chromium shows it in a window of 400 x 300.
+    std::string PixelOf(const std::string& file, int x, int y) const
+    {
+        const std::string picture = Path("screenshot.png");
+        std::filesystem::remove(picture);
+        const std::string address =
+            Python("import pathlib, sys\nprint(pathlib.Path(sys.argv[1]).as_uri(), end='')", {Path("out/" + file)});
+        OutputOf(HeadlessChromium({"--window-size=400,300", "--screenshot=" + picture, address}));
+        return Python("import sys\nfrom PIL import Image\n"
+                      "print(Image.open(sys.argv[1]).convert('RGB').getpixel((int(sys.argv[2]), int(sys.argv[3]))), "
+                      "end='')",
+                      {picture, std::to_string(x), std::to_string(y)});
     }
 };
 
@@ -101,7 +131,7 @@ std::string FramedReport(const std::string& sample)
     return sample + "\n" + PageJson({table, TextJson("x < y \xC2\xB6 ]]> & \"z\"", {20, 80, 120, 90})}, true);
 }
 
-TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
+TEST_F(MarkupSafety, WritesWellFormedFilesUnderEveryOption)
 {
     const Options cases[] = {
         {},
@@ -117,7 +147,10 @@ TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
         {{"XHTML.ToolbarType", "0"}, {"XHTML.UsePageStyling", "0"}},
         {{"XHTML.ToolbarType", "5"}, {"XHTML.EnablePageShadow", "1"}},
         {{"XHTML.CustomCSS", "div > p { color: navy; }"}},
+        {{"XHTML.CustomCSS", "a[title=\"x&y<z\"]::after { content: \"]]>\"; }\x01"}},
+        {{"XHTML.CustomCSS", "p { color: red; } ]]> <!-- & -->"}, {"XHTML.UseSeparateCSS", "1"}},
         {{"XHTML.Title", "<b>\"T\" & 'U'</b>"}},
+        {{"XHTML.Title", "One\xC2\xB6Two\tThree"}, {"Export.AllInOneFile", "0"}},
         {{"Verbosity.Text", "2"}, {"Verbosity.RTF", "2"}, {"Verbosity.RVXObject.HTMLObj", "1"}},
         {{"Verbosity.RTF", "3"}, {"Verbosity.Table.Cell", "2"}, {"XHTML.ChartAlphaSupport", "0"}},
         {{"Verbosity.Table.Cell", "0"}, {"Feature.JPEG.Encode", "False"}, {"XHTML.UseOriginalURLsForImages", "1"}},
@@ -134,17 +167,25 @@ TEST_F(MarkupSafety, WritesWellFormedMainFilesUnderEveryOption)
             UseFormat(format);
             const CExportOutcome outcome = Export(report, format == "MHTML" ? "r.mht" : "r.htm", options);
             ASSERT_THAT(outcome, Succeeds());
-            int mainFiles = 0;
+            int mainFiles = 0, pageFiles = 0;
             for (const std::string& file : NamesOf(outcome))
             {
+                if (!file.ends_with(".htm") && !file.ends_with(".mht"))
+                    continue;
                 // The HTML5 page files are fragments for the viewer, not documents.
-                if ((file.ends_with(".htm") || file.ends_with(".mht")) && !(format == "HTML5" && file != "r.htm"))
+                if (format == "HTML5" && file != "r.htm")
+                {
+                    ++pageFiles;
+                    EXPECT_EQ(FragmentWellFormednessOf(file), "") << file;
+                }
+                else
                 {
                     ++mainFiles;
                     EXPECT_EQ(WellFormednessOf(file), "") << file;
                 }
             }
             EXPECT_GE(mainFiles, 1);
+            EXPECT_EQ(pageFiles > 0, format == "HTML5");
         }
     }
 }
@@ -164,13 +205,7 @@ TEST_F(MarkupSafety, KeepsEveryCharacterOfAnRTFTextAndWritesValidUTF8)
         UseFormat(format);
         ASSERT_THAT(Export(report, format == "MHTML" ? "r.mht" : "r.htm"), Succeeds());
         // Decoding fails on bytes that are not UTF-8.
-        EXPECT_EQ(Python(R"(
-import email, sys, lxml.html
-path = sys.argv[1]
-data = open(path, 'rb').read()
-if path.endswith('.mht'):
-    message = email.message_from_bytes(data)
-    data = [part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True)
+        EXPECT_EQ(Python(kReadPage + R"(
 data.decode('utf-8')
 page = lxml.html.document_fromstring(data, parser=lxml.html.HTMLParser(encoding='utf-8'))
 print(page.body.text_content().strip())
@@ -178,6 +213,84 @@ print(page.body.text_content().strip())
                          {Path("out/" + file)}),
                   "a|b\xC2\xB6"
                   "c\xEF\xBF\xBD?d\n");
+    }
+}
+
+TEST_F(MarkupSafety, WritesTheTitleOnOneLineAsText)
+{
+    // The job's line-break and tab codes are blanks in a title, which has no lines; markup characters are text.
+    const std::string title = "One\xC2\xB6Two\tThree <b>&amp; \"x\"</b>";
+    const std::string report = ReportJson({PageJson({TableJson({{LineType::Body, {"a", "b"}}})})});
+    const std::pair<std::string, std::string> cases[] = {{"HTML", "HTML.Title"},
+                                                         {"XHTML", "XHTML.Title"},
+                                                         {"MHTML", "XHTML.Title"},
+                                                         {"HTML5", "XHTML.Title"},
+                                                         {"JQM", "JQM.Title"}};
+    for (const auto& [format, key] : cases)
+    {
+        SCOPED_TRACE(format);
+        UseFormat(format);
+        const std::string file = format == "MHTML" ? "r.mht" : "r.htm";
+        ASSERT_THAT(Export(report, file, {{key, title}, {"Export.AllInOneFile", "0"}}), Succeeds());
+        EXPECT_EQ(Python(kReadPage + R"(
+page = lxml.html.document_fromstring(data, parser=lxml.html.HTMLParser(encoding='utf-8'))
+print(page.find('.//title').text)
+)",
+                         {Path("out/" + file)}),
+                  "One Two Three <b>&amp; \"x\"</b>\n");
+    }
+}
+
+TEST_F(MarkupSafety, KeepsTheConfiguratorsRulesWorkingWhetherThePageIsReadAsHTMLOrAsXML)
+{
+    // Characters that XML reserves, in a selector and in a string; the last rule paints the page's background.
+    const std::string css = "a[title=\"x&y<z\"]::after { content: \"]]>\"; } body { background: #00ff00 !important; }";
+    UseFormat("XHTML");
+    ASSERT_THAT(ExportSample("r.htm", {{"XHTML.CustomCSS", css}, {"XHTML.ToolbarType", "0"}}), Succeeds());
+    // A browser reads a ".htm" file as HTML and a ".xhtml" file as XML.
+    std::filesystem::copy_file(Path("out/r.htm"), Path("out/r.xhtml"));
+    for (const std::string file : {"r.htm", "r.xhtml"})
+    {
+        EXPECT_EQ(PixelOf(file, 2, 2), "(0, 255, 0)") << file;
+    }
+}
+TEST_F(MarkupSafety, FindsTheFilesBesideThePageWhateverTheyAreCalled)
+{
+    // Names that an address would otherwise read as a fragment, an escape, a query or a scheme.
+    const std::string names[] = {"Sales #3.htm", "50% \xC3\xA4.htm", "a?b c.htm", "Q&A \"x\" c:d.htm"};
+    // A red box whose size and colour live in the separate style sheet.
+    const std::string report = ReportJson({PageJson(
+        {ObjectJson(ObjectType::Rectangle, {0, 0, 200, 200}, R"("bFill": true, "bFrame": false, "ColorBG": 255)")})});
+    UseFormat("XHTML");
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_THAT(Export(report, name, {{"XHTML.UseSeparateCSS", "1"}, {"XHTML.ToolbarType", "0"}}), Succeeds());
+        EXPECT_EQ(PixelOf(name, 200, 200), "(255, 0, 0)");
+        std::filesystem::remove_all(Path("out"));
+    }
+
+    // The home link of a nested list page leads back to the main page.
+    UseFormat("JQM");
+    const std::string lists = ObjectJson(
+        ObjectType::Table, {},
+        R"("Line": [{"TableID": "A", "Type": "L1", "InternalType": {"LineType": 1}, "Cell": [)" + TextJson("a") +
+            R"(]}, {"TableID": "A>T", "Type": "L1", "InternalType": {"LineType": 1}, "Cell": [)" + TextJson("t") +
+            "]}]");
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_THAT(Export(ReportJson({PageJson({lists})}), name), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys, os, urllib.parse, lxml.html
+nested = sys.argv[1] + '/2.html'
+home = lxml.html.parse(nested).find('.//a[@data-icon="home"]').get('href')
+target = urllib.parse.urlparse(urllib.parse.urljoin('file://' + urllib.parse.quote(nested), home))
+print(target.query == '' and target.fragment == '' and os.path.isfile(urllib.parse.unquote(target.path)))
+)",
+                         {Path("out")}),
+                  "True\n");
+        std::filesystem::remove_all(Path("out"));
     }
 }
 } // namespace

@@ -11,6 +11,6 @@ int CHTML5Document::WriteHeader(bool head)
 {
     const int result = CXHTMLDocument::WriteHeader(head);
     Write(Concat({u"<input type=\"hidden\" id=\"RVProjectKey\" value=\"",
-                  CExportTypeXHTML::EscapeAttribute(m_exporter.GetOptionText(kProjectKey)), u"\">"}));
+                  CExportTypeXHTML::EscapeAttribute(m_exporter.GetOptionText(kProjectKey)), u"\" />"}));
     return result;
 }

@@ -1,6 +1,7 @@
 #include "xhtml_exports/html5/html5_exporter.h"
 
 #include "api/engine_interfaces.h"
+#include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -66,7 +67,10 @@ int CExportTypeHTML5::OnBeginExporting()
     // The main document always holds every page; the page files come on top.
     Options().SetOption(Key::AllInOneFile, u"1");
     m_sPicturePrefix = Options().GetOption(kPicturePrefix);
-    return CExportTypeXHTML::OnBeginExporting();
+    const int result = CExportTypeXHTML::OnBeginExporting();
+    // The destination dialog's options may have said otherwise; the main document holds every page all the same.
+    Options().SetOption(Key::AllInOneFile, u"1");
+    return result;
 }
 
 /// "Export.Path", the report type's letter with its next number, and the extension of "Export.File".
@@ -93,6 +97,12 @@ int CExportTypeHTML5::OnBeginPageExporting(const CPropertyNode& page)
             m_pPageDocument.reset();
             const CString fileName = MakePageFileName();
             DebugLog(Trace::Plain, u"file=%s", fileName);
+            // The viewer asks for the pages by these names, so neither file can take another: the export fails
+            // before the page would replace the main file.
+            if (IsSamePath(fileName, GetTargetPath()))
+                throw CException(Format(u"The viewer's page file %s would replace the export's own file of that "
+                                        u"name. Give the export another name.",
+                                        GetFileNameFromPath(fileName)));
             m_pPageDocument = std::make_unique<CHTML5Document>(*this, fileName, GetTitle(Key::XHTMLTitle));
             AddResultFile(fileName);
             return CExportTypeXHTML::OnBeginPageExporting(page);

@@ -31,6 +31,7 @@ private:
     HRESULT OnSetOption(int id, std::intptr_t value) override;
 
     int OnBeginExporting() override;
+    bool WritesEveryPageIntoOneDocument() const override { return true; }
     int OnBeginPageExporting(const CPropertyNode& page) override;
     int OnEndPageExporting(const CPropertyNode& page) override;
 

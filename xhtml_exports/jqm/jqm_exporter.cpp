@@ -41,7 +41,17 @@ CExportTypeJQM::CExportTypeJQM() : CStandardExporter(kProfile)
 
 CString CExportTypeJQM::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, {}, {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())});
+    return ::EscapeHtml(text, {}, GetTextCodes());
+}
+
+CString CExportTypeJQM::EscapeTitle(CStringView text) const
+{
+    return ::EscapeTitle(text, GetTextCodes());
+}
+
+CTextCodes CExportTypeJQM::GetTextCodes() const
+{
+    return {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())};
 }
 
 int CExportTypeJQM::OnGetCapability(int kind) const

@@ -20,6 +20,12 @@ public:
     /// Cell text as page text: the code characters become a break and a blank, others below 32 go.
     CString EscapeHtml(CStringView text) const;
 
+    /// The pages' title, on one line.
+    CString EscapeTitle(CStringView text) const;
+
+    /// The job's line-break and tab codes.
+    CTextCodes GetTextCodes() const;
+
 private:
     int OnGetCapability(int kind) const override;
     int OnGetVerbosity(int request, CStringView subtype) override;

@@ -113,7 +113,7 @@ void CJQMList::WriteHead(CArchive& file, const CExportTypeJQM& exporter) const
     for (const CStringView line : {u"<!DOCTYPE html>", u"<html>", u"<head>"})
         WriteUTF8Line(file, line);
     WriteUTF8Line(file,
-                  Format(u"<title>%s</title>", exporter.EscapeHtml(title.empty() ? TableName(m_sTableId) : title)));
+                  Format(u"<title>%s</title>", exporter.EscapeTitle(title.empty() ? TableName(m_sTableId) : title)));
     WriteUTF8Line(file, u"<meta charset=\"utf-8\">");
     if (options.IsOn(Key::JQMSetEdgeHeaderTag))
         WriteUTF8Line(file, u"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\" />");
@@ -158,7 +158,7 @@ void CJQMList::WriteList(CArchive& file, const CExportTypeJQM& exporter) const
     if (m_bNested)
         WriteUTF8Line(file, Format(u"<a href=\"%s\" data-icon=\"home\" data-iconpos=\"notext\" class=\"ui-btn-right\" "
                                    u"data-direction=\"reverse\"></a>",
-                                   EscapeAttribute(options.GetOption(Key::File))));
+                                   ToFileAddress(GetFileNameFromPath(options.GetOption(Key::File)))));
     WriteUTF8Line(file, u"</div>");
     WriteUTF8Line(file, u"<div data-role=\"content\">");
     WriteUTF8Line(file, Format(u"<ul data-role=\"listview\" data-theme=\"%s\" data-divider-theme=\"%s\" %s >",

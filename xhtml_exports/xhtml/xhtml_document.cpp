@@ -1,6 +1,7 @@
 #include "xhtml_exports/xhtml/xhtml_document.h"
 
 #include "api/host_interface.h"
+#include "html_export/markup/html_escaping.h"
 #include "platform/encoding.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -50,6 +51,21 @@ const CToolbarScheme* FindScheme(int toolbarType)
     return toolbarType >= 1 && toolbarType <= std::ssize(kToolbarSchemes) ? &kToolbarSchemes[toolbarType - 1] : nullptr;
 }
 
+/// The configurator's own rules as the content of a style element that both readers of the page take as it stands:
+/// an XML reader sees character data (so "<" and "&" in a selector or a string keep the file well-formed), a browser
+/// reading HTML sees the section's delimiters inside CSS comments. "]]>" would end the section early; in CSS it can
+/// only stand in a string or a comment, where "]]\>" means the same. Control characters are not CSS and not XML.
+CString ToStyleElementText(CStringView css)
+{
+    CString text;
+    text.reserve(css.size());
+    for (const char16_t unit : css)
+        if (unit >= u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n')
+            text += unit;
+    ReplaceAll(text, u"]]>", u"]]\\>");
+    return Concat({u"/*<![CDATA[*/", text, u"/*]]>*/"});
+}
+
 /// "Export.File" without its extension and without "%d", as the style sheet's name, beside the pages. Only the
 /// file's own name changes: a dot or "%d" in the name of a folder stays where it is.
 CString MakeCssFileName(CStringView path)
@@ -59,15 +75,10 @@ CString MakeCssFileName(CStringView path)
     return Concat({GetFolderFromPath(path), name, u".css"});
 }
 
-/// Both separators count as one, so that a file that the engine named is not listed again under our name for it.
+/// So that a file that the engine named is not listed again under our name for it.
 bool IsListed(const CStringList& results, const CString& path)
 {
-    const auto sameFile = [&](const CString& listed)
-    {
-        return std::ranges::equal(
-            listed, path, [](char16_t a, char16_t b) { return a == b || (IsPathSeparator(a) && IsPathSeparator(b)); });
-    };
-    return std::ranges::any_of(results, sameFile);
+    return std::ranges::any_of(results, [&](const CString& listed) { return IsSamePath(listed, path); });
 }
 
 void AddResultOnce(CStringList& results, const CString& path)
@@ -92,6 +103,12 @@ void CopyBytes(CFile& from, CArchive& to, std::int64_t count)
     }
 }
 } // namespace
+
+bool IsSamePath(CStringView first, CStringView second)
+{
+    return std::ranges::equal(
+        first, second, [](char16_t a, char16_t b) { return a == b || (IsPathSeparator(a) && IsPathSeparator(b)); });
+}
 
 CXHTMLDocument::CXHTMLDocument(CExportTypeXHTML& exporter, CString fileName, CString title)
     : m_exporter(exporter), m_sTitle(std::move(title)), m_sFileName(std::move(fileName))
@@ -163,7 +180,7 @@ void CXHTMLDocument::WriteHead(bool head)
     if (head)
     {
         Write(u"<head>\n");
-        Write(Format(u"<title>%s</title>\n", m_exporter.EscapeHtml(m_sTitle)));
+        Write(Format(u"<title>%s</title>\n", EscapeTitle(m_sTitle, m_exporter.GetTextCodes())));
         Write(Format(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\"/>\n",
                      CExportTypeXHTML::GetCharset()));
         Write(u"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge,chrome=1\"/>\r\n");
@@ -173,7 +190,7 @@ void CXHTMLDocument::WriteHead(bool head)
     Write(u"\n<style type=\"text/css\" media=\"print\">#toolbarObj,#toolbar,hr{visibility:hidden !important;} "
           u"a{color:inherit;text-decoration:inherit;}</style>\n");
     if (!m_exporter.GetCustomCSS().empty())
-        Write(Concat({u"\n<style type=\"text/css\">", m_exporter.GetCustomCSS(), u"</style>\n"}));
+        Write(Concat({u"\n<style type=\"text/css\">", ToStyleElementText(m_exporter.GetCustomCSS()), u"</style>\n"}));
     if (HasToolbar())
         WriteToolbarScripts();
     if (head)
@@ -186,7 +203,7 @@ void CXHTMLDocument::WriteStyleSection(bool styling)
     {
         m_sCSSFileName = MakeCssFileName(m_exporter.GetTargetPath());
         Write(Concat({u"\n<link rel=\"stylesheet\" type=\"text/css\" href=\"",
-                      CExportTypeXHTML::EscapeAttribute(GetFileNameFromPath(m_sCSSFileName)), u"\" />\r\n"}));
+                      ToFileAddress(GetFileNameFromPath(m_sCSSFileName)), u"\" />\r\n"}));
     }
     else
     {

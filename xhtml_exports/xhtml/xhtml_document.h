@@ -11,6 +11,9 @@
 
 class CExportTypeXHTML;
 
+/// Whether two paths of the module name the same file: both separators count as one.
+bool IsSamePath(CStringView first, CStringView second);
+
 class CXHTMLDocument
 {
 public:

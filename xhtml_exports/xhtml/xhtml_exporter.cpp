@@ -164,12 +164,11 @@ void CExportTypeXHTML::ReadExportSettings()
     m_bChartAlphaSupport = m_options.GetInt(Key::ChartAlphaSupport) != 0;
     m_bImageSourceURLs = m_options.GetInt(Key::OriginalImageURLs) != 0;
     m_bForceFullWidthTableLines = m_options.GetInt(Key::FullWidthTableLines) != 0;
-    if (IsMHTML())
-    {
-        // One file holds everything: the style sheet too, and there is no toolbar to turn pages with.
+    if (WritesEveryPageIntoOneDocument())
         m_bAllInOneFile = true;
+    // One file holds everything: the style sheet too, and there is no toolbar to turn pages with.
+    if (IsMHTML())
         m_bSeparateCSS = false;
-    }
 }
 
 CString CExportTypeXHTML::GetDocumentTitle() const

@@ -110,6 +110,10 @@ protected:
     /// CreateRvObject with its trace lines; `entryLine` names the caller.
     std::unique_ptr<CXHTMLRvObject> CreateTraced(CStringView entryLine, const CPropertyNode& node);
 
+    /// Whether every page goes into the one main document, whatever "Export.AllInOneFile" says (also after the
+    /// destination dialog's options changed it).
+    virtual bool WritesEveryPageIntoOneDocument() const { return IsMHTML(); }
+
     /// The wrapper for an object of that type, delivered so.
     virtual std::unique_ptr<CXHTMLRvObject> Wrap(const CPropertyNode& node, int type, CStringView subtype,
                                                  int delivery);
