@@ -143,6 +143,7 @@ constexpr std::uint32_t NullBrush = 5;
 constexpr std::uint32_t WhitePen = 6;
 constexpr std::uint32_t BlackPen = 7;
 constexpr std::uint32_t NullPen = 8;
+constexpr std::uint32_t SystemFont = 13;
 constexpr std::uint32_t DCBrush = 18;
 constexpr std::uint32_t DCPen = 19;
 } // namespace StockObject

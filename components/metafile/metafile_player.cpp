@@ -2,6 +2,7 @@
 
 #include "components/metafile/emf_format.h"
 #include "components/metafile/playback.h"
+#include "platform/format.h"
 #include "platform/little_endian.h"
 
 #include <algorithm>
@@ -13,15 +14,27 @@ namespace
 constexpr std::size_t kDeepestSave = 4096;
 constexpr int kDeepestComment = 4;
 
+/// The longest side of a picture, in millimetres: 200 inches, the most that a PDF page holds.
+constexpr double kLargestFrame = 5080;
+
 CMetafileSize FrameSize(const CEmfHeader& header)
 {
     const RECT& frame = header.frame;
+    CMetafileSize size;
     if (frame.right > frame.left && frame.bottom > frame.top)
-        return {(double(frame.right) - frame.left + 1) / 100, (double(frame.bottom) - frame.top + 1) / 100};
-    // A frame left empty: the bounds in device pixels tell the size.
-    const RECT& bounds = header.bounds;
-    return {(double(bounds.right) - bounds.left + 1) * header.deviceWidthMm / header.deviceWidth,
-            (double(bounds.bottom) - bounds.top + 1) * header.deviceHeightMm / header.deviceHeight};
+        size = {(double(frame.right) - frame.left + 1) / 100, (double(frame.bottom) - frame.top + 1) / 100};
+    else
+    {
+        // A frame left empty: the bounds in device pixels tell the size.
+        const RECT& bounds = header.bounds;
+        size = {(double(bounds.right) - bounds.left + 1) * header.deviceWidthMm / header.deviceWidth,
+                (double(bounds.bottom) - bounds.top + 1) * header.deviceHeightMm / header.deviceHeight};
+    }
+    if (!(size.width <= kLargestFrame) || !(size.height <= kLargestFrame))
+        throw CMetafileError(Format(u"The picture is %.0f × %.0f mm, larger than the %.0f mm that a page may have "
+                                    u"each way.",
+                                    size.width, size.height, kLargestFrame));
+    return size;
 }
 } // namespace
 
