@@ -93,9 +93,11 @@ private:
     void DrawTextRecord(const CTextRecord& text);
     CTextAxes TextAxes() const;
     bool ChooseRunFont(CTextRun& run, const CTextAxes& axes) const;
-    void SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes& axes);
+    /// True when the run is justified, and its words are drawn one by one.
+    bool SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes& axes);
     /// Places the run by the alignment; answers the baseline's direction (cosine, sine).
     CPointF AlignRun(CTextRun& run, const CTextRecord& text, const CTextMetrics& metrics, const CTextAxes& axes);
+    void DrawRun(const CTextRun& run, CPointF direction, bool isJustified);
     void FillTextCell(const CTextRun& run, const CTextMetrics& metrics, CPointF direction);
     void PlayComment(const CEmfRecord& record, int depth);
     void PlayLink(const CEmfRecord& record);

@@ -136,7 +136,7 @@ bool CPlayback::ChooseRunFont(CTextRun& run, const CTextAxes& axes) const
     return true;
 }
 
-void CPlayback::SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes& axes)
+bool CPlayback::SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes& axes)
 {
     if (!text.advances.empty())
     {
@@ -147,13 +147,13 @@ void CPlayback::SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes
             at += advance * axes.xScale;
         }
         run.width = at;
-        return;
+        return false;
     }
     // Justified text spreads the extra space over its breaks; each character starts where the font puts it
     // after the text before it, moved by the breaks before it.
     const auto [extra, breaks] = m_state.justification;
     if (extra == 0 || breaks <= 0)
-        return;
+        return false;
     const double perBreak = extra * axes.xScale / breaks;
     double moved = 0;
     for (std::size_t i = 0; i < run.text.size(); ++i)
@@ -163,6 +163,7 @@ void CPlayback::SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes
             moved += perBreak;
     }
     run.width = m_backend.MeasureText(run.font, run.text).width + moved;
+    return true;
 }
 
 CPointF CPlayback::AlignRun(CTextRun& run, const CTextRecord& text, const CTextMetrics& metrics, const CTextAxes& axes)
@@ -216,6 +217,27 @@ void CPlayback::FillTextCell(const CTextRun& run, const CTextMetrics& metrics, C
     FillRect(cell, m_state.bkColor);
 }
 
+void CPlayback::DrawRun(const CTextRun& run, CPointF direction, bool isJustified)
+{
+    if (!isJustified)
+        return m_backend.DrawText(run);
+    // Back ends fit a run's characters into its width as a whole; justified words each start where they must.
+    for (std::size_t start = 0; start < run.text.size();)
+    {
+        const std::size_t end = std::min(run.text.find(u' ', start), run.text.size());
+        if (end > start)
+        {
+            CTextRun word = run;
+            word.text = run.text.substr(start, end - start);
+            word.positions.clear();
+            const double along = run.positions[start];
+            word.origin = {run.origin.x + along * direction.x, run.origin.y - along * direction.y};
+            m_backend.DrawText(word);
+        }
+        start = end + 1;
+    }
+}
+
 void CPlayback::DrawTextRecord(const CTextRecord& text)
 {
     const bool hasBox = text.hasRect && text.rect.right > text.rect.left && text.rect.bottom > text.rect.top;
@@ -229,7 +251,7 @@ void CPlayback::DrawTextRecord(const CTextRecord& text)
     const CTextAxes axes = TextAxes();
     if (!ChooseRunFont(run, axes))
         return;
-    SpaceRun(run, text, axes);
+    const bool isJustified = SpaceRun(run, text, axes);
     // Measuring costs a layout of the text: only alignment without advances, or a background, needs it.
     const bool needsMetrics = run.positions.empty() ||
                               (m_state.textAlign & TextAlign::VerticalMask) != TextAlign::Baseline ||
@@ -248,7 +270,7 @@ void CPlayback::DrawTextRecord(const CTextRecord& text)
         m_bClipChanged = true;
     }
     ApplyClip();
-    m_backend.DrawText(run);
+    DrawRun(run, direction, isJustified);
     if (clips)
     {
         m_state.clip.pop_back();
