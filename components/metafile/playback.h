@@ -78,6 +78,13 @@ private:
     bool PlayAttribute(const CEmfRecord& record);
     bool PlayObject(const CEmfRecord& record);
     bool PlayShape(const CEmfRecord& record);
+    /// A closed or open shape, drawn at once or added to the path being recorded.
+    void DrawShape(CMetaPath path, bool closed);
+    CMetaPath RoundRectPath(const RECT& box, std::int32_t cornerWidth, std::int32_t cornerHeight);
+    void PlayArc(const CEmfRecord& record);
+    void PlayAngleArc(const CEmfRecord& record);
+    void PlayLineTo(POINT to);
+    void PlayFloodFill(const CEmfRecord& record);
     bool PlayPoly(const CEmfRecord& record);
     bool PlayPath(const CEmfRecord& record);
     bool PlayClip(const CEmfRecord& record);
@@ -116,6 +123,8 @@ private:
 
     // Drawing.
     void FillAndStroke(CMetaPath path, bool fill, bool stroke);
+    /// How the brush fills; none for a brush that paints nothing.
+    std::optional<CFillStyle> MakeFill(const CGdiBrush& brush) const;
     void FillWith(const CMetaPath& path, const CGdiBrush& brush);
     void FillRect(const CMetaPath& path, COLORREF color);
     std::optional<CStrokeStyle> MakeStroke() const;

@@ -2,6 +2,7 @@
 
 #include "components/metafile/cairo/cairo_drawing.h"
 #include "components/metafile/cairo/text_layout.h"
+#include "components/metafile/flood_area.h"
 #include "components/metafile/image_reduction.h"
 #include "platform/errors.h"
 #include "platform/format.h"
@@ -113,6 +114,34 @@ public:
         }
         else
             Paint(image, placement);
+    }
+
+    void FloodFill(const CFloodFill& flood, const CFillStyle& style) override
+    {
+        cairo_surface_flush(m_pSurface);
+        const CPointF at = BringWithin(flood.at, kFarthest);
+        std::vector<std::uint8_t> area = FindFloodArea(m_raster, static_cast<std::int64_t>(std::floor(at.x / Pixel())),
+                                                       static_cast<std::int64_t>(std::floor(at.y / Pixel())), flood);
+        if (area.empty())
+            return;
+        // The area becomes a mask in the page's pixels, through which the style paints as a shape would.
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, m_raster.width);
+        std::vector<std::uint8_t> rows(std::size_t(stride) * std::size_t(m_raster.height), 0);
+        for (std::int32_t y = 0; y < m_raster.height; ++y)
+            std::copy_n(area.begin() + std::ptrdiff_t(y) * m_raster.width, m_raster.width,
+                        rows.begin() + std::ptrdiff_t(y) * stride);
+        cairo_surface_t* mask =
+            cairo_image_surface_create_for_data(rows.data(), CAIRO_FORMAT_A8, m_raster.width, m_raster.height, stride);
+        cairo_save(m_pContext);
+        cairo_push_group(m_pContext);
+        CMetaPath page;
+        page.AddRectangle({0, 0}, {m_raster.width * Pixel(), m_raster.height * Pixel()});
+        FillCairoPath(m_pContext, page, style, kFarthest);
+        cairo_pop_group_to_source(m_pContext);
+        cairo_identity_matrix(m_pContext);
+        cairo_mask_surface(m_pContext, mask, 0, 0);
+        cairo_restore(m_pContext);
+        cairo_surface_destroy(mask);
     }
 
     void EndPage() override

@@ -343,7 +343,42 @@ TEST(GdiRecords, DrawWhatOtherProgramsRecord)
     // A red pixel with half of its opacity, premultiplied, as blending sources are.
     const CByteArray halfRed = {0, 0, 128, 128};
 
+    // Two black outlines on the white page: around the middle, and around a blue square.
+    const std::vector<CByteArray> outlined = {
+        Record(Emr::CreatePen, {3, PenStyle::Solid, 40, 0, 0}),
+        Record(Emr::SelectObject, {3}),
+        Record(Emr::SelectObject, {std::int32_t(StockObject::Flag | StockObject::WhiteBrush)}),
+        Record(Emr::Rectangle, {1000, 1000, 3000, 3000}),
+        Record(Emr::CreateBrushIndirect, {2, BrushStyle::Solid, kBlue, 0}),
+        Record(Emr::SelectObject, {2}),
+        Record(Emr::Rectangle, {3500, 3500, 4500, 4500}),
+        kRedBrush,
+        kSelectRed,
+    };
+    const auto flood = [&](std::int32_t x, std::int32_t y, COLORREF color, std::int32_t mode)
+    {
+        std::vector<CByteArray> records = outlined;
+        records.push_back(Record(Emr::ExtFloodFill, {x, y, std::int32_t(color), mode}));
+        return records;
+    };
+    constexpr std::int32_t kToBorder = 0, kSurface = 1;
+
     const CForeignCase cases[] = {
+        {"a fill up to a border stays inside it",
+         flood(2000, 2000, 0, kToBorder),
+         {{20, 20, kRed}, {11, 11, kRed}, {5, 5, kWhite}, {40, 40, kBlue}}},
+        {"a fill up to a border from outside fills around it",
+         flood(500, 500, 0, kToBorder),
+         {{5, 5, kRed}, {48, 48, kRed}, {33, 33, kRed}, {20, 20, kWhite}, {40, 40, kBlue}}},
+        {"a fill that starts on its border fills nothing",
+         flood(1000, 2000, 0, kToBorder),
+         {{20, 20, kWhite}, {5, 5, kWhite}}},
+        {"a fill of a surface covers only the joined pixels of its colour",
+         flood(4000, 4000, kBlue, kSurface),
+         {{40, 40, kRed}, {36, 36, kRed}, {20, 20, kWhite}, {5, 5, kWhite}}},
+        {"a fill of a surface that starts on another colour fills nothing",
+         flood(2000, 2000, kBlue, kSurface),
+         {{20, 20, kWhite}, {40, 40, kBlue}}},
         {"window extents set before the anisotropic mode are GDI's to ignore",
          {kRedBrush, kSelectRed, kNoPen, Record(Emr::SetWindowExtEx, {10000, 10000}),
           Record(Emr::SetMapMode, {MapMode::Anisotropic}), Record(Emr::SetViewportExtEx, {5000, 5000}),
