@@ -74,38 +74,41 @@ void CDeviceMapping::SetMapMode(int mode, const CDeviceResolution& device)
 {
     if (mode < MapMode::Text || mode > MapMode::Anisotropic)
         return;
-    // A fixed mode brings its own extents, with y growing upwards; the isotropic mode starts from those of
-    // LoMetric, and the anisotropic one keeps whatever extents there are.
+    // A fixed mode brings its own extents, the device's size in its units against its size in pixels, with y
+    // growing upwards; the isotropic mode starts from those of LoMetric, and the anisotropic one keeps whatever
+    // extents there are. Their sizes matter to the isotropic fitting that follows.
     const std::optional<double> unit = FixedUnit(mode == MapMode::Isotropic ? MapMode::LoMetric : mode);
     if (mode == MapMode::Text)
         windowExt = viewportExt = {1, 1};
     else if (unit)
     {
-        windowExt = {1, 1};
-        viewportExt = {device.pixelsPerMmX * *unit, -device.pixelsPerMmY * *unit};
+        windowExt = {device.millimetresX / *unit, device.millimetresY / *unit};
+        viewportExt = {device.pixelsX, -device.pixelsY};
     }
     mapMode = mode;
 }
 
-void CDeviceMapping::SetExtent(CPointF& extent, CPointF given)
+void CDeviceMapping::SetExtent(CPointF& extent, CPointF given, const CDeviceResolution& device)
 {
     // Outside the two scalable modes GDI keeps the extents that the mode fixes; an extent of nothing it refuses.
     if (!IsScalable(mapMode) || given.x == 0 || given.y == 0 || !std::isfinite(given.x) || !std::isfinite(given.y))
         return;
     extent = given;
-    FitIsotropic();
+    FitIsotropic(device);
 }
 
-void CDeviceMapping::FitIsotropic()
+void CDeviceMapping::FitIsotropic(const CDeviceResolution& device)
 {
     if (mapMode != MapMode::Isotropic)
         return;
-    // Both axes take the smaller scale, each keeping its own direction: the viewport shrinks along the other.
-    const double scaleX = std::abs(viewportExt.x / windowExt.x), scaleY = std::abs(viewportExt.y / windowExt.y);
-    if (scaleX > scaleY)
-        viewportExt.x = std::copysign(scaleY * windowExt.x, viewportExt.x * windowExt.x);
-    else
-        viewportExt.y = std::copysign(scaleX * windowExt.y, viewportExt.y * windowExt.y);
+    // A logical unit is to be as long on the device across as down, in millimetres: the viewport shrinks along the
+    // axis whose unit is longer, and each axis keeps its direction.
+    const double mmX = std::abs(viewportExt.x / windowExt.x) / device.PixelsPerMmX();
+    const double mmY = std::abs(viewportExt.y / windowExt.y) / device.PixelsPerMmY();
+    if (mmX > mmY)
+        viewportExt.x *= mmY / mmX;
+    else if (mmY > mmX)
+        viewportExt.y *= mmX / mmY;
 }
 
 void CDeviceMapping::ModifyWorld(const CEmfRecord& record)
@@ -139,10 +142,10 @@ bool CDeviceMapping::Apply(const CEmfRecord& record, const CDeviceResolution& de
         SetMapMode(record.I32(8), device);
         return true;
     case Emr::SetWindowExtEx:
-        SetExtent(windowExt, pair(8));
+        SetExtent(windowExt, pair(8), device);
         return true;
     case Emr::SetViewportExtEx:
-        SetExtent(viewportExt, pair(8));
+        SetExtent(viewportExt, pair(8), device);
         return true;
     case Emr::SetWindowOrgEx:
         windowOrg = pair(8);
@@ -156,7 +159,8 @@ bool CDeviceMapping::Apply(const CEmfRecord& record, const CDeviceResolution& de
         CPointF& extent = record.GetType() == Emr::ScaleViewportExtEx ? viewportExt : windowExt;
         const double xDenominator = record.I32(12), yDenominator = record.I32(20);
         if (xDenominator != 0 && yDenominator != 0)
-            SetExtent(extent, {extent.x * record.I32(8) / xDenominator, extent.y * record.I32(16) / yDenominator});
+            SetExtent(extent, {extent.x * record.I32(8) / xDenominator, extent.y * record.I32(16) / yDenominator},
+                      device);
         return true;
     }
     case Emr::SetWorldTransform:

@@ -6,15 +6,18 @@
 #include "components/metafile/emf_reader.h"
 #include "components/metafile/metafile_backend.h"
 
-/// The reference device of a metafile: how many of its pixels make a millimetre.
+/// The reference device of a metafile: its size in pixels and in millimetres.
 struct CDeviceResolution
 {
-    double pixelsPerMmX = 1, pixelsPerMmY = 1;
+    double pixelsX = 1, pixelsY = 1, millimetresX = 1, millimetresY = 1;
 
     static CDeviceResolution Of(const CEmfHeader& header)
     {
-        return {header.deviceWidth / header.deviceWidthMm, header.deviceHeight / header.deviceHeightMm};
+        return {double(header.deviceWidth), double(header.deviceHeight), header.deviceWidthMm, header.deviceHeightMm};
     }
+
+    double PixelsPerMmX() const { return pixelsX / millimetresX; }
+    double PixelsPerMmY() const { return pixelsY / millimetresY; }
 };
 
 struct CDeviceMapping
@@ -32,8 +35,8 @@ struct CDeviceMapping
 
 private:
     void SetMapMode(int mode, const CDeviceResolution& device);
-    void SetExtent(CPointF& extent, CPointF given);
-    void FitIsotropic();
+    void SetExtent(CPointF& extent, CPointF given, const CDeviceResolution& device);
+    void FitIsotropic(const CDeviceResolution& device);
     void ModifyWorld(const CEmfRecord& record);
 };
 

@@ -118,10 +118,10 @@ void CEmfRecorder::EmbedMetafile(const RECT& target, CByteView emf)
     // Its device pixels to millimetres of its frame, then onto the target.
     const double scaleX = (double(target.right) - target.left) / size.width;
     const double scaleY = (double(target.bottom) - target.top) / size.height;
-    embedding.deviceToTarget = {scaleX / embedding.device.pixelsPerMmX,
+    embedding.deviceToTarget = {scaleX / embedding.device.PixelsPerMmX(),
                                 0,
                                 0,
-                                scaleY / embedding.device.pixelsPerMmY,
+                                scaleY / embedding.device.PixelsPerMmY(),
                                 target.left - header.frame.left / 100.0 * scaleX,
                                 target.top - header.frame.top / 100.0 * scaleY};
     embedding.firstHandle = m_nHandles;
