@@ -92,7 +92,7 @@ private:
     void PaintWithoutSource(const CBlit& blit);
     std::optional<CMetaImage> DecodeSourcePart(const CBlit& blit) const;
     void ApplyOperation(const CBlit& blit, CMetaImage& part, std::int64_t left, std::int64_t top) const;
-    void DrawSourcePart(const CBlit& blit, CMetaImage part);
+    void DrawSourcePart(const CBlit& blit, const CMetaImage& part);
     bool PlayGradient(const CEmfRecord& record);
     void ShadeRectangle(const CVertex& from, const CVertex& to, bool isVertical);
     void ShadeTriangle(const CVertex& a, const CVertex& b, const CVertex& c);

@@ -205,7 +205,7 @@ bool CPlayback::PlayBitmap(const CEmfRecord& record)
     if (blit->info.empty())
         PaintWithoutSource(*blit);
     else if (std::optional<CMetaImage> part = DecodeSourcePart(*blit))
-        DrawSourcePart(*blit, std::move(*part));
+        DrawSourcePart(*blit, *part);
     return true;
 }
 
@@ -285,7 +285,7 @@ void CPlayback::ApplyOperation(const CBlit& blit, CMetaImage& part, std::int64_t
     }
 }
 
-void CPlayback::DrawSourcePart(const CBlit& blit, CMetaImage part)
+void CPlayback::DrawSourcePart(const CBlit& blit, const CMetaImage& part)
 {
     CAffine toLogical;
     if (blit.parallelogram)
