@@ -30,6 +30,9 @@ CMetafileSize FrameSize(const CEmfHeader& header)
         size = {(double(bounds.right) - bounds.left + 1) * header.deviceWidthMm / header.deviceWidth,
                 (double(bounds.bottom) - bounds.top + 1) * header.deviceHeightMm / header.deviceHeight};
     }
+    // An empty metafile has bounds that end before they begin.
+    if (!(size.width > 0) || !(size.height > 0))
+        throw CMetafileError(u"The picture has no size: its frame and its bounds are empty.");
     if (!(size.width <= kLargestFrame) || !(size.height <= kLargestFrame))
         throw CMetafileError(Format(u"The picture is %.0f × %.0f mm, larger than the %.0f mm that a page may have "
                                     u"each way.",
