@@ -56,6 +56,10 @@ void CEmfRecorder::EndRecord(std::size_t start)
     m_bytes.resize((m_bytes.size() + 3) & ~std::size_t(3));
     WriteLittleEndian(m_bytes, start + 4, static_cast<std::uint32_t>(m_bytes.size() - start));
     ++m_nRecords;
+    // The recorder's device has a pixel per 1/100 mm.
+    if (const std::uint32_t type = ReadLittleEndian<std::uint32_t>(m_bytes, start); IsMappingRecord(type))
+        m_mapping.Apply(CEmfRecord(type, CByteView(m_bytes).subspan(start), start),
+                        {kUnitsPerMillimetre, kUnitsPerMillimetre});
 }
 
 void CEmfRecorder::AppendRect(const RECT& rect)

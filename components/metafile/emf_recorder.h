@@ -5,6 +5,7 @@
 // answers the complete file; the recorder is used up after that.
 #pragma once
 
+#include "components/metafile/device_mapping.h"
 #include "platform/types.h"
 
 class CEmfRecorder
@@ -53,6 +54,10 @@ public:
     /// `dib` is a packed device-independent bitmap: info header, colour table, bits.
     void StretchDIBits(const RECT& target, CByteView dib, std::uint32_t rasterOp);
 
+    /// Records another metafile, its frame stretched over the rectangle and clipped to it, in a state of its own
+    /// that it leaves as it found it. Throws CMetafileError for a damaged metafile.
+    void EmbedMetafile(const RECT& target, CByteView emf);
+
     void GdiComment(CByteView data);
     /// Makes the area a hyperlink to the address, for the back ends that can hold one.
     void LinkComment(const RECT& area, CStringView address);
@@ -65,6 +70,16 @@ private:
     static constexpr std::uint32_t kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22,
                                    kSetTextColor = 24, kSetBkColor = 25;
 
+    struct CEmbedding;
+    void BeginEmbedding(const RECT& target, CEmbedding& embedding);
+    void EmbedRecord(const CEmfRecord& record, CEmbedding& embedding);
+    void EndEmbedding(CEmbedding& embedding);
+    void SetWorldTransform(const CAffine& transform);
+
+    /// The format counts its objects in 16 bits.
+    static constexpr std::uint64_t kMostHandles = 65535;
+
+    void AddEmptyRecord(std::uint32_t type) { EndRecord(BeginRecord(type)); }
     void AddValueRecord(std::uint32_t type, std::uint32_t value);
     void AddPairRecord(std::uint32_t type, std::int32_t x, std::int32_t y);
     void AddPolyRecord(std::uint32_t type, std::span<const POINT> points);
@@ -77,4 +92,5 @@ private:
     CByteArray m_bytes;
     std::uint32_t m_nRecords = 0;
     std::uint32_t m_nHandles = 1; ///< index 0 is the metafile itself
+    CDeviceMapping m_mapping;     ///< as the recorded records leave it
 };

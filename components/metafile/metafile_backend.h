@@ -4,7 +4,7 @@
 // the selected objects, text alignment, clipping) and hands a back end only finished shapes. All coordinates are
 // millimetres from the top left corner of the picture's frame, with y growing downwards. A page is drawn as:
 //
-//     BeginPage, then any number of SetClip, Fill, Stroke, DrawText, DrawImage and AddLink, then EndPage.
+//     BeginPage, then any number of SetClip, Fill, Stroke, DrawText, DrawImage, AddLink and FloodFill, then EndPage.
 //
 // A back end may throw CException from any call; the player lets it through. To add a back end, implement the
 // pure operations; MeasureText should answer the metrics that DrawText will use, since the player aligns text by it.
@@ -173,6 +173,15 @@ struct CTextRun
     } anchor = Anchor::Start;
 };
 
+/// A fill of the area around a point that the page's pixels bound.
+struct CFloodFill
+{
+    CPointF at;
+    COLORREF color = kBlack;
+    /// True: the area is every pixel of `color` that joins the point; false: every pixel up to a border of `color`.
+    bool isSurface = false;
+};
+
 class IMetafileBackend
 {
 public:
@@ -189,5 +198,8 @@ public:
     virtual void DrawImage(const CMetaImage& image, const CAffine& placement) = 0;
     /// The area (left, top, right, bottom) leads to the address. Back ends that hold no links leave it.
     virtual void AddLink(const std::array<double, 4>& /*area*/, CStringView /*address*/) {}
+    /// Fills the area that the page's pixels bound around a point, inside the clip. Back ends that do not keep the
+    /// page's pixels cannot find the area and leave it.
+    virtual void FloodFill(const CFloodFill& /*flood*/, const CFillStyle& /*style*/) {}
     virtual void EndPage() = 0;
 };

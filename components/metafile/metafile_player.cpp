@@ -2,8 +2,10 @@
 
 #include "components/metafile/emf_format.h"
 #include "components/metafile/playback.h"
+#include "platform/format.h"
 #include "platform/little_endian.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -12,27 +14,30 @@ namespace
 constexpr std::size_t kDeepestSave = 4096;
 constexpr int kDeepestComment = 4;
 
-/// A transform that GDI would refuse, because it is not finite or squeezes everything into a line, is none.
-std::optional<CAffine> ReadTransform(const CEmfRecord& record)
-{
-    const CAffine transform{record.F32(8),  record.F32(12), record.F32(16),
-                            record.F32(20), record.F32(24), record.F32(28)};
-    const double values[] = {transform.xx, transform.yx, transform.xy, transform.yy, transform.dx, transform.dy};
-    if (!std::all_of(std::begin(values), std::end(values), [](double value) { return std::isfinite(value); }) ||
-        transform.Determinant() == 0)
-        return std::nullopt;
-    return transform;
-}
+/// The longest side of a picture, in millimetres: 200 inches, the most that a PDF page holds.
+constexpr double kLargestFrame = 5080;
 
 CMetafileSize FrameSize(const CEmfHeader& header)
 {
     const RECT& frame = header.frame;
+    CMetafileSize size;
     if (frame.right > frame.left && frame.bottom > frame.top)
-        return {(double(frame.right) - frame.left + 1) / 100, (double(frame.bottom) - frame.top + 1) / 100};
-    // A frame left empty: the bounds in device pixels tell the size.
-    const RECT& bounds = header.bounds;
-    return {(double(bounds.right) - bounds.left + 1) * header.deviceWidthMm / header.deviceWidth,
-            (double(bounds.bottom) - bounds.top + 1) * header.deviceHeightMm / header.deviceHeight};
+        size = {(double(frame.right) - frame.left + 1) / 100, (double(frame.bottom) - frame.top + 1) / 100};
+    else
+    {
+        // A frame left empty: the bounds in device pixels tell the size.
+        const RECT& bounds = header.bounds;
+        size = {(double(bounds.right) - bounds.left + 1) * header.deviceWidthMm / header.deviceWidth,
+                (double(bounds.bottom) - bounds.top + 1) * header.deviceHeightMm / header.deviceHeight};
+    }
+    // An empty metafile has bounds that end before they begin.
+    if (!(size.width > 0) || !(size.height > 0))
+        throw CMetafileError(u"The picture has no size: its frame and its bounds are empty.");
+    if (!(size.width <= kLargestFrame) || !(size.height <= kLargestFrame))
+        throw CMetafileError(Format(u"The picture is %.0f × %.0f mm, larger than the %.0f mm that a page may have "
+                                    u"each way.",
+                                    size.width, size.height, kLargestFrame));
+    return size;
 }
 } // namespace
 
@@ -69,8 +74,9 @@ void CPlayback::Play(const CEmfRecord& record, int depth)
 {
     if (record.GetType() == Emr::GdiComment)
         return PlayComment(record, depth);
-    PlayState(record) || PlayObject(record) || PlayShape(record) || PlayPoly(record) || PlayPath(record) ||
-        PlayClip(record) || PlayBitmap(record) || PlayText(record);
+    PlayMapping(record) || PlaySavedState(record) || PlayAttribute(record) || PlayObject(record) || PlayShape(record) ||
+        PlayPoly(record) || PlayPath(record) || PlayClip(record) || PlayBitmap(record) || PlayGradient(record) ||
+        PlayText(record);
 }
 
 void CPlayback::PlayComment(const CEmfRecord& record, int depth)
@@ -112,80 +118,45 @@ void CPlayback::PlayLink(const CEmfRecord& record)
     m_backend.AddLink(box.GetBounds(), text);
 }
 
-bool CPlayback::PlayState(const CEmfRecord& record)
+bool CPlayback::PlayMapping(const CEmfRecord& record)
 {
-    CGdiState& state = m_state;
-    const auto pair = [&](std::size_t offset) {
-        return CPointF{double(record.I32(offset)), double(record.I32(offset + 4))};
-    };
+    if (!m_state.mapping.Apply(record, CDeviceResolution::Of(m_header)))
+        return false;
+    UpdateTransform();
+    return true;
+}
+
+bool CPlayback::PlaySavedState(const CEmfRecord& record)
+{
     switch (record.GetType())
     {
-    case Emr::SetMapMode:
-        state.mapMode = record.I32(8);
-        break;
-    case Emr::SetWindowExtEx:
-        state.windowExt = pair(8);
-        break;
-    case Emr::SetWindowOrgEx:
-        state.windowOrg = pair(8);
-        break;
-    case Emr::SetViewportExtEx:
-        state.viewportExt = pair(8);
-        break;
-    case Emr::SetViewportOrgEx:
-        state.viewportOrg = pair(8);
-        break;
-    case Emr::ScaleViewportExtEx:
-    case Emr::ScaleWindowExtEx:
-    {
-        CPointF& extent = record.GetType() == Emr::ScaleViewportExtEx ? state.viewportExt : state.windowExt;
-        const double xDenominator = record.I32(12), yDenominator = record.I32(20);
-        if (xDenominator != 0 && yDenominator != 0)
-            extent = {extent.x * record.I32(8) / xDenominator, extent.y * record.I32(16) / yDenominator};
-        break;
-    }
-    case Emr::SetWorldTransform:
-        if (const std::optional<CAffine> given = ReadTransform(record))
-            state.world = *given;
-        break;
-    case Emr::ModifyWorldTransform:
-    {
-        const std::optional<CAffine> read = ReadTransform(record);
-        if (!read)
-            return true;
-        const CAffine& given = *read;
-        switch (record.U32(32))
-        {
-        case 1:
-            state.world = {};
-            break;
-        case 2: // the given transform first, then the present one
-            state.world = state.world.After(given);
-            break;
-        case 3:
-            state.world = given.After(state.world);
-            break;
-        case 4:
-            state.world = given;
-            break;
-        }
-        break;
-    }
     case Emr::SaveDC:
         if (m_savedStates.size() < kDeepestSave)
             m_savedStates.push_back(m_state);
         return true;
     case Emr::RestoreDC:
     {
-        const std::int32_t relative = record.I32(8);
-        const std::size_t back = relative < 0 ? std::size_t(-std::int64_t(relative)) : 0;
-        if (back == 0 || back > m_savedStates.size())
+        // A negative count goes back from the last saved state, a positive one names a state from the first.
+        const std::int64_t given = record.I32(8), saved = std::int64_t(m_savedStates.size());
+        const std::int64_t back = given < 0 ? -given : saved - given + 1;
+        if (given == 0 || back < 1 || back > saved)
             return true;
-        m_state = m_savedStates[m_savedStates.size() - back];
-        m_savedStates.resize(m_savedStates.size() - back);
+        m_state = m_savedStates[std::size_t(saved - back)];
+        m_savedStates.resize(std::size_t(saved - back));
         m_bClipChanged = true;
-        break;
+        UpdateTransform();
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+bool CPlayback::PlayAttribute(const CEmfRecord& record)
+{
+    CGdiState& state = m_state;
+    switch (record.GetType())
+    {
     case Emr::SetBkMode:
         state.bkMode = record.I32(8);
         return true;
@@ -207,65 +178,22 @@ bool CPlayback::PlayState(const CEmfRecord& record)
     case Emr::SetMiterLimit:
         state.miterLimit = std::clamp<double>(record.U32(8), 1, 100);
         return true;
+    case Emr::SetTextJustification:
+        state.justification = {record.I32(8), record.I32(12)};
+        return true;
     case Emr::MoveToEx:
-        state.position = pair(8);
+        state.position = {double(record.I32(8)), double(record.I32(12))};
         if (m_bInPath)
             m_path.MoveTo(ToPage(state.position));
         return true;
     default:
         return false;
     }
-    UpdateTransform();
-    return true;
 }
 
 void CPlayback::UpdateTransform()
 {
-    const CGdiState& state = m_state;
-    CPointF windowExt = state.windowExt, viewportExt = state.viewportExt;
-    const double unitX = m_header.deviceWidth / m_header.deviceWidthMm; // device pixels per millimetre
-    const double unitY = m_header.deviceHeight / m_header.deviceHeightMm;
-    const auto fixed = [&](double millimetres)
-    {
-        windowExt = {1, 1};
-        viewportExt = {unitX * millimetres, -unitY * millimetres};
-    };
-    switch (state.mapMode)
-    {
-    case MapMode::LoMetric:
-        fixed(0.1);
-        break;
-    case MapMode::HiMetric:
-        fixed(0.01);
-        break;
-    case MapMode::LoEnglish:
-        fixed(0.254);
-        break;
-    case MapMode::HiEnglish:
-        fixed(0.0254);
-        break;
-    case MapMode::Twips:
-        fixed(25.4 / 1440);
-        break;
-    case MapMode::Isotropic:
-    case MapMode::Anisotropic:
-        if (windowExt.x == 0 || windowExt.y == 0)
-            windowExt = {1, 1};
-        if (state.mapMode == MapMode::Isotropic)
-        {
-            // Both axes take the smaller scale, each keeping its own direction.
-            const double scale = std::min(std::abs(viewportExt.x / windowExt.x), std::abs(viewportExt.y / windowExt.y));
-            viewportExt = {std::copysign(scale * windowExt.x, viewportExt.x * windowExt.x),
-                           std::copysign(scale * windowExt.y, viewportExt.y * windowExt.y)};
-        }
-        break;
-    default:
-        windowExt = viewportExt = {1, 1};
-    }
-    const double sx = viewportExt.x / windowExt.x, sy = viewportExt.y / windowExt.y;
-    const CAffine pageToDevice{
-        sx, 0, 0, sy, state.viewportOrg.x - state.windowOrg.x * sx, state.viewportOrg.y - state.windowOrg.y * sy};
-    m_transform = DeviceToPage().After(pageToDevice.After(state.world));
+    m_transform = DeviceToPage().After(m_state.mapping.LogicalToDevice());
 }
 
 CAffine CPlayback::DeviceToPage() const

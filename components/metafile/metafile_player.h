@@ -2,8 +2,9 @@
 //
 // The player knows the records that GDI writes for ordinary drawing: mapping modes, window and viewport, world
 // transforms, saving and restoring the state, stock and created pens, brushes and fonts, text, lines, polygons,
-// Bézier curves, rectangles, ellipses, arcs and pies, paths, clipping by rectangles, regions and paths, and
-// bitmaps. Records it does not know, and the EMF+ records in comments, are passed over.
+// Bézier curves, rectangles, ellipses, arcs and pies, paths, clipping by rectangles, regions and paths, bitmaps and
+// their transfers, gradients, and flood fills on back ends that keep the page's pixels. Records it does not know,
+// and the EMF+ records in comments, are passed over.
 #pragma once
 
 #include "components/metafile/emf_reader.h"

@@ -1,6 +1,7 @@
 // The player's inner state while one metafile plays: the device context as GDI keeps it, and its objects.
 #pragma once
 
+#include "components/metafile/device_mapping.h"
 #include "components/metafile/metafile_player.h"
 
 #include <memory>
@@ -41,10 +42,7 @@ constexpr std::size_t kMostObjects = 65536;
 
 struct CGdiState
 {
-    int mapMode = 1;
-    CPointF windowOrg, viewportOrg;
-    CPointF windowExt{1, 1}, viewportExt{1, 1};
-    CAffine world;
+    CDeviceMapping mapping;
 
     std::shared_ptr<const CGdiObject> pen, brush, font;
     COLORREF textColor = kBlack, bkColor = kWhite;
@@ -54,11 +52,17 @@ struct CGdiState
     int arcDirection = 1; ///< 1 counter-clockwise, 2 clockwise
     double miterLimit = 10;
     CPointF position; ///< the current position, in logical units
+    /// Logical units that the next texts without advances spread over their breaks, and how many breaks.
+    std::pair<std::int32_t, std::int32_t> justification = {0, 0};
 
-    std::vector<CMetaPath> clip; ///< on the page
+    std::vector<CMetaPath> clip;  ///< on the page
+    std::size_t metaClipSize = 0; ///< how many of the clip's first areas make the meta region
 };
 
 struct CTextRecord;
+struct CTextAxes;
+struct CBlit;
+struct CVertex;
 
 class CPlayback
 {
@@ -69,15 +73,39 @@ public:
 
 private:
     void Play(const CEmfRecord& record, int depth);
-    bool PlayState(const CEmfRecord& record);
+    bool PlayMapping(const CEmfRecord& record);
+    bool PlaySavedState(const CEmfRecord& record);
+    bool PlayAttribute(const CEmfRecord& record);
     bool PlayObject(const CEmfRecord& record);
     bool PlayShape(const CEmfRecord& record);
+    /// A closed or open shape, drawn at once or added to the path being recorded.
+    void DrawShape(CMetaPath path, bool closed);
+    CMetaPath RoundRectPath(const RECT& box, std::int32_t cornerWidth, std::int32_t cornerHeight);
+    void PlayArc(const CEmfRecord& record);
+    void PlayAngleArc(const CEmfRecord& record);
+    void PlayLineTo(POINT to);
+    void PlayFloodFill(const CEmfRecord& record);
     bool PlayPoly(const CEmfRecord& record);
     bool PlayPath(const CEmfRecord& record);
     bool PlayClip(const CEmfRecord& record);
     bool PlayBitmap(const CEmfRecord& record);
+    void PaintWithoutSource(const CBlit& blit);
+    std::optional<CMetaImage> DecodeSourcePart(const CBlit& blit) const;
+    void ApplyOperation(const CBlit& blit, CMetaImage& part, std::int64_t left, std::int64_t top) const;
+    void DrawSourcePart(const CBlit& blit, const CMetaImage& part);
+    bool PlayGradient(const CEmfRecord& record);
+    void ShadeRectangle(const CVertex& from, const CVertex& to, bool isVertical);
+    void ShadeTriangle(const CVertex& a, const CVertex& b, const CVertex& c);
     bool PlayText(const CEmfRecord& record);
     void DrawTextRecord(const CTextRecord& text);
+    CTextAxes TextAxes() const;
+    bool ChooseRunFont(CTextRun& run, const CTextAxes& axes) const;
+    /// True when the run is justified, and its words are drawn one by one.
+    bool SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes& axes);
+    /// Places the run by the alignment; answers the baseline's direction (cosine, sine).
+    CPointF AlignRun(CTextRun& run, const CTextRecord& text, const CTextMetrics& metrics, const CTextAxes& axes);
+    void DrawRun(const CTextRun& run, CPointF direction, bool isJustified);
+    void FillTextCell(const CTextRun& run, const CTextMetrics& metrics, CPointF direction);
     void PlayComment(const CEmfRecord& record, int depth);
     void PlayLink(const CEmfRecord& record);
 
@@ -95,6 +123,8 @@ private:
 
     // Drawing.
     void FillAndStroke(CMetaPath path, bool fill, bool stroke);
+    /// How the brush fills; none for a brush that paints nothing.
+    std::optional<CFillStyle> MakeFill(const CGdiBrush& brush) const;
     void FillWith(const CMetaPath& path, const CGdiBrush& brush);
     void FillRect(const CMetaPath& path, COLORREF color);
     std::optional<CStrokeStyle> MakeStroke() const;

@@ -3,6 +3,7 @@
 #include "components/metafile/playback.h"
 #include "platform/little_endian.h"
 
+#include <span>
 #include <utility>
 
 namespace
@@ -39,18 +40,21 @@ CMetaPath CPlayback::RegionPath(const CEmfRecord& record, std::size_t offset, st
 
 void CPlayback::Clip(std::uint32_t mode, std::optional<CMetaPath> area)
 {
+    // The clip is the meta region, which no clipping record undoes, and within it the areas that they choose.
     std::vector<CMetaPath>& clip = m_state.clip;
+    const std::size_t fixed = m_state.metaClipSize;
     m_bClipChanged = true;
     if (!area)
     {
         if (mode == RegionMode::Copy)
-            clip.clear();
+            clip.resize(fixed);
         return;
     }
     switch (mode)
     {
     case RegionMode::Copy:
-        clip = {std::move(*area)};
+        clip.resize(fixed);
+        clip.push_back(std::move(*area));
         break;
     case RegionMode::And:
         clip.push_back(std::move(*area));
@@ -66,10 +70,10 @@ void CPlayback::Clip(std::uint32_t mode, std::optional<CMetaPath> area)
     }
     default:
         // A union with everything is everything; with a single area it is both areas together.
-        if (clip.size() == 1)
+        if (clip.size() == fixed + 1)
         {
-            clip[0].evenOdd = false;
-            clip[0].Append(*area);
+            clip.back().evenOdd = false;
+            clip.back().Append(*area);
         }
     }
 }
@@ -90,6 +94,9 @@ bool CPlayback::PlayClip(const CEmfRecord& record)
         Clip(record.U32(12), size == 0 ? std::nullopt : std::optional(RegionPath(record, 16, size)));
         return true;
     }
+    case Emr::SetMetaRgn:
+        m_state.metaClipSize = m_state.clip.size();
+        return true;
     case Emr::SelectClipPath:
         m_path.evenOdd = m_state.polyFillMode != kWindingFill;
         Clip(record.U32(8), std::exchange(m_path, {}));
@@ -98,7 +105,7 @@ bool CPlayback::PlayClip(const CEmfRecord& record)
     {
         const CPointF origin = ToPage(CPointF{0, 0}),
                       moved = ToPage(CPointF{double(record.I32(8)), double(record.I32(12))});
-        for (CMetaPath& path : m_state.clip)
+        for (CMetaPath& path : std::span(m_state.clip).subspan(m_state.metaClipSize))
             path.Transform({1, 0, 0, 1, moved.x - origin.x, moved.y - origin.y});
         m_bClipChanged = true;
         return true;

@@ -76,14 +76,14 @@ void CPlayback::FillRect(const CMetaPath& path, COLORREF color)
     m_backend.Fill(path, CFillStyle{.color = color});
 }
 
-void CPlayback::FillWith(const CMetaPath& path, const CGdiBrush& brush)
+std::optional<CFillStyle> CPlayback::MakeFill(const CGdiBrush& brush) const
 {
     CFillStyle fill;
     fill.color = brush.color;
     switch (brush.style)
     {
     case BrushStyle::Null:
-        return;
+        return std::nullopt;
     case BrushStyle::Hatched:
         fill.kind = CFillStyle::Kind::Hatch;
         fill.hatch = static_cast<int>(brush.hatch);
@@ -94,14 +94,22 @@ void CPlayback::FillWith(const CMetaPath& path, const CGdiBrush& brush)
     case BrushStyle::DIBPattern:
     case BrushStyle::DIBPatternPt:
         if (!brush.pattern)
-            return;
+            return std::nullopt;
         fill.kind = CFillStyle::Kind::Pattern;
         fill.pattern = brush.pattern;
         fill.patternPixel = m_header.deviceWidthMm / m_header.deviceWidth;
         break;
     }
+    return fill;
+}
+
+void CPlayback::FillWith(const CMetaPath& path, const CGdiBrush& brush)
+{
+    const std::optional<CFillStyle> fill = MakeFill(brush);
+    if (!fill)
+        return;
     ApplyClip();
-    m_backend.Fill(path, fill);
+    m_backend.Fill(path, *fill);
 }
 
 void CPlayback::FillAndStroke(CMetaPath path, bool fill, bool stroke)
@@ -190,236 +198,304 @@ CMetaPath CPlayback::EllipsePath(const RECT& given) const
     return path;
 }
 
+void CPlayback::DrawShape(CMetaPath path, bool closed)
+{
+    if (m_bInPath)
+        m_path.Append(path);
+    else
+        FillAndStroke(std::move(path), closed, true);
+}
+
 bool CPlayback::PlayShape(const CEmfRecord& record)
 {
-    const auto draw = [&](CMetaPath path, bool closed)
-    {
-        if (m_bInPath)
-            m_path.Append(path);
-        else
-            FillAndStroke(std::move(path), closed, true);
-    };
     switch (record.GetType())
     {
     case Emr::Rectangle:
-        draw(RectPath(Normalise(record.Rect(8))), true);
+        DrawShape(RectPath(Normalise(record.Rect(8))), true);
         return true;
     case Emr::Ellipse:
-        draw(EllipsePath(record.Rect(8)), true);
+        DrawShape(EllipsePath(record.Rect(8)), true);
         return true;
     case Emr::RoundRect:
-    {
-        const RECT box = Normalise(record.Rect(8));
-        const double rx = std::min<double>(std::abs(record.I32(24)) / 2.0, (double(box.right) - box.left) / 2);
-        const double ry = std::min<double>(std::abs(record.I32(28)) / 2.0, (double(box.bottom) - box.top) / 2);
-        CMetaPath path;
-        const double pi = std::numbers::pi;
-        AddLogicalArc(path, {box.right - rx, box.top + ry}, rx, ry, 0, pi / 2, false);
-        AddLogicalArc(path, {box.left + rx, box.top + ry}, rx, ry, pi / 2, pi / 2, true);
-        AddLogicalArc(path, {box.left + rx, box.bottom - ry}, rx, ry, pi, pi / 2, true);
-        AddLogicalArc(path, {box.right - rx, box.bottom - ry}, rx, ry, 3 * pi / 2, pi / 2, true);
-        path.Close();
-        draw(std::move(path), true);
+        DrawShape(RoundRectPath(Normalise(record.Rect(8)), record.I32(24), record.I32(28)), true);
         return true;
-    }
     case Emr::Arc:
     case Emr::ArcTo:
     case Emr::Chord:
     case Emr::Pie:
-    {
-        const RECT box = record.Rect(8);
-        const bool isArcTo = record.GetType() == Emr::ArcTo;
-        CMetaPath path;
-        if (isArcTo && m_bInPath)
-        {
-            AddArc(m_path, box, record.Point(24), record.Point(32), true);
-            m_state.position = {double(record.I32(32)), double(record.I32(36))};
-            return true;
-        }
-        if (isArcTo)
-            path.MoveTo(ToPage(m_state.position));
-        AddArc(path, box, record.Point(24), record.Point(32), isArcTo);
-        if (record.GetType() == Emr::Pie)
-            path.LineTo(ToPage(Middle(Normalise(box))));
-        const bool closed = record.GetType() == Emr::Pie || record.GetType() == Emr::Chord;
-        if (closed)
-            path.Close();
-        if (isArcTo)
-            m_state.position = {double(record.I32(32)), double(record.I32(36))};
-        draw(std::move(path), closed);
+        PlayArc(record);
         return true;
-    }
     case Emr::AngleArc:
-    {
-        const POINT centre = record.Point(8);
-        const double radius = record.U32(16);
-        const double start = record.F32(20) * std::numbers::pi / 180, sweep = record.F32(24) * std::numbers::pi / 180;
-        CMetaPath shapePath;
-        CMetaPath& path = m_bInPath ? m_path : shapePath;
-        if (path.IsEmpty())
-            path.MoveTo(ToPage(m_state.position));
-        AddLogicalArc(path, {double(centre.x), double(centre.y)}, radius, radius, start, sweep, true);
-        m_state.position = {centre.x + radius * std::cos(start + sweep), centre.y - radius * std::sin(start + sweep)};
-        if (!m_bInPath)
-            FillAndStroke(std::move(shapePath), false, true);
+        PlayAngleArc(record);
         return true;
-    }
     case Emr::LineTo:
-    {
-        const POINT to = record.Point(8);
-        if (m_bInPath)
-            m_path.LineTo(ToPage(to));
-        else
-        {
-            CMetaPath path;
-            path.MoveTo(ToPage(m_state.position));
-            path.LineTo(ToPage(to));
-            FillAndStroke(std::move(path), false, true);
-        }
-        m_state.position = {double(to.x), double(to.y)};
+        PlayLineTo(record.Point(8));
         return true;
-    }
     case Emr::SetPixelV:
     {
         const POINT at = record.Point(8);
         FillRect(RectPath({at.x, at.y, at.x + 1, at.y + 1}), record.U32(16) & 0xFFFFFF);
         return true;
     }
+    case Emr::ExtFloodFill:
+        PlayFloodFill(record);
+        return true;
     default:
         return false;
     }
 }
 
-bool CPlayback::PlayPoly(const CEmfRecord& record)
+CMetaPath CPlayback::RoundRectPath(const RECT& box, std::int32_t cornerWidth, std::int32_t cornerHeight)
 {
-    enum class Shape
+    const double rx = std::min<double>(std::abs(double(cornerWidth)) / 2, (double(box.right) - box.left) / 2);
+    const double ry = std::min<double>(std::abs(double(cornerHeight)) / 2, (double(box.bottom) - box.top) / 2);
+    CMetaPath path;
+    const double pi = std::numbers::pi;
+    AddLogicalArc(path, {box.right - rx, box.top + ry}, rx, ry, 0, pi / 2, false);
+    AddLogicalArc(path, {box.left + rx, box.top + ry}, rx, ry, pi / 2, pi / 2, true);
+    AddLogicalArc(path, {box.left + rx, box.bottom - ry}, rx, ry, pi, pi / 2, true);
+    AddLogicalArc(path, {box.right - rx, box.bottom - ry}, rx, ry, 3 * pi / 2, pi / 2, true);
+    path.Close();
+    return path;
+}
+
+void CPlayback::PlayArc(const CEmfRecord& record)
+{
+    const RECT box = record.Rect(8);
+    const POINT startPoint = record.Point(24), endPoint = record.Point(32);
+    const std::uint32_t type = record.GetType();
+    if (type == Emr::ArcTo)
     {
-        Bezier,
-        Polygon,
-        Polyline,
-        BezierTo,
-        PolylineTo,
-        PolyPolyline,
-        PolyPolygon,
-        PolyDraw
-    };
-    std::uint32_t type = record.GetType();
+        // The arc goes on from the current position, and its end becomes the current position.
+        if (m_bInPath)
+            AddArc(m_path, box, startPoint, endPoint, true);
+        else
+        {
+            CMetaPath path;
+            path.MoveTo(ToPage(m_state.position));
+            AddArc(path, box, startPoint, endPoint, true);
+            FillAndStroke(std::move(path), false, true);
+        }
+        m_state.position = {double(endPoint.x), double(endPoint.y)};
+        return;
+    }
+    CMetaPath path;
+    AddArc(path, box, startPoint, endPoint, false);
+    if (type == Emr::Pie)
+        path.LineTo(ToPage(Middle(Normalise(box))));
+    const bool closed = type == Emr::Pie || type == Emr::Chord;
+    if (closed)
+        path.Close();
+    DrawShape(std::move(path), closed);
+}
+
+void CPlayback::PlayAngleArc(const CEmfRecord& record)
+{
+    const POINT centre = record.Point(8);
+    const double radius = record.U32(16);
+    const double start = record.F32(20) * std::numbers::pi / 180, sweep = record.F32(24) * std::numbers::pi / 180;
+    CMetaPath shapePath;
+    CMetaPath& path = m_bInPath ? m_path : shapePath;
+    if (path.IsEmpty())
+        path.MoveTo(ToPage(m_state.position));
+    AddLogicalArc(path, {double(centre.x), double(centre.y)}, radius, radius, start, sweep, true);
+    m_state.position = {centre.x + radius * std::cos(start + sweep), centre.y - radius * std::sin(start + sweep)};
+    if (!m_bInPath)
+        FillAndStroke(std::move(shapePath), false, true);
+}
+
+void CPlayback::PlayLineTo(POINT to)
+{
+    if (m_bInPath)
+        m_path.LineTo(ToPage(to));
+    else
+    {
+        CMetaPath path;
+        path.MoveTo(ToPage(m_state.position));
+        path.LineTo(ToPage(to));
+        FillAndStroke(std::move(path), false, true);
+    }
+    m_state.position = {double(to.x), double(to.y)};
+}
+
+void CPlayback::PlayFloodFill(const CEmfRecord& record)
+{
+    constexpr std::uint32_t kFillSurface = 1;
+    const std::optional<CFillStyle> fill = m_state.brush ? MakeFill(std::get<CGdiBrush>(*m_state.brush)) : std::nullopt;
+    if (!fill)
+        return;
+    const CFloodFill flood{
+        .at = ToPage(record.Point(8)), .color = record.U32(16) & 0xFFFFFF, .isSurface = record.U32(20) == kFillSurface};
+    ApplyClip();
+    m_backend.FloodFill(flood, *fill);
+}
+
+namespace
+{
+enum class PolyShape
+{
+    Bezier,
+    Polygon,
+    Polyline,
+    BezierTo,
+    PolylineTo,
+    PolyPolyline,
+    PolyPolygon,
+    PolyDraw
+};
+
+/// What a record of the poly family draws, and whether its points are 16-bit; none for any other record.
+std::optional<std::pair<PolyShape, bool>> ClassifyPoly(std::uint32_t type)
+{
     const bool isShort = type >= Emr::PolyBezier16 && type <= Emr::PolyDraw16;
     if (isShort)
         type = type == Emr::PolyDraw16 ? Emr::PolyDraw : type - (Emr::PolyBezier16 - Emr::PolyBezier);
-    Shape shape;
     switch (type)
     {
     case Emr::PolyBezier:
-        shape = Shape::Bezier;
-        break;
+        return std::pair{PolyShape::Bezier, isShort};
     case Emr::Polygon:
-        shape = Shape::Polygon;
-        break;
+        return std::pair{PolyShape::Polygon, isShort};
     case Emr::Polyline:
-        shape = Shape::Polyline;
-        break;
+        return std::pair{PolyShape::Polyline, isShort};
     case Emr::PolyBezierTo:
-        shape = Shape::BezierTo;
-        break;
+        return std::pair{PolyShape::BezierTo, isShort};
     case Emr::PolylineTo:
-        shape = Shape::PolylineTo;
-        break;
+        return std::pair{PolyShape::PolylineTo, isShort};
     case Emr::PolyPolyline:
-        shape = Shape::PolyPolyline;
-        break;
+        return std::pair{PolyShape::PolyPolyline, isShort};
     case Emr::PolyPolygon:
-        shape = Shape::PolyPolygon;
-        break;
+        return std::pair{PolyShape::PolyPolygon, isShort};
     case Emr::PolyDraw:
-        shape = Shape::PolyDraw;
-        break;
+        return std::pair{PolyShape::PolyDraw, isShort};
     default:
-        return false;
+        return std::nullopt;
+    }
+}
+
+/// A poly record's fields: the point count of each figure, when it has several, and the points, logical pairs of
+/// 16 or 32 bits.
+struct CPolyRecord
+{
+    PolyShape shape;
+    bool isShort = false;
+    std::uint32_t figures = 1, total = 0;
+    CByteView counts, points;
+
+    CPolyRecord(const CEmfRecord& record, PolyShape polyShape, bool isShortPoints)
+        : shape(polyShape), isShort(isShortPoints)
+    {
+        const bool isMulti = IsMulti();
+        figures = isMulti ? record.U32(24) : 1;
+        total = record.U32(isMulti ? 28 : 24);
+        const std::size_t countsAt = isMulti ? 32 : 28;
+        counts = record.Span(countsAt, isMulti ? figures : 0, 4);
+        points = record.Span(countsAt + counts.size(), total, PointSize());
     }
 
-    const bool isMulti = shape == Shape::PolyPolyline || shape == Shape::PolyPolygon;
-    const std::uint32_t figures = isMulti ? record.U32(24) : 1;
-    const std::uint32_t total = record.U32(isMulti ? 28 : 24);
-    const std::size_t countsAt = isMulti ? 32 : 28;
-    const CByteView counts = record.Span(countsAt, isMulti ? figures : 0, 4);
-    const std::size_t pointSize = isShort ? 4 : 8;
-    const CByteView points = record.Span(countsAt + counts.size(), total, pointSize);
-    const auto point = [&](std::size_t i)
+    bool IsMulti() const { return shape == PolyShape::PolyPolyline || shape == PolyShape::PolyPolygon; }
+    bool IsClosed() const { return shape == PolyShape::Polygon || shape == PolyShape::PolyPolygon; }
+    /// Whether the figure goes on from the current position.
+    bool Continues() const
     {
-        const CByteView bytes = points.subspan(i * pointSize, pointSize);
+        return shape == PolyShape::BezierTo || shape == PolyShape::PolylineTo || shape == PolyShape::PolyDraw;
+    }
+    std::size_t PointSize() const { return isShort ? 4 : 8; }
+
+    CPointF Point(std::size_t i) const
+    {
+        const CByteView bytes = points.subspan(i * PointSize(), PointSize());
         return isShort ? CPointF{double(ReadLittleEndian<std::int16_t>(bytes, 0)),
                                  double(ReadLittleEndian<std::int16_t>(bytes, 2))}
                        : CPointF{double(ReadLittleEndian<std::int32_t>(bytes, 0)),
                                  double(ReadLittleEndian<std::int32_t>(bytes, 4))};
-    };
-    if (total == 0)
+    }
+};
+
+/// Cubic segments of three points each; a free-standing curve starts at its first point.
+void AddBeziers(CMetaPath& path, const CPolyRecord& poly, const CAffine& toPage)
+{
+    std::size_t i = 0;
+    if (poly.shape == PolyShape::Bezier)
+        path.MoveTo(toPage.Apply(poly.Point(i++)));
+    for (; i + 2 < poly.total; i += 3)
+        path.CurveTo(toPage.Apply(poly.Point(i)), toPage.Apply(poly.Point(i + 1)), toPage.Apply(poly.Point(i + 2)));
+}
+
+/// Each point says by its kind whether it starts a figure, ends a line or is the first of a curve's three, and
+/// whether the figure closes after it.
+void AddPolyDraw(CMetaPath& path, const CPolyRecord& poly, CByteView kinds, const CAffine& toPage)
+{
+    constexpr std::uint8_t kCloseFigure = 1, kKindMask = 6, kMoveTo = 6, kBezierTo = 4;
+    for (std::size_t i = 0; i < poly.total; ++i)
+    {
+        const std::uint8_t kind = kinds[i];
+        if ((kind & kKindMask) == kMoveTo)
+            path.MoveTo(toPage.Apply(poly.Point(i)));
+        else if ((kind & kKindMask) == kBezierTo && i + 2 < poly.total)
+        {
+            path.CurveTo(toPage.Apply(poly.Point(i)), toPage.Apply(poly.Point(i + 1)), toPage.Apply(poly.Point(i + 2)));
+            i += 2;
+        }
+        else
+            path.LineTo(toPage.Apply(poly.Point(i)));
+        if (kinds[i] & kCloseFigure)
+            path.Close();
+    }
+}
+
+/// Straight figures, one or one for each count.
+void AddLineFigures(CMetaPath& path, const CPolyRecord& poly, const CEmfRecord& record, const CAffine& toPage)
+{
+    std::size_t next = 0;
+    for (std::uint32_t figure = 0; figure < poly.figures; ++figure)
+    {
+        const std::uint32_t count =
+            poly.IsMulti() ? ReadLittleEndian<std::uint32_t>(poly.counts, 4 * std::size_t{figure}) : poly.total;
+        if (count > poly.total - next)
+            record.Fail(u"more points in the figures than in the record");
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const CPointF at = toPage.Apply(poly.Point(next + i));
+            i == 0 && !poly.Continues() ? path.MoveTo(at) : path.LineTo(at);
+        }
+        if (poly.IsClosed())
+            path.Close();
+        next += count;
+    }
+}
+} // namespace
+
+bool CPlayback::PlayPoly(const CEmfRecord& record)
+{
+    const std::optional<std::pair<PolyShape, bool>> kind = ClassifyPoly(record.GetType());
+    if (!kind)
+        return false;
+    const CPolyRecord poly(record, kind->first, kind->second);
+    if (poly.total == 0)
         return true;
 
     // Inside a path the figure goes on from the path's end; elsewhere it is a shape of its own.
     CMetaPath shapePath;
     CMetaPath& path = m_bInPath ? m_path : shapePath;
-    const bool continues = shape == Shape::BezierTo || shape == Shape::PolylineTo || shape == Shape::PolyDraw;
-    if (continues && path.IsEmpty())
+    if (poly.Continues() && path.IsEmpty())
         path.MoveTo(ToPage(m_state.position));
-
-    switch (shape)
+    switch (poly.shape)
     {
-    case Shape::Bezier:
-    case Shape::BezierTo:
-    {
-        std::size_t i = 0;
-        if (shape == Shape::Bezier)
-            path.MoveTo(ToPage(point(i++)));
-        for (; i + 2 < total; i += 3)
-            path.CurveTo(ToPage(point(i)), ToPage(point(i + 1)), ToPage(point(i + 2)));
+    case PolyShape::Bezier:
+    case PolyShape::BezierTo:
+        AddBeziers(path, poly, m_transform);
         break;
-    }
-    case Shape::PolyDraw:
-    {
-        const CByteView kinds = record.Span(28 + points.size(), total);
-        for (std::size_t i = 0; i < total; ++i)
-        {
-            const std::uint8_t kind = kinds[i];
-            if ((kind & 6) == 6)
-                path.MoveTo(ToPage(point(i)));
-            else if ((kind & 6) == 4 && i + 2 < total)
-            {
-                path.CurveTo(ToPage(point(i)), ToPage(point(i + 1)), ToPage(point(i + 2)));
-                i += 2;
-            }
-            else
-                path.LineTo(ToPage(point(i)));
-            if (kinds[i] & 1)
-                path.Close();
-        }
+    case PolyShape::PolyDraw:
+        AddPolyDraw(path, poly, record.Span(28 + poly.points.size(), poly.total), m_transform);
         break;
-    }
     default:
-    {
-        std::size_t next = 0;
-        for (std::uint32_t figure = 0; figure < figures; ++figure)
-        {
-            const std::uint32_t count =
-                isMulti ? ReadLittleEndian<std::uint32_t>(counts, 4 * std::size_t{figure}) : total;
-            if (count > total - next)
-                record.Fail(u"more points in the figures than in the record");
-            for (std::uint32_t i = 0; i < count; ++i)
-            {
-                const CPointF at = ToPage(point(next + i));
-                i == 0 && !continues ? path.MoveTo(at) : path.LineTo(at);
-            }
-            if (shape == Shape::Polygon || shape == Shape::PolyPolygon)
-                path.Close();
-            next += count;
-        }
+        AddLineFigures(path, poly, record, m_transform);
     }
-    }
-    if (continues)
-        m_state.position = point(total - 1);
-
+    if (poly.Continues())
+        m_state.position = poly.Point(poly.total - 1);
     if (!m_bInPath)
-        FillAndStroke(std::move(shapePath), shape == Shape::Polygon || shape == Shape::PolyPolygon, true);
+        FillAndStroke(std::move(shapePath), poly.IsClosed(), true);
     return true;
 }
 

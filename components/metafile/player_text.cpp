@@ -96,68 +96,81 @@ bool CPlayback::PlayText(const CEmfRecord& record)
     }
 }
 
-void CPlayback::DrawTextRecord(const CTextRecord& text)
+/// How the page's axes look from a text's logical units.
+struct CTextAxes
 {
-    const std::uint32_t options = text.options;
-    const bool hasRect = text.hasRect;
-    const RECT& rect = text.rect;
-    const POINT reference = text.reference;
-    const CPointF pageOrigin = ToPage(CPointF{0, 0});
-    const auto rectPath = [&] { return RectPath(rect); };
-    if ((options & TextOption::Opaque) && hasRect && rect.right > rect.left && rect.bottom > rect.top)
-        FillRect(rectPath(), m_state.bkColor);
-    if (text.text.empty() || (options & TextOption::GlyphIndex))
-        return;
+    CPointF origin, right, down;   ///< on the page
+    double xScale = 1, yScale = 1; ///< millimetres of a logical unit along each axis
 
-    CTextRun run;
-    run.text = text.text;
+    double BaselineAngle() const
+    {
+        return -std::atan2(right.y - origin.y, right.x - origin.x) * 180 / std::numbers::pi;
+    }
+};
 
-    // The font, measured on the page.
-    LOGFONT font;
-    if (m_state.font)
-        font = std::get<CGdiFont>(*m_state.font).font;
-    else
-        font = std::get<CGdiFont>(*Stock(13)).font;
-    const CPointF down = ToPage(CPointF{0, 1}), right = ToPage(CPointF{1, 0});
-    const double yScale = std::hypot(down.x - pageOrigin.x, down.y - pageOrigin.y);
-    const double xScale = std::hypot(right.x - pageOrigin.x, right.y - pageOrigin.y);
-    const double height = font.lfHeight == 0 ? 12 * 25.4 / 96 / yScale : std::abs(double(font.lfHeight));
+CTextAxes CPlayback::TextAxes() const
+{
+    CTextAxes axes{ToPage(CPointF{0, 0}), ToPage(CPointF{1, 0}), ToPage(CPointF{0, 1})};
+    axes.xScale = std::hypot(axes.right.x - axes.origin.x, axes.right.y - axes.origin.y);
+    axes.yScale = std::hypot(axes.down.x - axes.origin.x, axes.down.y - axes.origin.y);
+    return axes;
+}
+
+bool CPlayback::ChooseRunFont(CTextRun& run, const CTextAxes& axes) const
+{
+    const LOGFONT font = std::get<CGdiFont>(m_state.font ? *m_state.font : *Stock(13)).font;
+    const double height = font.lfHeight == 0 ? 12 * 25.4 / 96 / axes.yScale : std::abs(double(font.lfHeight));
     run.font.family = font.lfFaceName.empty() ? u"Arial" : font.lfFaceName;
-    run.font.size = height * yScale * (font.lfHeight > 0 ? kCellToEm : 1);
+    run.font.size = height * axes.yScale * (font.lfHeight > 0 ? kCellToEm : 1);
     if (!std::isfinite(run.font.size) || run.font.size > kLargestText)
-        return;
+        return false;
     run.font.weight = font.lfWeight == 0 ? FW_NORMAL : font.lfWeight;
     run.font.italic = font.lfItalic != 0;
     run.font.underline = font.lfUnderline != 0;
     run.font.strikeOut = font.lfStrikeOut != 0;
     run.color = m_state.textColor;
     // The baseline turns with the escapement and with whatever turns the page's x axis.
-    run.angle =
-        font.lfEscapement / 10.0 - std::atan2(right.y - pageOrigin.y, right.x - pageOrigin.x) * 180 / std::numbers::pi;
-    if (m_transform.Determinant() < 0 && right.x - pageOrigin.x < 0)
+    run.angle = font.lfEscapement / 10.0 + axes.BaselineAngle();
+    if (m_transform.Determinant() < 0 && axes.right.x - axes.origin.x < 0)
         run.angle += 180;
+    return true;
+}
 
+bool CPlayback::SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes& axes)
+{
     if (!text.advances.empty())
     {
         double at = 0;
         for (const double advance : text.advances)
         {
             run.positions.push_back(at);
-            at += advance * xScale;
+            at += advance * axes.xScale;
         }
         run.width = at;
+        return false;
     }
-    // Measuring costs a layout of the text: only alignment without advances, or a background, needs it.
-    const bool needsMetrics = run.positions.empty() ||
-                              (m_state.textAlign & TextAlign::VerticalMask) != TextAlign::Baseline ||
-                              m_state.bkMode == kOpaqueBackground;
-    const CTextMetrics metrics = needsMetrics ? m_backend.MeasureText(run.font, run.text) : CTextMetrics{};
-    if (run.positions.empty())
-        run.width = metrics.width;
+    // Justified text spreads the extra space over its breaks; each character starts where the font puts it
+    // after the text before it, moved by the breaks before it.
+    const auto [extra, breaks] = m_state.justification;
+    if (extra == 0 || breaks <= 0)
+        return false;
+    const double perBreak = extra * axes.xScale / breaks;
+    double moved = 0;
+    for (std::size_t i = 0; i < run.text.size(); ++i)
+    {
+        run.positions.push_back(m_backend.MeasureText(run.font, CStringView(run.text).substr(0, i)).width + moved);
+        if (run.text[i] == u' ')
+            moved += perBreak;
+    }
+    run.width = m_backend.MeasureText(run.font, run.text).width + moved;
+    return true;
+}
 
+CPointF CPlayback::AlignRun(CTextRun& run, const CTextRecord& text, const CTextMetrics& metrics, const CTextAxes& axes)
+{
     // The reference point is the current position when the alignment says so.
     const bool usesPosition = (m_state.textAlign & TextAlign::UpdateCP) != 0;
-    const CPointF start = usesPosition ? m_state.position : CPointF{double(reference.x), double(reference.y)};
+    const CPointF start = usesPosition ? m_state.position : CPointF{double(text.reference.x), double(text.reference.y)};
     double along = 0, across = 0; // millimetres along the baseline and down from it
     switch (m_state.textAlign & TextAlign::HorizontalMask)
     {
@@ -185,32 +198,79 @@ void CPlayback::DrawTextRecord(const CTextRecord& text)
     run.origin = {anchor.x + along * std::cos(radians) + across * std::sin(radians),
                   anchor.y - along * std::sin(radians) + across * std::cos(radians)};
     if (usesPosition && (m_state.textAlign & TextAlign::HorizontalMask) == 0)
-        m_state.position.x += run.width / std::max(xScale, 1e-9);
+        m_state.position.x += run.width / std::max(axes.xScale, 1e-9);
+    return {std::cos(radians), std::sin(radians)};
+}
 
-    if (m_state.bkMode == kOpaqueBackground && (options & TextOption::Opaque) == 0 && needsMetrics)
+void CPlayback::FillTextCell(const CTextRun& run, const CTextMetrics& metrics, CPointF direction)
+{
+    const auto at = [&](double a, double b) {
+        return CPointF{run.origin.x + a * direction.x + b * direction.y,
+                       run.origin.y - a * direction.y + b * direction.x};
+    };
+    CMetaPath cell;
+    cell.MoveTo(at(0, -metrics.ascent));
+    cell.LineTo(at(run.width, -metrics.ascent));
+    cell.LineTo(at(run.width, metrics.descent));
+    cell.LineTo(at(0, metrics.descent));
+    cell.Close();
+    FillRect(cell, m_state.bkColor);
+}
+
+void CPlayback::DrawRun(const CTextRun& run, CPointF direction, bool isJustified)
+{
+    if (!isJustified)
+        return m_backend.DrawText(run);
+    // Back ends fit a run's characters into its width as a whole; justified words each start where they must.
+    for (std::size_t start = 0; start < run.text.size();)
     {
-        CMetaPath cell;
-        const auto at = [&](double a, double b)
+        const std::size_t end = std::min(run.text.find(u' ', start), run.text.size());
+        if (end > start)
         {
-            return CPointF{run.origin.x + a * std::cos(radians) + b * std::sin(radians),
-                           run.origin.y - a * std::sin(radians) + b * std::cos(radians)};
-        };
-        cell.MoveTo(at(0, -metrics.ascent));
-        cell.LineTo(at(run.width, -metrics.ascent));
-        cell.LineTo(at(run.width, metrics.descent));
-        cell.LineTo(at(0, metrics.descent));
-        cell.Close();
-        FillRect(cell, m_state.bkColor);
+            CTextRun word = run;
+            word.text = run.text.substr(start, end - start);
+            word.positions.clear();
+            const double along = run.positions[start];
+            word.origin = {run.origin.x + along * direction.x, run.origin.y - along * direction.y};
+            m_backend.DrawText(word);
+        }
+        start = end + 1;
     }
+}
 
-    const bool clips = (options & TextOption::Clipped) && hasRect;
+void CPlayback::DrawTextRecord(const CTextRecord& text)
+{
+    const bool hasBox = text.hasRect && text.rect.right > text.rect.left && text.rect.bottom > text.rect.top;
+    if ((text.options & TextOption::Opaque) && hasBox)
+        FillRect(RectPath(text.rect), m_state.bkColor);
+    if (text.text.empty() || (text.options & TextOption::GlyphIndex))
+        return;
+
+    CTextRun run;
+    run.text = text.text;
+    const CTextAxes axes = TextAxes();
+    if (!ChooseRunFont(run, axes))
+        return;
+    const bool isJustified = SpaceRun(run, text, axes);
+    // Measuring costs a layout of the text: only alignment without advances, or a background, needs it.
+    const bool needsMetrics = run.positions.empty() ||
+                              (m_state.textAlign & TextAlign::VerticalMask) != TextAlign::Baseline ||
+                              m_state.bkMode == kOpaqueBackground;
+    const CTextMetrics metrics = needsMetrics ? m_backend.MeasureText(run.font, run.text) : CTextMetrics{};
+    if (run.positions.empty())
+        run.width = metrics.width;
+    const CPointF direction = AlignRun(run, text, metrics, axes);
+    if (m_state.bkMode == kOpaqueBackground && (text.options & TextOption::Opaque) == 0 && needsMetrics)
+        FillTextCell(run, metrics, direction);
+
+    const bool clips = (text.options & TextOption::Clipped) && text.hasRect;
     if (clips)
     {
-        m_state.clip.push_back(rectPath());
+        m_state.clip.push_back(RectPath(text.rect));
         m_bClipChanged = true;
     }
     ApplyClip();
-    m_backend.DrawText(run);
+    DrawRun(run, direction, isJustified);
     if (clips)
     {
         m_state.clip.pop_back();

@@ -112,6 +112,11 @@ void CCanvas::Link(const CRect& area, CStringView address)
     m_recorder.LinkComment(ToRECT(area), address);
 }
 
+void CCanvas::Metafile(const CRect& rect, CByteView emf)
+{
+    m_recorder.EmbedMetafile(ToRECT(rect), emf);
+}
+
 void CCanvas::Picture(const CRect& rect, CByteView dib)
 {
     m_recorder.StretchDIBits(ToRECT(rect), dib, RasterOp::SrcCopy);

@@ -42,6 +42,10 @@ public:
     /// A packed bitmap, stretched over the rectangle.
     void Picture(const CRect& rect, CByteView dib);
 
+    /// An enhanced metafile, its frame stretched over the rectangle and clipped to it. Throws CMetafileError for
+    /// a damaged one.
+    void Metafile(const CRect& rect, CByteView emf);
+
     /// Until the matching PopClip, drawing stays inside the rectangle.
     void PushClip(const CRect& rect);
     void PopClip();

@@ -4,6 +4,7 @@
 #include "engine/drawing/picture_codecs.h"
 #include "platform/errors.h"
 #include "platform/format.h"
+#include "platform/little_endian.h"
 
 namespace
 {
@@ -20,17 +21,24 @@ std::optional<CPenSpec> ReadFrame(const CPropertyEntry& object, const CPropertyE
 }
 
 /// A damaged picture is an error that names its file.
-CMetaImage ReadPicture(const CPaintJob& job, CStringView name)
+template <class Read>
+auto ReadPicture(CStringView name, Read read)
 {
-    const CByteArray file = job.readFile(name);
     try
     {
-        return DecodePicture(file);
+        return read();
     }
     catch (const CException& failure)
     {
         throw CException(Format(u"The picture \"%s\" cannot be read: %s", name, GetErrorMessage(failure)));
     }
+}
+
+bool IsEnhancedMetafile(CByteView file)
+{
+    constexpr std::size_t kSignatureAt = 40;
+    return file.size() >= kSignatureAt + 4 && ReadLittleEndian<std::uint32_t>(file, 0) == Emr::Header &&
+           ReadLittleEndian<std::uint32_t>(file, kSignatureAt) == kEmfSignature;
 }
 
 bool IsTrue(const CPropertyEntry& properties, CStringView key)
@@ -134,8 +142,18 @@ void CPainter::CState::PaintPicture(CCanvas& canvas, const CPropertyEntry& objec
     const CString name(object.GetText(u"Engine/Picture"));
     auto known = pictures.find(name);
     if (known == pictures.end())
-        known = pictures.emplace(name, EncodeDib(ReadPicture(job, name), 96, 24)).first;
-    canvas.Picture(box, known->second);
+    {
+        // A metafile is played into the page as it stands; anything else is a picture of pixels.
+        CByteArray file = job.readFile(name);
+        CPicture picture{IsEnhancedMetafile(file)};
+        picture.bytes = picture.isMetafile ? std::move(file)
+                                           : EncodeDib(ReadPicture(name, [&] { return DecodePicture(file); }), 96, 24);
+        known = pictures.emplace(name, std::move(picture)).first;
+    }
+    if (known->second.isMetafile)
+        ReadPicture(name, [&] { return canvas.Metafile(box, known->second.bytes); });
+    else
+        canvas.Picture(box, known->second.bytes);
 }
 
 void CPainter::CState::PaintTable(CCanvas& canvas, const CPropertyEntry& properties)

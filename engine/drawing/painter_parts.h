@@ -24,7 +24,13 @@ struct CPainter::CState
 
     CPaintJob job;
     CTextLayout text;
-    std::unordered_map<CString, CByteArray> pictures; ///< as bitmaps, by file name
+    /// A picture file that the report names: a metafile as it stands, anything else as a packed bitmap.
+    struct CPicture
+    {
+        bool isMetafile = false;
+        CByteArray bytes = {};
+    };
+    std::unordered_map<CString, CPicture> pictures; ///< by file name
 };
 
 /// The sides of a "Frame" list that have a width, each centred on its edge of `rect`.

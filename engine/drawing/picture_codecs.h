@@ -2,9 +2,7 @@
 #pragma once
 
 #include "components/metafile/metafile_backend.h"
-
-/// Decodes a PNG or JPEG picture. Throws CException for anything else, and for a damaged or oversized picture.
-CMetaImage DecodePicture(CByteView bytes);
+#include "components/metafile/picture_decoding.h"
 
 /// A premultiplied pixel laid over white.
 std::uint32_t OverWhite(std::uint32_t pixel);

@@ -1,3 +1,5 @@
+#include "components/metafile/emf_recorder.h"
+#include "platform/little_endian.h"
 #include "tests/support/reports.h"
 #include "tests/support/sandbox.h"
 
@@ -105,12 +107,31 @@ TEST_F(Command, NamesTheFileAndThePlaceOfAMalformedReport)
 
 TEST_F(Command, NamesAPageMetafileThatCannotBePlayed)
 {
-    Write("page.emf", std::string(200, 'x'));
-    const std::string report = Write("r.json", ReportJson({}) + R"({"Page": {"Engine": {"Metafile": "page.emf"}}})");
-    const CCommandResult result = RunCommand(
-        {BinaryPath("rvexport"), "export", report, "--format", "PICTURE_PNG", "--output", Path("out/p.png")});
-    ExpectOneComplaint(result, "r.json: page 1: The file \"page.emf\": ");
-    EXPECT_THAT(List("out"), ElementsAre());
+    const CByteArray tooWide = CEmfRecorder(700000, 5000).Finish();
+    // As GDI leaves a metafile in which nothing was drawn, and no frame given.
+    CByteArray empty = CEmfRecorder(5000, 5000).Finish();
+    for (std::size_t at = 8; at < 40; at += 4)
+        WriteLittleEndian<std::int32_t>(empty, at, at == 16 || at == 20 ? -1 : 0);
+    const std::pair<std::string, std::string> pictures[] = {
+        {std::string(200, 'x'), "r.json: page 1: The file \"page.emf\": "},
+        {std::string(tooWide.begin(), tooWide.end()),
+         "r.json: page 1: The file \"page.emf\": The picture is 7000 × 50 mm, larger than the 5080 mm"},
+        {std::string(empty.begin(), empty.end()), "r.json: page 1: The file \"page.emf\": The picture has no size"},
+    };
+    // XPS converts the whole preview at the end, and has to say just as much.
+    for (const char* format : {"PICTURE_PNG", "SVG", "PDF", "XPS", "PICTURE_EMF", "TTY"})
+    {
+        for (const auto& [picture, complaint] : pictures)
+        {
+            Write("page.emf", picture);
+            const std::string report =
+                Write("r.json", ReportJson({}) + R"({"Page": {"Engine": {"Metafile": "page.emf"}}})");
+            const CCommandResult result =
+                RunCommand({BinaryPath("rvexport"), "export", report, "--format", format, "--output", Path("out/p")});
+            SCOPED_TRACE(format);
+            ExpectOneComplaint(result, complaint);
+        }
+    }
 }
 
 TEST_F(Command, FailsWhenTheOutputCannotBeWritten)

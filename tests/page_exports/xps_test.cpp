@@ -56,7 +56,12 @@ TEST_F(XPSExport, NamesAPreviewFileOnceAndTakesNoPages)
 
 TEST_F(XPSExport, FailsForADamagedPreviewAndLeavesNoFile)
 {
-    Write("bad.emf", "not a metafile");
+    // A sound header, which the engine takes into its preview, and a first record that claims more bytes than
+    // there are, which only the conversion finds.
+    std::string damaged = RecordPagePicture({.texts = {"damaged"}});
+    const auto headerSize = static_cast<unsigned char>(damaged[4]);
+    damaged.replace(headerSize + 4, 4, "\xF0\xFF\xFF\x7F");
+    Write("bad.emf", damaged);
     const CExportOutcome outcome = Export(ReportJson({MetafilePageJson("bad.emf")}), "r.xps");
     EXPECT_THAT(outcome, FailsWith(-3));
     EXPECT_THAT(List("out"), testing::IsEmpty());

@@ -190,3 +190,260 @@ TEST(GdiRecords, ShowTheShortTextRecord)
     EXPECT_FALSE(HasInk(raster, 0, 0, 50, 9.5));
 }
 } // namespace
+
+namespace
+{
+/// An info header of `width` × `height` pixels, bottom-up, then its colour table.
+CByteArray InfoHeader(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t compression,
+                      std::initializer_list<std::uint32_t> colors = {})
+{
+    CByteArray info;
+    for (const std::int32_t field : {40, width, height})
+        AppendLittleEndian(info, field);
+    AppendLittleEndian<std::uint16_t>(info, 1);
+    AppendLittleEndian<std::uint16_t>(info, bits);
+    AppendLittleEndian(info, compression);
+    info.resize(32, 0);
+    AppendLittleEndian<std::uint32_t>(info, static_cast<std::uint32_t>(colors.size()));
+    AppendLittleEndian<std::uint32_t>(info, 0);
+    for (const std::uint32_t color : colors)
+        AppendLittleEndian(info, color); // 0x00RRGGBB, as a colour table stores it
+    return info;
+}
+
+/// A StretchDIBits record that stretches the whole bitmap over the rectangle.
+CByteArray StretchDibits(RECT to, std::int32_t width, std::int32_t height, const CByteArray& info,
+                         const CByteArray& bits)
+{
+    CByteArray body(16, 0);
+    const std::int32_t infoAt = 80, bitsAt = 80 + static_cast<std::int32_t>(info.size());
+    for (const std::int32_t field :
+         {to.left, to.top, 0, 0, width, height, infoAt, std::int32_t(info.size()), bitsAt, std::int32_t(bits.size()), 0,
+          std::int32_t(RasterOp::SrcCopy), to.right - to.left, to.bottom - to.top})
+        AppendLittleEndian(body, field);
+    body.insert(body.end(), info.begin(), info.end());
+    body.insert(body.end(), bits.begin(), bits.end());
+    return Raw(Emr::StretchDIBits, body);
+}
+
+/// A transfer of the BitBlt family with a source of `width` × `height` pixels; `field40` is its raster operation,
+/// blend function or transparent colour, and a mask follows for MaskBlt.
+CByteArray Transfer(std::uint32_t type, RECT to, std::uint32_t field40, std::int32_t width, std::int32_t height,
+                    const CByteArray& info, const CByteArray& bits, const CByteArray& mask = {})
+{
+    const bool isMask = type == Emr::MaskBlt;
+    const std::int32_t infoAt = isMask ? 128 : 108, bitsAt = infoAt + std::int32_t(info.size());
+    CByteArray body(16, 0);
+    for (const std::int32_t field :
+         {to.left, to.top, to.right - to.left, to.bottom - to.top, std::int32_t(field40), 0, 0})
+        AppendLittleEndian(body, field);
+    for (const float value : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        AppendLittleEndian(body, value);
+    for (const std::int32_t field : {0, 0, infoAt, std::int32_t(info.size()), bitsAt, std::int32_t(bits.size())})
+        AppendLittleEndian(body, field);
+    if (isMask)
+    {
+        const std::int32_t maskAt = bitsAt + std::int32_t(bits.size());
+        const CByteArray maskInfo = InfoHeader(width, height, 1, DibCompression::RGB, {0x000000, 0xFFFFFF});
+        for (const std::int32_t field : {0, 0, 0, maskAt, std::int32_t(maskInfo.size()),
+                                         maskAt + std::int32_t(maskInfo.size()), std::int32_t(mask.size())})
+            AppendLittleEndian(body, field);
+        body.insert(body.end(), info.begin(), info.end());
+        body.insert(body.end(), bits.begin(), bits.end());
+        body.insert(body.end(), maskInfo.begin(), maskInfo.end());
+        body.insert(body.end(), mask.begin(), mask.end());
+    }
+    else
+    {
+        AppendLittleEndian(body, width);
+        AppendLittleEndian(body, height);
+        body.insert(body.end(), info.begin(), info.end());
+        body.insert(body.end(), bits.begin(), bits.end());
+    }
+    return Raw(type, body);
+}
+
+/// Two pixels a row, 24 bits, bottom-up: red on the left, white on the right.
+const CByteArray kRedWhiteBits = {0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+
+struct CShade
+{
+    double x, y;
+    COLORREF color;
+};
+
+struct CForeignCase
+{
+    const char* what;
+    std::vector<CByteArray> records;
+    std::vector<CShade> expected;
+};
+
+TEST(GdiRecords, DrawWhatOtherProgramsRecord)
+{
+    constexpr COLORREF kBlue = RGB(0, 0, 255), kPurple = RGB(128, 0, 128), kPink = RGB(255, 127, 127);
+    const CByteArray blueBackground[] = {Record(Emr::CreateBrushIndirect, {2, BrushStyle::Solid, kBlue, 0}),
+                                         Record(Emr::SelectObject, {2}), kNoPen,
+                                         Record(Emr::Rectangle, {0, 0, 5000, 5000})};
+    const auto onBlue = [&](CByteArray record)
+    {
+        std::vector<CByteArray> records(std::begin(blueBackground), std::end(blueBackground));
+        records.push_back(std::move(record));
+        return records;
+    };
+    const auto vertex = [](CByteArray& body, std::int32_t x, std::int32_t y, COLORREF color)
+    {
+        AppendLittleEndian(body, x);
+        AppendLittleEndian(body, y);
+        for (const int channel : {GetRValue(color), GetGValue(color), GetBValue(color), 0})
+            AppendLittleEndian<std::uint16_t>(body, static_cast<std::uint16_t>(channel << 8));
+    };
+    const CByteArray horizontalGradient = [&]
+    {
+        CByteArray body(16, 0);
+        for (const std::int32_t field : {2, 1, 0})
+            AppendLittleEndian(body, field);
+        vertex(body, 0, 0, kRed);
+        vertex(body, 5000, 5000, kBlue);
+        for (const std::int32_t corner : {0, 1})
+            AppendLittleEndian(body, corner);
+        return Raw(Emr::GradientFill, body);
+    }();
+    const CByteArray triangle = [&]
+    {
+        CByteArray body(16, 0);
+        for (const std::int32_t field : {3, 1, 2})
+            AppendLittleEndian(body, field);
+        vertex(body, 0, 0, kRed);
+        vertex(body, 5000, 0, kRed);
+        vertex(body, 0, 5000, kRed);
+        for (const std::int32_t corner : {0, 1, 2})
+            AppendLittleEndian(body, corner);
+        return Raw(Emr::GradientFill, body);
+    }();
+    const CByteArray parallelogram = [&]
+    {
+        const CByteArray info = InfoHeader(2, 2, 24, DibCompression::RGB);
+        CByteArray body(16, 0);
+        for (const std::int32_t field : {1000, 1000, 3000, 1000, 1000, 3000, 0, 0, 2, 2})
+            AppendLittleEndian(body, field);
+        for (const float value : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+            AppendLittleEndian(body, value);
+        for (const std::int32_t field : {0, 0, 140, 40, 180, 16, 0, 0, 0, 0, 0, 0, 0})
+            AppendLittleEndian(body, field);
+        body.insert(body.end(), info.begin(), info.end());
+        body.insert(body.end(), kRedWhiteBits.begin(), kRedWhiteBits.end());
+        return Raw(Emr::PlgBlt, body);
+    }();
+    const CByteArray redPng = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+                               0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+                               0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x78,
+                               0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xc9, 0xfe, 0x92,
+                               0xef, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    // A red pixel with half of its opacity, premultiplied, as blending sources are.
+    const CByteArray halfRed = {0, 0, 128, 128};
+
+    // Two black outlines on the white page: around the middle, and around a blue square.
+    const std::vector<CByteArray> outlined = {
+        Record(Emr::CreatePen, {3, PenStyle::Solid, 40, 0, 0}),
+        Record(Emr::SelectObject, {3}),
+        Record(Emr::SelectObject, {std::int32_t(StockObject::Flag | StockObject::WhiteBrush)}),
+        Record(Emr::Rectangle, {1000, 1000, 3000, 3000}),
+        Record(Emr::CreateBrushIndirect, {2, BrushStyle::Solid, kBlue, 0}),
+        Record(Emr::SelectObject, {2}),
+        Record(Emr::Rectangle, {3500, 3500, 4500, 4500}),
+        kRedBrush,
+        kSelectRed,
+    };
+    const auto flood = [&](std::int32_t x, std::int32_t y, COLORREF color, std::int32_t mode)
+    {
+        std::vector<CByteArray> records = outlined;
+        records.push_back(Record(Emr::ExtFloodFill, {x, y, std::int32_t(color), mode}));
+        return records;
+    };
+    constexpr std::int32_t kToBorder = 0, kSurface = 1;
+
+    const CForeignCase cases[] = {
+        {"a fill up to a border stays inside it",
+         flood(2000, 2000, 0, kToBorder),
+         {{20, 20, kRed}, {11, 11, kRed}, {5, 5, kWhite}, {40, 40, kBlue}}},
+        {"a fill up to a border from outside fills around it",
+         flood(500, 500, 0, kToBorder),
+         {{5, 5, kRed}, {48, 48, kRed}, {33, 33, kRed}, {20, 20, kWhite}, {40, 40, kBlue}}},
+        {"a fill that starts on its border fills nothing",
+         flood(1000, 2000, 0, kToBorder),
+         {{20, 20, kWhite}, {5, 5, kWhite}}},
+        {"a fill of a surface covers only the joined pixels of its colour",
+         flood(4000, 4000, kBlue, kSurface),
+         {{40, 40, kRed}, {36, 36, kRed}, {20, 20, kWhite}, {5, 5, kWhite}}},
+        {"a fill of a surface that starts on another colour fills nothing",
+         flood(2000, 2000, kBlue, kSurface),
+         {{20, 20, kWhite}, {40, 40, kBlue}}},
+        {"window extents set before the anisotropic mode are GDI's to ignore",
+         {kRedBrush, kSelectRed, kNoPen, Record(Emr::SetWindowExtEx, {10000, 10000}),
+          Record(Emr::SetMapMode, {MapMode::Anisotropic}), Record(Emr::SetViewportExtEx, {5000, 5000}),
+          Record(Emr::Rectangle, {0, 0, 1, 1})},
+         {{40, 40, kRed}}},
+        {"an isotropic mapping takes the smaller of the two scales",
+         {kRedBrush, kSelectRed, kNoPen, Record(Emr::SetMapMode, {MapMode::Isotropic}),
+          Record(Emr::SetWindowExtEx, {1000, 1000}), Record(Emr::SetViewportExtEx, {5000, 2500}),
+          Record(Emr::Rectangle, {0, 0, 1000, 1000})},
+         {{20, 20, kRed}, {40, 10, kWhite}}},
+        {"a gradient along a rectangle", {horizontalGradient}, {{0.5, 25, kRed}, {49.5, 25, kBlue}, {25, 25, kPurple}}},
+        {"a shaded triangle", {triangle}, {{10, 10, kRed}, {40, 40, kWhite}}},
+        {"a transparent colour shows what lies below",
+         onBlue(
+             Transfer(Emr::TransparentBlt, {0, 0, 5000, 5000}, kWhite, 2, 2, InfoHeader(2, 2, 24, 0), kRedWhiteBits)),
+         {{10, 25, kRed}, {40, 25, kBlue}}},
+        {"a mask keeps the page where it is clear",
+         onBlue(Transfer(Emr::MaskBlt, {0, 0, 5000, 5000}, RasterOp::SrcCopy | 0xAA000000u, 2, 2,
+                         InfoHeader(2, 2, 24, 0), {0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0},
+                         {0x80, 0, 0, 0, 0x80, 0, 0, 0})),
+         {{10, 25, kRed}, {40, 25, kBlue}}},
+        {"a bitmap laid on a parallelogram", {parallelogram}, {{15, 15, kRed}, {40, 40, kWhite}, {5, 5, kWhite}}},
+        {"run-length encoded bits",
+         {StretchDibits({0, 0, 5000, 5000}, 2, 2, InfoHeader(2, 2, 8, DibCompression::RLE8, {0xFF0000}),
+                        {2, 0, 0, 0, 2, 0, 0, 1})},
+         {{10, 10, kRed}, {40, 40, kRed}}},
+        {"a PNG picture as the bits",
+         {StretchDibits({1000, 1000, 3000, 3000}, 1, 1, InfoHeader(1, 1, 0, DibCompression::Png), redPng)},
+         {{20, 20, kRed}, {40, 40, kWhite}}},
+        {"a blend at half opacity",
+         {Transfer(Emr::AlphaBlend, {0, 0, 5000, 5000}, 0x01FF0000, 1, 1, InfoHeader(1, 1, 32, 0), halfRed)},
+         {{25, 25, kPink}}},
+    };
+    for (const CForeignCase& test : cases)
+    {
+        const CMetaImage raster = DrawInPixels(Metafile(test.records), 254);
+        for (const CShade& shade : test.expected)
+        {
+            const COLORREF found = ColorAt(raster, shade.x, shade.y);
+            const auto near = [&](int (*channel)(COLORREF))
+            { return std::abs(channel(found) - channel(shade.color)) < 24; };
+            EXPECT_TRUE(near(GetRValue) && near(GetGValue) && near(GetBValue))
+                << test.what << " at " << shade.x << ", " << shade.y << ": " << std::hex << found;
+        }
+    }
+}
+
+TEST(GdiRecords, SpreadJustifiedTextOverItsBreaks)
+{
+    CByteArray font = Record(Emr::ExtCreateFontIndirectW, {1, -500, 0, 0, 0, 400, 0, 0});
+    for (const char16_t letter : CStringView(u"Liberation Sans"))
+        AppendLittleEndian<std::uint16_t>(font, letter);
+    font.resize(8 + 4 + 92, 0);
+    WriteLittleEndian<std::uint32_t>(font, 4, static_cast<std::uint32_t>(font.size()));
+    CByteArray text = Record(Emr::SmallTextOut, {500, 1000, 5, 0x300, 1, 0, 0});
+    text.insert(text.end(), {'H', ' ', 'H', ' ', 'H', 0, 0, 0});
+    WriteLittleEndian<std::uint32_t>(text, 4, static_cast<std::uint32_t>(text.size()));
+    const std::vector<CByteArray> plain = {font, Record(Emr::SelectObject, {1}), text};
+    std::vector<CByteArray> justified = plain;
+    justified.insert(justified.end() - 1, Record(Emr::SetTextJustification, {3000, 2}));
+
+    const CMetaImage before = DrawInPixels(Metafile(plain), 254);
+    EXPECT_FALSE(HasInk(before, 25, 10, 50, 16));
+    const CMetaImage raster = DrawInPixels(Metafile(justified), 254);
+    EXPECT_TRUE(HasInk(raster, 44, 10, 50, 16)) << "the last letter 30 mm further right";
+    EXPECT_FALSE(HasInk(raster, 10, 10, 20, 16)) << "the second letter moved on by 15 mm";
+}
+} // namespace
