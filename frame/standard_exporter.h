@@ -93,6 +93,7 @@ public:
 protected:
     /// The profile outlives the exporter.
     explicit CStandardExporter(const CExporterProfile& profile) : m_pProfile(&profile) {}
+    ~CStandardExporter() override { ReleaseStagingFolder(); }
 
     HICON OnGetIcon() override;
     CString OnGetFileFilter() const override;
@@ -141,6 +142,17 @@ protected:
     /// Gives "Export.Path" its trailing separator and makes it the export's folder.
     void SettleExportPath();
 
+    /// A folder of this export's own below the temporary folder, where the files that go into an archive chosen in
+    /// the dialog are made (delivery/staging_folder.cpp).
+    CString CreateStagingFolder(CStringView archiveFolder);
+
+    /// Leaves nothing in the staging folder: what packing did not take goes beside the archive, never over a file
+    /// there, and the result-file list follows it.
+    void ReleaseStagingFolder();
+
+    /// Releases the staging folder of a finished export and points "Export.Path" at the temporary folder again.
+    void EndStaging();
+
     /// "Export.Path" followed by "Export.File".
     CString GetTargetPath() const;
 
@@ -154,10 +166,14 @@ protected:
 
     const CExporterProfile* m_pProfile;
     bool m_bExportStarted = false;
+
+    /// The staging folder and the folder of its archive; empty while there is none.
+    CString m_sStagingFolder, m_sStagingTarget;
     int m_nResolution = 0, m_nJPEGQuality = 0, m_nBitsPerPixel = 0;
 
 private:
     int TransferParameters(CStringView call, CStringArchive& archive);
+    int RunDeliverySteps(const CDeliveryPlan& plan, CString& output);
     bool PackIfAsked(CString& output);
     bool MailIfAsked();
     void OpenIfAsked(const CDeliveryPlan& plan, const CString& output) const;

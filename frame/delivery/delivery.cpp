@@ -5,6 +5,13 @@
 
 int CStandardExporter::Deliver(const CDeliveryPlan& plan, CString output)
 {
+    const int result = RunDeliverySteps(plan, output);
+    EndStaging();
+    return result;
+}
+
+int CStandardExporter::RunDeliverySteps(const CDeliveryPlan& plan, CString& output)
+{
     bool succeeded = true;
     for (const DeliveryStep step : plan.steps)
     {
