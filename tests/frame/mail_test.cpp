@@ -1,4 +1,5 @@
 #include "api/mail_job.h"
+#include "platform/file_dialog.h"
 #include "tests/support/export_test.h"
 
 #include <csignal>
@@ -70,7 +71,7 @@ for part in message.walk():
         continue
     name = part.get_filename()
     content = part.get_content()
-    content = content.decode() if isinstance(content, bytes) else content
+    content = content.decode(errors='replace') if isinstance(content, bytes) else content
     print(f'[{part.get_content_type()} {name or "body"}] {content}')
 )";
 
@@ -189,6 +190,27 @@ TEST_F(Mail, SendsTheResultWithItsTextToEveryRecipient)
                       HasSubstr("[application/xml r.xml] <?xml")))
         << mail;
     EXPECT_THAT(m_sTrace, AllOf(HasSubstr("Export.Mail.SMTP.Password: *****"), Not(HasSubstr("pass word"))));
+}
+
+TEST_F(Mail, FindsTheAttachmentsNamedWithoutAFolderBesideAnArchiveChosenInTheDialog)
+{
+    StartServer("starttls");
+    Write("out/terms.txt", "Terms and conditions");
+    m_user.Expect(
+        [this](CDialog& dialog)
+        {
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed.zip"}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    const CExportOutcome outcome = Export(ReportJson({PageJson({TextJson("Hello")})}), "r.xml",
+                                          With(MailOptions(), {{"Export.Quiet", "0"},
+                                                               {"Export.Mail.To", "ann@example.com"},
+                                                               {"Export.Mail.AttachmentList", "terms.txt"}}));
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(Received(),
+                AllOf(HasSubstr("[text/plain terms.txt] Terms and conditions\n"), HasSubstr(" packed.zip] PK")));
+    EXPECT_THAT(List("out"), testing::UnorderedElementsAre("packed.zip", "terms.txt"));
 }
 
 TEST_F(Mail, SendsAnHtmlBody)
