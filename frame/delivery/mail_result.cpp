@@ -9,6 +9,25 @@ namespace
 constexpr int kMailFailedText = 2974;
 constexpr CStringView kAsHtmlBody = u"text/html";
 
+/// The text of a result file: UTF-16 or UTF-8 by its byte-order mark, else UTF-8 where it reads as such, else the
+/// export's code page, in which the text exports write ANSI.
+CString DecodeResultText(const CByteArray& bytes, int codePage)
+{
+    const std::string_view text = AsChars(bytes);
+    if (text.starts_with("\xFF\xFE"))
+    {
+        CString units((text.size() - 2) / 2, u'\0');
+        for (std::size_t index = 0; index < units.size(); ++index)
+            units[index] = char16_t(std::uint8_t(text[2 + 2 * index]) | std::uint8_t(text[3 + 2 * index]) << 8);
+        return units;
+    }
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return FromUtf8(text.substr(3));
+    if (CString decoded = FromUtf8(text); ToUtf8(decoded) == text)
+        return decoded;
+    return FromCodePage(text, codePage);
+}
+
 CString WithTabs(CString list)
 {
     ReplaceAll(list, u";", u"\t");
@@ -104,7 +123,8 @@ private:
 
     void SetBody(CStringView mode)
     {
-        const CString body = FromUtf8(AsChars(ReadWholeFile(m_exporter.GetResultFiles().front())));
+        const CString body =
+            DecodeResultText(ReadWholeFile(m_exporter.GetResultFiles().front()), m_exporter.GetCodePage());
         SetValue(mode == kAsHtmlBody ? u"Export.Mail.Body:text/html" : Key::MailBody, body);
         m_exporter.DebugLog(Trace::Plain, u"body: %s", m_options.GetOption(Key::MailBody));
     }

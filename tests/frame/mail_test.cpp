@@ -1,4 +1,5 @@
 #include "api/mail_job.h"
+#include "api/report_objects.h"
 #include "platform/file_dialog.h"
 #include "tests/support/export_test.h"
 
@@ -244,6 +245,27 @@ TEST_F(Mail, SendsTheResultItselfAsTheBody)
     const std::string mail = Received();
     EXPECT_THAT(mail, HasSubstr("[text/plain body] <?xml version=\"1.0\" encoding=\"UTF-8\" ?>"));
     EXPECT_THAT(mail, AllOf(HasSubstr("<Text>Größe</Text>"), Not(HasSubstr("r.xml]")))) << mail;
+}
+
+TEST_F(Mail, SendsATextResultAsTheBodyInTheCharacterSetItIsWrittenIn)
+{
+    StartServer("starttls");
+    int number = 0;
+    for (const Options& charset :
+         {Options{}, Options{{"TXT.Charset", "UTF8"}}, Options{{"TXT.Charset", "UTF8"}, {"TXT.WriteBOM", "0"}},
+          Options{{"TXT.Charset", "ANSI"}}})
+    {
+        SCOPED_TRACE(charset.empty() ? "UNICODE" : charset.back().second);
+        UseFormat("TXT");
+        ASSERT_THAT(Export(ReportJson({PageJson({TableJson({{LineType::Body, {"Größe", "Иван-чай"}}})})}), "r.csv",
+                           With(With(MailOptions(), charset),
+                                {{"Export.Mail.To", "ann@example.com"}, {"Export.Mail.SendResultAs", "text/plain"}})),
+                    Succeeds());
+        const std::string body = charset.empty() || charset.front().second == "UTF8"
+                                     ? "\"Größe\",\"Иван-чай\""
+                                     : "\"Größe\",\"" + std::string(4, '?') + "-" + std::string(3, '?') + "\"";
+        EXPECT_THAT(Received(number++), HasSubstr("[text/plain body] " + body + "\r\n"));
+    }
 }
 
 TEST_F(Mail, CannotBeMadeToCarryFurtherHeaders)
