@@ -78,7 +78,7 @@ private:
     CString SettleMode()
     {
         if (!m_options.IsExactly(Key::MailSendResultAs, kAsHtmlBody))
-            return m_options.GetOption(Key::MailSendResultAs);
+            return SettlePackedMode();
 
         char16_t provider[1024] = {};
         OutMailJobGetValue(m_pJob.get(), CString(Key::MailProvider).c_str(), provider, std::size(provider) - 1);
@@ -86,6 +86,16 @@ private:
             DropMode(u"No SMTP provider available, unable to send export result as mail body!");
         if (const CString format = m_exporter.OnGetName(); format != u"HTML" && format != u"XHTML")
             DropMode(u"No HTML format chosen, unable to send export result as mail body!");
+        return SettlePackedMode();
+    }
+
+    /// An archive is no mail's text: once the results are packed, the archive goes as an attachment.
+    CString SettlePackedMode()
+    {
+        const CStringList& results = m_exporter.GetResultFiles();
+        if (!m_options.GetOption(Key::MailSendResultAs).empty() && m_options.IsOn(Key::SaveAsZIP) &&
+            results.size() == 1 && EqualsNoCase(GetFileExtension(results.front()), u".zip"))
+            DropMode(u"Export result is packed, unable to send it as mail body!");
         return m_options.GetOption(Key::MailSendResultAs);
     }
 

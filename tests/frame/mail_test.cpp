@@ -268,6 +268,25 @@ TEST_F(Mail, SendsATextResultAsTheBodyInTheCharacterSetItIsWrittenIn)
     }
 }
 
+TEST_F(Mail, AttachesAPackedResultThatWasAskedForAsTheBody)
+{
+    StartServer("starttls");
+    for (const std::string mode : {"text/plain", "text/html"})
+    {
+        SCOPED_TRACE(mode);
+        UseFormat("HTML");
+        ASSERT_THAT(Export(ReportJson({PageJson({TextJson("Hello")})}), "r.htm",
+                           With(MailOptions(), {{"Export.Mail.To", "ann@example.com"},
+                                                {"Export.Mail.SendResultAs", mode},
+                                                {"Export.Mail.Body", "The report is attached."},
+                                                {"Export.SaveAsZIP", "1"},
+                                                {"Export.ZIPFile", "r.zip"}})),
+                    Succeeds());
+        EXPECT_THAT(Received(mode == "text/plain" ? 0 : 1),
+                    AllOf(HasSubstr("[text/plain body] The report is attached.\n"), HasSubstr(" r.zip] PK")));
+    }
+}
+
 TEST_F(Mail, CannotBeMadeToCarryFurtherHeaders)
 {
     StartServer("starttls");
