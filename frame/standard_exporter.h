@@ -149,6 +149,7 @@ protected:
     /// Leaves nothing in the staging folder: what packing did not take goes beside the archive, never over a file
     /// there, and the result-file list follows it.
     void ReleaseStagingFolder();
+    void KeepTraceDumps() const;
 
     /// Releases the staging folder of a finished export and points "Export.Path" at the temporary folder again.
     void EndStaging();

@@ -26,6 +26,15 @@ std::optional<std::filesystem::path> GetPathInside(CStringView file, CStringView
     return relative;
 }
 
+/// The dumps of a traced export ("0000001p.log" and so on) that tracing wrote beside the files.
+bool IsTraceDump(const std::filesystem::path& file)
+{
+    const std::string name = file.filename().string();
+    constexpr std::size_t kDigits = 7;
+    return name.size() == kDigits + 5 && name.ends_with("p.log") &&
+           std::all_of(name.begin(), name.begin() + kDigits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 /// Moves a file to a place where no file is, also onto another file system.
 bool MoveToFreePlace(const CString& file, const CString& target)
 {
@@ -72,10 +81,22 @@ void CStandardExporter::ReleaseStagingFolder()
                       file = target;
                       return false;
                   });
+    KeepTraceDumps();
     std::error_code error;
     std::filesystem::remove_all(ToNativePath(m_sStagingFolder), error);
     m_sStagingFolder.clear();
     m_sStagingTarget.clear();
+}
+
+void CStandardExporter::KeepTraceDumps() const
+{
+    // A traced export leaves its dumps where an archived export made its files before the folder of its own.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ToNativePath(m_sStagingFolder), error))
+    {
+        if (IsTraceDump(entry.path()))
+            MoveFile(FromUtf8(entry.path().string()), GetTempDirectory() + FromUtf8(entry.path().filename().string()));
+    }
 }
 
 void CStandardExporter::EndStaging()
