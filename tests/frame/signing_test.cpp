@@ -88,6 +88,19 @@ protected:
         return calls;
     }
 
+    /// The user picks "out/packed.zip" in the destination dialog.
+    void ChooseArchiveInTheDialog()
+    {
+        m_user.Expect(
+            [this](CDialog& dialog)
+            {
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileTypeList, 1}));
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed"}));
+                EXPECT_TRUE(dialog.Dispatch({IDOK}));
+            });
+    }
+
     std::string m_sFile = "r.csv";
 };
 
@@ -353,14 +366,7 @@ TEST_F(Signing, SignsWhatGoesIntoAnArchiveChosenInTheDialog)
         SCOPED_TRACE(format);
         fs::remove_all(Path("out"));
         fs::create_directory(Path("out"));
-        m_user.Expect(
-            [&](CDialog& dialog)
-            {
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileTypeList, 1}));
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed"}));
-                EXPECT_TRUE(dialog.Dispatch({IDOK}));
-            });
+        ChooseArchiveInTheDialog();
         UseFormat("TXT");
         const CExportOutcome outcome = ExportSigned(1, format, {{"Export.Quiet", "0"}});
         ASSERT_THAT(outcome, Succeeds());
@@ -396,14 +402,7 @@ TEST_F(Signing, LeavesNothingInTheTemporaryFolderWhenWhatGoesIntoAnArchiveCannot
         fs::create_directory(Path("out"));
         if (!test.usersFile.empty())
             Write("out/r.csv", test.usersFile);
-        m_user.Expect(
-            [&](CDialog& dialog)
-            {
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileTypeList, 1}));
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed"}));
-                EXPECT_TRUE(dialog.Dispatch({IDOK}));
-            });
+        ChooseArchiveInTheDialog();
         UseFormat(test.kind);
         const CExportOutcome outcome = ExportSigned(1, "p7s", {{"Export.Quiet", "0"}});
         EXPECT_THAT(outcome, FailsWith(-12));
