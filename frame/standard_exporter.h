@@ -147,11 +147,14 @@ protected:
     CString CreateStagingFolder(CStringView archiveFolder);
 
     /// Leaves nothing in the staging folder: what packing did not take goes beside the archive, never over a file
-    /// there, and the result-file list follows it.
-    void ReleaseStagingFolder();
+    /// there, and the result-file list, and the follower where it names one of them, follow it.
+    void ReleaseStagingFolder(CString* follower = nullptr);
+
+    /// Once packing is over: releases the staging folder, and the rest of the delivery works in the archive's folder.
+    void SettleStagedResults(CString& output);
     void KeepTraceDumps() const;
 
-    /// Releases the staging folder of a finished export and points "Export.Path" at the temporary folder again.
+    /// At the end of an export that was staged: "Export.Path" names the temporary folder again.
     void EndStaging();
 
     /// "Export.Path" followed by "Export.File".
@@ -168,7 +171,8 @@ protected:
     const CExporterProfile* m_pProfile;
     bool m_bExportStarted = false;
 
-    /// The staging folder and the folder of its archive; empty while there is none.
+    /// The staging folder, and the folder of its archive from its making to the end of the export; empty while there
+    /// is none.
     CString m_sStagingFolder, m_sStagingTarget;
     int m_nResolution = 0, m_nJPEGQuality = 0, m_nBitsPerPixel = 0;
 

@@ -15,6 +15,8 @@ int CStandardExporter::RunDeliverySteps(const CDeliveryPlan& plan, CString& outp
     bool succeeded = true;
     for (const DeliveryStep step : plan.steps)
     {
+        if (step != DeliveryStep::Sign && step != DeliveryStep::ZIP)
+            SettleStagedResults(output);
         switch (step)
         {
         case DeliveryStep::Sign:
@@ -67,13 +69,7 @@ bool CStandardExporter::MailIfAsked()
     if (!Options().IsOn(Key::SendAsMail))
         return true;
     const int earlierError = m_nLastError;
-    // The mail looks for attachments named without a folder in "Export.Path". While that is the staging folder,
-    // the user's folder is the archive's.
-    const CString exportPath = Options().GetOption(Key::Path);
-    if (!m_sStagingFolder.empty())
-        Options().SetOption(Key::Path, m_sStagingTarget);
     const bool sent = SendResultByMail(Options());
-    Options().SetOption(Key::Path, exportPath);
     // The mail's answer must not hide that a step before it failed.
     if (sent && earlierError != ExportError::None)
         m_nLastError = earlierError;

@@ -63,21 +63,24 @@ CString CStandardExporter::CreateStagingFolder(CStringView archiveFolder)
     return m_sStagingFolder;
 }
 
-void CStandardExporter::ReleaseStagingFolder()
+void CStandardExporter::ReleaseStagingFolder(CString* follower)
 {
     if (m_sStagingFolder.empty())
         return;
     // A result that did not go into the archive (its signature failed, the archive could not be written) is still
     // the user's: it goes where the archive would have gone, keeping its place below the folder.
     std::erase_if(m_listResultFiles,
-                  [this](CString& file)
+                  [&](CString& file)
                   {
                       const std::optional<std::filesystem::path> inside = GetPathInside(file, m_sStagingFolder);
                       if (!inside)
                           return false;
                       const CString target = m_sStagingTarget + FromUtf8(inside->generic_string());
+                      const bool followed = follower && GetPathInside(*follower, m_sStagingFolder) == inside;
                       if (!MoveToFreePlace(file, target))
                           return true;
+                      if (followed)
+                          *follower = target;
                       file = target;
                       return false;
                   });
@@ -85,7 +88,6 @@ void CStandardExporter::ReleaseStagingFolder()
     std::error_code error;
     std::filesystem::remove_all(ToNativePath(m_sStagingFolder), error);
     m_sStagingFolder.clear();
-    m_sStagingTarget.clear();
 }
 
 void CStandardExporter::KeepTraceDumps() const
@@ -99,10 +101,19 @@ void CStandardExporter::KeepTraceDumps() const
     }
 }
 
-void CStandardExporter::EndStaging()
+void CStandardExporter::SettleStagedResults(CString& output)
 {
     if (m_sStagingFolder.empty())
         return;
+    ReleaseStagingFolder(&output);
+    Options().SetOption(Key::Path, m_sStagingTarget);
+}
+
+void CStandardExporter::EndStaging()
+{
+    if (m_sStagingTarget.empty())
+        return;
     ReleaseStagingFolder();
     Options().SetOption(Key::Path, GetTempDirectory());
+    m_sStagingTarget.clear();
 }

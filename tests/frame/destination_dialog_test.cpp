@@ -105,6 +105,25 @@ TEST_F(DestinationDialog, ArchiveChosenInTheDialogLeavesTheDumpsOfATracedExportI
     EXPECT_THAT(List("out"), ElementsAre("packed.zip"));
 }
 
+TEST_F(DestinationDialog, ArchiveChosenInTheDialogThatCannotBeWrittenLeavesTheResultOpenedBesideIt)
+{
+    InstallViewer();
+    std::filesystem::create_directories(Path("out/packed.zip"));
+    m_user.m_nAnswerToQuestions = IDYES;
+    m_user.Expect(
+        [&](CDialog& dialog)
+        {
+            Choose(dialog, Path("out"), "packed", 1);
+            dialog.Dispatch({kShowResultBox, 1});
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    const CExportOutcome outcome = Export(NumberedPagesReport(1), "r.xml", Offering("1", "1"));
+    EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.xml"));
+    EXPECT_EQ(WaitForOpened(), Path("out/r.xml") + "\n");
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+}
+
 TEST_F(DestinationDialog, AsksBeforeReplacingAFileAndRefusesAMissingFolder)
 {
     Write("out/taken.xml", "keep");
