@@ -142,21 +142,6 @@ protected:
     /// Gives "Export.Path" its trailing separator and makes it the export's folder.
     void SettleExportPath();
 
-    /// A folder of this export's own below the temporary folder, where the files that go into an archive chosen in
-    /// the dialog are made (delivery/staging_folder.cpp).
-    CString CreateStagingFolder(CStringView archiveFolder);
-
-    /// Leaves nothing in the staging folder: what packing did not take goes beside the archive, never over a file
-    /// there, and the result-file list, and the follower where it names one of them, follow it.
-    void ReleaseStagingFolder(CString* follower = nullptr);
-
-    /// Once packing is over: releases the staging folder, and the rest of the delivery works in the archive's folder.
-    void SettleStagedResults(CString& output);
-    void KeepTraceDumps() const;
-
-    /// At the end of an export that was staged: "Export.Path" names the temporary folder again.
-    void EndStaging();
-
     /// "Export.Path" followed by "Export.File".
     CString GetTargetPath() const;
 
@@ -170,10 +155,6 @@ protected:
 
     const CExporterProfile* m_pProfile;
     bool m_bExportStarted = false;
-
-    /// The staging folder, and the folder of its archive from its making to the end of the export; empty while there
-    /// is none.
-    CString m_sStagingFolder, m_sStagingTarget;
     int m_nResolution = 0, m_nJPEGQuality = 0, m_nBitsPerPixel = 0;
 
 private:
@@ -182,6 +163,29 @@ private:
     bool PackIfAsked(CString& output);
     bool MailIfAsked();
     void OpenIfAsked(const CDeliveryPlan& plan, const CString& output) const;
+
+    // Staging the files of an archive chosen in the dialog (delivery/staging_folder.cpp).
+
+    /// A folder of this export's own below the temporary folder, where the files that go into an archive chosen in
+    /// the dialog are made.
+    CString CreateStagingFolder(CStringView archiveFolder);
+
+    /// Leaves nothing in the staging folder: what packing did not take goes beside the archive, never over a file
+    /// there, and the result-file list, and the follower where it names one of them, follow it.
+    void ReleaseStagingFolder(CString* follower = nullptr);
+
+    /// Once packing is over: releases the staging folder, and the rest of the delivery works in the archive's folder.
+    void SettleStagedResults(CString& output);
+
+    /// Moves the trace dumps out of the staging folder into the temporary folder.
+    void KeepTraceDumps() const;
+
+    /// At the end of an export that was staged: "Export.Path" names the temporary folder again.
+    void EndStaging();
+
+    /// The staging folder, and the folder of its archive from its making to the end of the export; empty while there
+    /// is none.
+    CString m_sStagingFolder, m_sStagingTarget;
 
     std::unique_ptr<CIcon> m_pIcon;
 };

@@ -1,8 +1,8 @@
 // Where the files that go into an archive are made before they are packed.
 //
 // The temporary folder is shared with every other program, so an export never writes there under a name that
-// anyone could foresee: it makes a folder of its own, which only its owner can enter, and takes it away again at
-// the end of the export, whether the delivery went through or not.
+// anyone could foresee: it makes a folder of its own, which only its owner can enter, and takes it away again once
+// packing is over, or at the end of an export that failed before.
 #include "frame/standard_exporter.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
@@ -92,7 +92,7 @@ void CStandardExporter::ReleaseStagingFolder(CString* follower)
 
 void CStandardExporter::KeepTraceDumps() const
 {
-    // A traced export leaves its dumps where an archived export made its files before the folder of its own.
+    // Where they were before exports made a folder of their own.
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(ToNativePath(m_sStagingFolder), error))
     {
