@@ -9,18 +9,24 @@ namespace
 constexpr int kMailFailedText = 2974;
 constexpr CStringView kAsHtmlBody = u"text/html";
 
-/// The text of a result file: UTF-16 or UTF-8 by its byte-order mark, else UTF-8 where it reads as such, else the
-/// export's code page, in which the text exports write ANSI.
+CString FromUtf16(std::string_view bytes)
+{
+    CString units(bytes.size() / 2, u'\0');
+    for (std::size_t index = 0; index < units.size(); ++index)
+        units[index] = char16_t(std::uint8_t(bytes[2 * index]) | std::uint8_t(bytes[2 * index + 1]) << 8);
+    return units;
+}
+
+/// The text of a result file: UTF-16 or UTF-8 by its byte-order mark, else UTF-16 where it holds zero bytes, which
+/// no 8-bit text does, else UTF-8 where it reads as such, else the export's code page, in which the text exports
+/// write ANSI.
 CString DecodeResultText(const CByteArray& bytes, int codePage)
 {
     const std::string_view text = AsChars(bytes);
     if (text.starts_with("\xFF\xFE"))
-    {
-        CString units((text.size() - 2) / 2, u'\0');
-        for (std::size_t index = 0; index < units.size(); ++index)
-            units[index] = char16_t(std::uint8_t(text[2 + 2 * index]) | std::uint8_t(text[3 + 2 * index]) << 8);
-        return units;
-    }
+        return FromUtf16(text.substr(2));
+    if (text.find('\0') != std::string_view::npos)
+        return FromUtf16(text);
     if (text.starts_with("\xEF\xBB\xBF"))
         return FromUtf8(text.substr(3));
     if (CString decoded = FromUtf8(text); ToUtf8(decoded) == text)

@@ -250,20 +250,24 @@ TEST_F(Mail, SendsTheResultItselfAsTheBody)
 TEST_F(Mail, SendsATextResultAsTheBodyInTheCharacterSetItIsWrittenIn)
 {
     StartServer("starttls");
+    const std::string unicode = "\"Größe\",\"Иван-чай\"";
+    const std::string ansi = "\"Größe\",\"" + std::string(4, '?') + "-" + std::string(3, '?') + "\"";
+    const std::pair<Options, std::string> cases[] = {
+        {{}, unicode},
+        {{{"TXT.WriteBOM", "0"}}, unicode},
+        {{{"TXT.Charset", "UTF8"}}, unicode},
+        {{{"TXT.Charset", "UTF8"}, {"TXT.WriteBOM", "0"}}, unicode},
+        {{{"TXT.Charset", "ANSI"}}, ansi},
+    };
     int number = 0;
-    for (const Options& charset :
-         {Options{}, Options{{"TXT.Charset", "UTF8"}}, Options{{"TXT.Charset", "UTF8"}, {"TXT.WriteBOM", "0"}},
-          Options{{"TXT.Charset", "ANSI"}}})
+    for (const auto& [charset, body] : cases)
     {
-        SCOPED_TRACE(charset.empty() ? "UNICODE" : charset.back().second);
+        SCOPED_TRACE(number);
         UseFormat("TXT");
         ASSERT_THAT(Export(ReportJson({PageJson({TableJson({{LineType::Body, {"Größe", "Иван-чай"}}})})}), "r.csv",
                            With(With(MailOptions(), charset),
                                 {{"Export.Mail.To", "ann@example.com"}, {"Export.Mail.SendResultAs", "text/plain"}})),
                     Succeeds());
-        const std::string body = charset.empty() || charset.front().second == "UTF8"
-                                     ? "\"Größe\",\"Иван-чай\""
-                                     : "\"Größe\",\"" + std::string(4, '?') + "-" + std::string(3, '?') + "\"";
         EXPECT_THAT(Received(number++), HasSubstr("[text/plain body] " + body + "\r\n"));
     }
 }
