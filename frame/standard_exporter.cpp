@@ -99,11 +99,16 @@ int CStandardExporter::RunBeginStep(const std::function<int()>& body)
 int CStandardExporter::RunEndStep(const std::function<int()>& body)
 {
     constexpr CStringView kCall = u"OnEndExporting()";
+    int result = kStepDone;
     if (std::exchange(m_bExportStarted, false))
-        return RunStep(kCall, body);
-    DebugLog(Trace::Enter, u"%s:%s", m_pProfile->tracePrefix, kCall);
-    DebugLog(Trace::Leave, u"->0x%08lx (Export not started!)", kStepDone);
-    return kStepDone;
+        result = RunStep(kCall, body);
+    else
+    {
+        DebugLog(Trace::Enter, u"%s:%s", m_pProfile->tracePrefix, kCall);
+        DebugLog(Trace::Leave, u"->0x%08lx (Export not started!)", kStepDone);
+    }
+    EndStaging();
+    return result;
 }
 
 int CStandardExporter::TraceVerbosity(int request, CStringView subtype, const std::function<int()>& answer) const

@@ -93,6 +93,7 @@ public:
 protected:
     /// The profile outlives the exporter.
     explicit CStandardExporter(const CExporterProfile& profile) : m_pProfile(&profile) {}
+    ~CStandardExporter() override { ReleaseStagingFolder(); }
 
     HICON OnGetIcon() override;
     CString OnGetFileFilter() const override;
@@ -158,9 +159,33 @@ protected:
 
 private:
     int TransferParameters(CStringView call, CStringArchive& archive);
+    int RunDeliverySteps(const CDeliveryPlan& plan, CString& output);
     bool PackIfAsked(CString& output);
     bool MailIfAsked();
     void OpenIfAsked(const CDeliveryPlan& plan, const CString& output) const;
+
+    // Staging the files of an archive chosen in the dialog (delivery/staging_folder.cpp).
+
+    /// A folder of this export's own below the temporary folder, where the files that go into an archive chosen in
+    /// the dialog are made.
+    CString CreateStagingFolder(CStringView archiveFolder);
+
+    /// Leaves nothing in the staging folder: what packing did not take goes beside the archive, never over a file
+    /// there, and the result-file list, and the follower where it names one of them, follow it.
+    void ReleaseStagingFolder(CString* follower = nullptr);
+
+    /// Once packing is over: releases the staging folder, and the rest of the delivery works in the archive's folder.
+    void SettleStagedResults(CString& output);
+
+    /// Moves the trace dumps out of the staging folder into the temporary folder.
+    void KeepTraceDumps() const;
+
+    /// At the end of an export that was staged: "Export.Path" names the temporary folder again.
+    void EndStaging();
+
+    /// The staging folder, and the folder of its archive from its making to the end of the export; empty while there
+    /// is none.
+    CString m_sStagingFolder, m_sStagingTarget;
 
     std::unique_ptr<CIcon> m_pIcon;
 };

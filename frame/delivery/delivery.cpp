@@ -5,9 +5,18 @@
 
 int CStandardExporter::Deliver(const CDeliveryPlan& plan, CString output)
 {
+    const int result = RunDeliverySteps(plan, output);
+    EndStaging();
+    return result;
+}
+
+int CStandardExporter::RunDeliverySteps(const CDeliveryPlan& plan, CString& output)
+{
     bool succeeded = true;
     for (const DeliveryStep step : plan.steps)
     {
+        if (step != DeliveryStep::Sign && step != DeliveryStep::ZIP)
+            SettleStagedResults(output);
         switch (step)
         {
         case DeliveryStep::Sign:

@@ -79,7 +79,7 @@ void CStandardExporter::StoreDestination(const CDestinationRules& rules, const C
     if (!asZIP)
         return;
     if (!rules.keepsPathForZIP)
-        options.SetOption(Key::Path, GetTempDirectory());
+        options.SetOption(Key::Path, CreateStagingFolder(choice.folder));
     else if (options.GetOption(Key::Path).empty())
         options.SetOption(Key::Path, choice.folder);
     if (options.GetOption(Key::File).empty())

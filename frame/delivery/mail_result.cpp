@@ -9,6 +9,31 @@ namespace
 constexpr int kMailFailedText = 2974;
 constexpr CStringView kAsHtmlBody = u"text/html";
 
+CString FromUtf16(std::string_view bytes)
+{
+    CString units(bytes.size() / 2, u'\0');
+    for (std::size_t index = 0; index < units.size(); ++index)
+        units[index] = char16_t(std::uint8_t(bytes[2 * index]) | std::uint8_t(bytes[2 * index + 1]) << 8);
+    return units;
+}
+
+/// The text of a result file: UTF-16 or UTF-8 by its byte-order mark, else UTF-16 where it holds zero bytes, which
+/// no 8-bit text does, else UTF-8 where it reads as such, else the export's code page, in which the text exports
+/// write ANSI.
+CString DecodeResultText(const CByteArray& bytes, int codePage)
+{
+    const std::string_view text = AsChars(bytes);
+    if (text.starts_with("\xFF\xFE"))
+        return FromUtf16(text.substr(2));
+    if (text.find('\0') != std::string_view::npos)
+        return FromUtf16(text);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return FromUtf8(text.substr(3));
+    if (CString decoded = FromUtf8(text); ToUtf8(decoded) == text)
+        return decoded;
+    return FromCodePage(text, codePage);
+}
+
 CString WithTabs(CString list)
 {
     ReplaceAll(list, u";", u"\t");
@@ -59,7 +84,7 @@ private:
     CString SettleMode()
     {
         if (!m_options.IsExactly(Key::MailSendResultAs, kAsHtmlBody))
-            return m_options.GetOption(Key::MailSendResultAs);
+            return SettlePackedMode();
 
         char16_t provider[1024] = {};
         OutMailJobGetValue(m_pJob.get(), CString(Key::MailProvider).c_str(), provider, std::size(provider) - 1);
@@ -67,6 +92,16 @@ private:
             DropMode(u"No SMTP provider available, unable to send export result as mail body!");
         if (const CString format = m_exporter.OnGetName(); format != u"HTML" && format != u"XHTML")
             DropMode(u"No HTML format chosen, unable to send export result as mail body!");
+        return SettlePackedMode();
+    }
+
+    /// An archive is no mail's text: once the results are packed, the archive goes as an attachment.
+    CString SettlePackedMode()
+    {
+        const CStringList& results = m_exporter.GetResultFiles();
+        if (!m_options.GetOption(Key::MailSendResultAs).empty() && m_options.IsOn(Key::SaveAsZIP) &&
+            results.size() == 1 && EqualsNoCase(GetFileExtension(results.front()), u".zip"))
+            DropMode(u"Export result is packed, unable to send it as mail body!");
         return m_options.GetOption(Key::MailSendResultAs);
     }
 
@@ -104,7 +139,8 @@ private:
 
     void SetBody(CStringView mode)
     {
-        const CString body = FromUtf8(AsChars(ReadWholeFile(m_exporter.GetResultFiles().front())));
+        const CString body =
+            DecodeResultText(ReadWholeFile(m_exporter.GetResultFiles().front()), m_exporter.GetCodePage());
         SetValue(mode == kAsHtmlBody ? u"Export.Mail.Body:text/html" : Key::MailBody, body);
         m_exporter.DebugLog(Trace::Plain, u"body: %s", m_options.GetOption(Key::MailBody));
     }

@@ -10,7 +10,10 @@ namespace
 {
 CString GetArchivePath(const CRvExportOptions& options)
 {
+    // An engine that names only the result's folder wants the archive there, not in the root of the file system.
     CString folder = options.GetOption(Key::ZIPPath);
+    if (folder.empty())
+        folder = options.GetOption(Key::Path);
     while (!folder.empty() && IsPathSeparator(folder.back()))
         folder.pop_back();
     return Concat({folder, u"\\", options.GetOption(Key::ZIPFile)});

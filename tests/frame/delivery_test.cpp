@@ -49,6 +49,21 @@ TEST_F(Delivery, PacksEveryResultOnceAndOpensTheArchive)
     EXPECT_EQ(Opened(), Path("out/r.zip") + "\n");
 }
 
+TEST_F(Delivery, PacksBesideTheResultWhenNoFolderIsGivenForTheArchive)
+{
+    for (const std::string& folder : {Kept(""), Path("out")})
+    {
+        SCOPED_TRACE(folder);
+        std::filesystem::remove_all(Path("out"));
+        const CExportOutcome outcome = Export(
+            ReportJson({}), "r.txt",
+            {{"Export.Path", folder}, {"Export.SaveAsZIP", "1"}, {"Export.ZIPPath", ""}, {"Export.ZIPFile", "r.zip"}});
+        ASSERT_THAT(outcome, Succeeds());
+        EXPECT_THAT(NamesOf(outcome), ElementsAre("r.zip"));
+        EXPECT_EQ(ArchiveNames("out/r.zip"), "['r.txt']\n");
+    }
+}
+
 TEST_F(Delivery, LeavesEveryResultWhenPackingFails)
 {
     Write("out/extra.txt", "extra");

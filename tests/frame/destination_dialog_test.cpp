@@ -92,6 +92,39 @@ TEST_F(DestinationDialog, ArchiveChosenInTheDialogHoldsTheExport)
     EXPECT_THAT(OutputOf({"unzip", "-Z1", "out/packed.zip"}), testing::HasSubstr("r.xml"));
 }
 
+TEST_F(DestinationDialog, ArchiveChosenInTheDialogLeavesTheDumpsOfATracedExportInTheTemporaryFolder)
+{
+    m_user.Expect(
+        [&](CDialog& dialog)
+        {
+            Choose(dialog, Path("out"), "packed", 1);
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    StartTracing();
+    ASSERT_THAT(Export(NumberedPagesReport(2), "r.xml", Offering("1", "1")), Succeeds());
+    EXPECT_THAT(List("tmp"), ElementsAre("0000000p.log", "0000001p.log", "0000002p.log"));
+    EXPECT_THAT(List("out"), ElementsAre("packed.zip"));
+}
+
+TEST_F(DestinationDialog, ArchiveChosenInTheDialogThatCannotBeWrittenLeavesTheResultOpenedBesideIt)
+{
+    InstallViewer();
+    std::filesystem::create_directories(Path("out/packed.zip"));
+    m_user.m_nAnswerToQuestions = IDYES;
+    m_user.Expect(
+        [&](CDialog& dialog)
+        {
+            Choose(dialog, Path("out"), "packed", 1);
+            dialog.Dispatch({kShowResultBox, 1});
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    const CExportOutcome outcome = Export(NumberedPagesReport(1), "r.xml", Offering("1", "1"));
+    EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("r.xml"));
+    EXPECT_EQ(WaitForOpened(), Path("out/r.xml") + "\n");
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+}
+
 TEST_F(DestinationDialog, AsksBeforeReplacingAFileAndRefusesAMissingFolder)
 {
     Write("out/taken.xml", "keep");

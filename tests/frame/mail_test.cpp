@@ -1,4 +1,6 @@
 #include "api/mail_job.h"
+#include "api/report_objects.h"
+#include "platform/file_dialog.h"
 #include "tests/support/export_test.h"
 
 #include <csignal>
@@ -70,7 +72,7 @@ for part in message.walk():
         continue
     name = part.get_filename()
     content = part.get_content()
-    content = content.decode() if isinstance(content, bytes) else content
+    content = content.decode(errors='replace') if isinstance(content, bytes) else content
     print(f'[{part.get_content_type()} {name or "body"}] {content}')
 )";
 
@@ -191,6 +193,27 @@ TEST_F(Mail, SendsTheResultWithItsTextToEveryRecipient)
     EXPECT_THAT(m_sTrace, AllOf(HasSubstr("Export.Mail.SMTP.Password: *****"), Not(HasSubstr("pass word"))));
 }
 
+TEST_F(Mail, FindsTheAttachmentsNamedWithoutAFolderBesideAnArchiveChosenInTheDialog)
+{
+    StartServer("starttls");
+    Write("out/terms.txt", "Terms and conditions");
+    m_user.Expect(
+        [this](CDialog& dialog)
+        {
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed.zip"}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    const CExportOutcome outcome = Export(ReportJson({PageJson({TextJson("Hello")})}), "r.xml",
+                                          With(MailOptions(), {{"Export.Quiet", "0"},
+                                                               {"Export.Mail.To", "ann@example.com"},
+                                                               {"Export.Mail.AttachmentList", "terms.txt"}}));
+    ASSERT_THAT(outcome, Succeeds());
+    EXPECT_THAT(Received(),
+                AllOf(HasSubstr("[text/plain terms.txt] Terms and conditions\n"), HasSubstr(" packed.zip] PK")));
+    EXPECT_THAT(List("out"), testing::UnorderedElementsAre("packed.zip", "terms.txt"));
+}
+
 TEST_F(Mail, SendsAnHtmlBody)
 {
     StartServer("starttls");
@@ -222,6 +245,50 @@ TEST_F(Mail, SendsTheResultItselfAsTheBody)
     const std::string mail = Received();
     EXPECT_THAT(mail, HasSubstr("[text/plain body] <?xml version=\"1.0\" encoding=\"UTF-8\" ?>"));
     EXPECT_THAT(mail, AllOf(HasSubstr("<Text>Größe</Text>"), Not(HasSubstr("r.xml]")))) << mail;
+}
+
+TEST_F(Mail, SendsATextResultAsTheBodyInTheCharacterSetItIsWrittenIn)
+{
+    StartServer("starttls");
+    const std::string unicode = "\"Größe\",\"Иван-чай\"";
+    const std::string ansi = "\"Größe\",\"" + std::string(4, '?') + "-" + std::string(3, '?') + "\"";
+    const std::pair<Options, std::string> cases[] = {
+        {{}, unicode},
+        {{{"TXT.WriteBOM", "0"}}, unicode},
+        {{{"TXT.Charset", "UTF8"}}, unicode},
+        {{{"TXT.Charset", "UTF8"}, {"TXT.WriteBOM", "0"}}, unicode},
+        {{{"TXT.Charset", "ANSI"}}, ansi},
+    };
+    int number = 0;
+    for (const auto& [charset, body] : cases)
+    {
+        SCOPED_TRACE(number);
+        UseFormat("TXT");
+        ASSERT_THAT(Export(ReportJson({PageJson({TableJson({{LineType::Body, {"Größe", "Иван-чай"}}})})}), "r.csv",
+                           With(With(MailOptions(), charset),
+                                {{"Export.Mail.To", "ann@example.com"}, {"Export.Mail.SendResultAs", "text/plain"}})),
+                    Succeeds());
+        EXPECT_THAT(Received(number++), HasSubstr("[text/plain body] " + body + "\r\n"));
+    }
+}
+
+TEST_F(Mail, AttachesAPackedResultThatWasAskedForAsTheBody)
+{
+    StartServer("starttls");
+    for (const std::string mode : {"text/plain", "text/html"})
+    {
+        SCOPED_TRACE(mode);
+        UseFormat("HTML");
+        ASSERT_THAT(Export(ReportJson({PageJson({TextJson("Hello")})}), "r.htm",
+                           With(MailOptions(), {{"Export.Mail.To", "ann@example.com"},
+                                                {"Export.Mail.SendResultAs", mode},
+                                                {"Export.Mail.Body", "The report is attached."},
+                                                {"Export.SaveAsZIP", "1"},
+                                                {"Export.ZIPFile", "r.zip"}})),
+                    Succeeds());
+        EXPECT_THAT(Received(mode == "text/plain" ? 0 : 1),
+                    AllOf(HasSubstr("[text/plain body] The report is attached.\n"), HasSubstr(" r.zip] PK")));
+    }
 }
 
 TEST_F(Mail, CannotBeMadeToCarryFurtherHeaders)

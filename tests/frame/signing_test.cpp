@@ -88,6 +88,19 @@ protected:
         return calls;
     }
 
+    /// The user picks "out/packed.zip" in the destination dialog.
+    void ChooseArchiveInTheDialog()
+    {
+        m_user.Expect(
+            [this](CDialog& dialog)
+            {
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileTypeList, 1}));
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed"}));
+                EXPECT_TRUE(dialog.Dispatch({IDOK}));
+            });
+    }
+
     std::string m_sFile = "r.csv";
 };
 
@@ -353,14 +366,7 @@ TEST_F(Signing, SignsWhatGoesIntoAnArchiveChosenInTheDialog)
         SCOPED_TRACE(format);
         fs::remove_all(Path("out"));
         fs::create_directory(Path("out"));
-        m_user.Expect(
-            [&](CDialog& dialog)
-            {
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileTypeList, 1}));
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
-                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed"}));
-                EXPECT_TRUE(dialog.Dispatch({IDOK}));
-            });
+        ChooseArchiveInTheDialog();
         UseFormat("TXT");
         const CExportOutcome outcome = ExportSigned(1, format, {{"Export.Quiet", "0"}});
         ASSERT_THAT(outcome, Succeeds());
@@ -369,6 +375,45 @@ TEST_F(Signing, SignsWhatGoesIntoAnArchiveChosenInTheDialog)
                   format == "p7s" ? "r.csv\nr.csv.p7s\n" : "r.csv.p7m\n");
         EXPECT_THAT(List("tmp"), IsEmpty());
         EXPECT_THAT(List("out"), ElementsAre("packed.zip"));
+    }
+}
+
+TEST_F(Signing, LeavesNothingInTheTemporaryFolderWhenWhatGoesIntoAnArchiveCannotBeSigned)
+{
+    Install(kDigiSeal);
+    SetEnvironment("RAVORA_SIGNING_FAIL", "digiSealAPISign");
+    const std::string unsigned_("\xff\xfe\"\0a\0\"\0\r\0\n\0", 12);
+    struct CCase
+    {
+        std::string kind, usersFile;
+        Strings results;
+        std::string afterwards;
+    };
+    // The unsigned text goes where the archive would have gone, but never over a file of the user's.
+    const CCase cases[] = {
+        {"TXT", "", {"r.csv"}, unsigned_},
+        {"TXT", "mine", {}, "mine"},
+        {"TXT_LAYOUT", "", {"r.csv"}, ""},
+    };
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.kind + " " + test.usersFile);
+        fs::remove_all(Path("out"));
+        fs::create_directory(Path("out"));
+        if (!test.usersFile.empty())
+            Write("out/r.csv", test.usersFile);
+        ChooseArchiveInTheDialog();
+        UseFormat(test.kind);
+        const CExportOutcome outcome = ExportSigned(1, "p7s", {{"Export.Quiet", "0"}});
+        EXPECT_THAT(outcome, FailsWith(-12));
+        EXPECT_EQ(ToUtf8(outcome.errorText), "Digital Signature failed!");
+        EXPECT_THAT(NamesOf(outcome), ElementsAreArray(test.results));
+        EXPECT_THAT(List("tmp"), IsEmpty());
+        EXPECT_THAT(List("out"), ElementsAre("r.csv"));
+        if (test.afterwards.empty())
+            EXPECT_THAT(Read("out/r.csv"), testing::HasSubstr("a"));
+        else
+            EXPECT_EQ(Read("out/r.csv"), test.afterwards);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "tests/support/export_test.h"
 
 #include "api/report_objects.h"
+#include "platform/file_dialog.h"
+#include "platform/paths.h"
 
 namespace
 {
@@ -51,5 +53,51 @@ TEST_P(TemporaryFiles, DoNotOutliveAnExportThatPacksItsResult)
     EXPECT_EQ(FilesIn("unpacked"), FilesIn("out/loose"));
 }
 
+using ArchiveChosenInTheDialog = TemporaryFiles;
+
+// The files of an archive that the user chooses in the dialog are made in the temporary folder. Nothing of them
+// stays there, whether the export went through or not, and what did not go into an archive is still the user's.
+TEST_P(ArchiveChosenInTheDialog, LeavesNothingInTheTemporaryFolder)
+{
+    const std::vector<CTableRow> rows(40, {LineType::Body, {"a cell of some length", "and another one"}});
+    const std::string report = Write(
+        "report.json", ReportJson({PageJson({TextJson("Page 1"), TableJson(rows)}), PageJson({TextJson("Page 2")})}));
+    const auto chooseArchive = [this]
+    {
+        m_user.Expect(
+            [this](CDialog& dialog)
+            {
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("out"))}));
+                EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed.zip"}));
+                EXPECT_TRUE(dialog.Dispatch({IDOK}));
+            });
+    };
+    const std::string file = "r." + GetParam().extension;
+    chooseArchive();
+    const CExportOutcome packed = ExportFile(report, file, {{"Export.Quiet", "0"}});
+    ASSERT_THAT(packed, Succeeds());
+    EXPECT_THAT(NamesOf(packed), testing::ElementsAre("packed.zip"));
+    EXPECT_THAT(FilesIn("out"), testing::ElementsAre("packed.zip"));
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+
+    if (GetParam().fullDisk == 0)
+        return;
+    std::filesystem::remove_all(Path("out"));
+    chooseArchive();
+    CExportOutcome failed;
+    {
+        const CFileSizeLimit fullDisk(GetParam().fullDisk);
+        failed = ExportFile(report, file, {{"Export.Quiet", "0"}});
+    }
+    EXPECT_FALSE(failed.Succeeded());
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+    for (const CString& result : failed.files)
+        EXPECT_TRUE(std::filesystem::is_regular_file(ToNativePath(result))) << ToUtf8(result) << " is missing";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, TemporaryFiles, testing::ValuesIn(AllKinds()), KindName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, ArchiveChosenInTheDialog,
+                         testing::ValuesIn(KindsWhere([](const CKind& kind)
+                                                      { return kind.packs && kind.asksForTheDestination; })),
+                         KindName);
 } // namespace

@@ -1,0 +1,119 @@
+// Where the files that go into an archive are made before they are packed.
+//
+// The temporary folder is shared with every other program, so an export never writes there under a name that
+// anyone could foresee: it makes a folder of its own, which only its owner can enter, and takes it away again once
+// packing is over, or at the end of an export that failed before.
+#include "frame/standard_exporter.h"
+#include "platform/encoding.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+/// The path of `file` inside `folder`, or nothing when it lies elsewhere.
+std::optional<std::filesystem::path> GetPathInside(CStringView file, CStringView folder)
+{
+    const std::filesystem::path relative = std::filesystem::path(ToNativePath(file))
+                                               .lexically_normal()
+                                               .lexically_relative(std::filesystem::path(ToNativePath(folder)));
+    if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
+        return std::nullopt;
+    return relative;
+}
+
+/// The dumps of a traced export ("0000001p.log" and so on) that tracing wrote beside the files.
+bool IsTraceDump(const std::filesystem::path& file)
+{
+    const std::string name = file.filename().string();
+    constexpr std::size_t kDigits = 7;
+    return name.size() == kDigits + 5 && name.ends_with("p.log") &&
+           std::all_of(name.begin(), name.begin() + kDigits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Moves a file to a place where no file is, also onto another file system.
+bool MoveToFreePlace(const CString& file, const CString& target)
+{
+    if (FileExists(target) || !CreateFolder(GetFolderFromPath(target)))
+        return false;
+    if (MoveFile(file, target))
+        return true;
+    if (!CopyFile(file, target))
+    {
+        DeleteFile(target);
+        return false;
+    }
+    DeleteFile(file);
+    return true;
+}
+} // namespace
+
+CString CStandardExporter::CreateStagingFolder(CStringView archiveFolder)
+{
+    ReleaseStagingFolder();
+    std::string pattern = ToNativePath(GetTempDirectory() + u"rvzip-XXXXXX");
+    if (!mkdtemp(pattern.data()))
+        throw CFileException(errno, GetTempDirectory());
+    m_sStagingFolder = WithTrailingSeparator(FromUtf8(pattern));
+    m_sStagingTarget = WithTrailingSeparator(GetFullPathName(archiveFolder));
+    return m_sStagingFolder;
+}
+
+void CStandardExporter::ReleaseStagingFolder(CString* follower)
+{
+    if (m_sStagingFolder.empty())
+        return;
+    // A result that did not go into the archive (its signature failed, the archive could not be written) is still
+    // the user's: it goes where the archive would have gone, keeping its place below the folder.
+    std::erase_if(m_listResultFiles,
+                  [&](CString& file)
+                  {
+                      const std::optional<std::filesystem::path> inside = GetPathInside(file, m_sStagingFolder);
+                      if (!inside)
+                          return false;
+                      const CString target = m_sStagingTarget + FromUtf8(inside->generic_string());
+                      const bool followed = follower && GetPathInside(*follower, m_sStagingFolder) == inside;
+                      if (!MoveToFreePlace(file, target))
+                          return true;
+                      if (followed)
+                          *follower = target;
+                      file = target;
+                      return false;
+                  });
+    KeepTraceDumps();
+    std::error_code error;
+    std::filesystem::remove_all(ToNativePath(m_sStagingFolder), error);
+    m_sStagingFolder.clear();
+}
+
+void CStandardExporter::KeepTraceDumps() const
+{
+    // Where they were before exports made a folder of their own.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ToNativePath(m_sStagingFolder), error))
+    {
+        if (IsTraceDump(entry.path()))
+            MoveFile(FromUtf8(entry.path().string()), GetTempDirectory() + FromUtf8(entry.path().filename().string()));
+    }
+}
+
+void CStandardExporter::SettleStagedResults(CString& output)
+{
+    if (m_sStagingFolder.empty())
+        return;
+    ReleaseStagingFolder(&output);
+    Options().SetOption(Key::Path, m_sStagingTarget);
+}
+
+void CStandardExporter::EndStaging()
+{
+    if (m_sStagingTarget.empty())
+        return;
+    ReleaseStagingFolder();
+    Options().SetOption(Key::Path, GetTempDirectory());
+    m_sStagingTarget.clear();
+}
