@@ -346,7 +346,7 @@ CString CExportTypeXLS::MakeSheetName() const
     for (int number = 2; !IsSheetNameFree(unique); ++number)
     {
         const CString suffix = Format(u" (%d)", number);
-        unique = name.substr(0, 31 - suffix.size()) + suffix;
+        unique = CString(LeadingCharacters(name, kMaxSheetName - suffix.size())) + suffix;
     }
     return unique;
 }
