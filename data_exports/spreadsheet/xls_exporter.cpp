@@ -339,7 +339,9 @@ CString CExportTypeXLS::MakeSheetName() const
     CString pattern = m_options.GetOption(Key::XLSWorksheetName);
     if (pattern.empty())
         pattern = m_pDocument->GetTitle();
-    CString name = pattern.find(u"%d") != CString::npos ? Format(pattern, m_nPageCounter) : pattern;
+    // The name is the user's text, not a format: only its "%d" stands for the page number.
+    CString name = pattern;
+    ReplaceAll(name, u"%d", Format(u"%d", m_nPageCounter));
     name = MakeLegalSheetName(name);
     // A name that another sheet has already taken gets a number of its own.
     CString unique = name;

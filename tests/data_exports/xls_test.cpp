@@ -229,6 +229,7 @@ TEST_F(XLSExport, GivesEachPageASheetOfALegalAndUniqueName)
         std::string sheets;
     } cases[] = {
         {"Page %d", "['Page 1', 'Page 2', 'Page 3']"},
+        {"100% of %s, %d-%d", "['100% of %s, 1-1', '100% of %s, 2-2', '100% of %s, 3-3']"},
         {"Q1/Q2: [draft]", "['Q1_Q2_ _draft_', 'Q1_Q2_ _draft_ (2)', 'Q1_Q2_ _draft_ (3)']"},
         {std::string(30, 'a') + smile + " %d",
          "['" + std::string(30, 'a') + "', '" + std::string(27, 'a') + " (2)', '" + std::string(27, 'a') + " (3)']"},
