@@ -236,6 +236,15 @@ void CExportTypeXLS::OnEllipse(const CPropertyNode& object)
         CreateRvObject(object);
 }
 
+void CExportTypeXLS::OnRVXObject(const CPropertyNode& object)
+{
+    // A crosstab is table data like any table: the sheet of table data keeps it, as the text export's CSV does.
+    if (IsOnlyTableData() && object.GetString(u"Subtype") == Subtype::Crosstab)
+        OnTable(object);
+    else
+        OnEllipse(object);
+}
+
 int CExportTypeXLS::OnBeginExporting()
 {
     const int result = RunBeginStep(

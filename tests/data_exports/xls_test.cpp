@@ -93,6 +93,20 @@ TEST_F(XLSExport, KeepsTextsAndNumbersForOtherProgramsInEveryForm)
     }
 }
 
+// The engine hands a crosstab over as an extension object; its cells are table data all the same.
+TEST_F(XLSExport, KeepsTheCellsOfCrosstabsInTableData)
+{
+    const std::string table = TableJson({{LineType::Body, {"A-100", "12.5"}}}, 40);
+    std::string crosstab = TableJson({{LineType::Body, {"North", "410.5"}}, {LineType::Body, {"South", "305.5"}}}, 60);
+    ReplaceFirst(crosstab, R"("Type": 6)", R"("Type": 11, "Subtype": "RVCrosstab")");
+    const std::string report = ReportJson({PageJson({table, crosstab})});
+    for (const std::string file : {"r.xlsx", "r.xls"})
+    {
+        ASSERT_THAT(Export(report, file, {{"Export.OnlyTableData", "1"}, {"XLS.ConvertNumeric", "1"}}), Succeeds());
+        EXPECT_EQ(Cells(file), "A1='A-100' B1=12.5 A2='North' B2=410.5 A3='South' B3=305.5\n") << file;
+    }
+}
+
 // The filter follows the lines across every table of the export: with "2" only the first block of header lines and
 // the first block of footer lines reach the sheet, and a dropped group line ends no block.
 TEST_F(XLSExport, WritesTheHeaderAndFooterLinesThatTheOptionsKeepInDataOnlyMode)
