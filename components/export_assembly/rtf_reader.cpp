@@ -70,6 +70,7 @@ private:
     void AddText(std::u16string_view text);
     void FlushBytes();
     void EndParagraph();
+    void EndRow();
     void SkipUnicodeFallback();
     int GetCodePage() const;
 
@@ -285,6 +286,11 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
         AddText(u"\n");
     else if (word == "tab")
         AddText(u"\t");
+    // The text has no table of its own: a row of a table becomes a paragraph, its cells parted by tabs.
+    else if (word == "cell" || word == "nestcell")
+        AddText(u"\t");
+    else if (word == "row" || word == "nestrow")
+        EndRow();
     else if (word == "pard" || word == "ql")
         m_state.alignment = HorizontalAlignment::Left;
     else if (word == "qc")
@@ -418,6 +424,21 @@ void CRtfParser::AddText(std::u16string_view text)
         paragraph.runs.back().text += text;
     else
         paragraph.runs.push_back({std::u16string(text), m_state.format});
+}
+
+void CRtfParser::EndRow()
+{
+    if (m_state.destination != Destination::Text)
+        return;
+    FlushBytes();
+    std::vector<CRun>& runs = m_paragraphs.back().runs;
+    if (!runs.empty() && runs.back().text.ends_with(u'\t'))
+    {
+        runs.back().text.pop_back();
+        if (runs.back().text.empty())
+            runs.pop_back();
+    }
+    EndParagraph();
 }
 
 void CRtfParser::EndParagraph()

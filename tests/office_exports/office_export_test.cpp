@@ -459,6 +459,19 @@ TEST_F(OfficeExport, ReadsNoTextFromTheBinaryDataOfAnRTFText)
     EXPECT_EQ(PackageText(Path("out/r.docx"), "word/document.xml"), "AB\nC\n");
 }
 
+// Word writes a table in an RTF text as paragraphs that "\cell" and "\row" end; the text box has no table, but
+// its lines keep the cells apart.
+TEST_F(OfficeExport, KeepsTheCellsOfATableInAnRTFTextApart)
+{
+    UseFormat("DOCX");
+    const std::string rtf = R"({\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl A1\\cell B1\\cell\\row)"
+                            R"(\\trowd\\cellx1000\\cellx2000\\pard\\intbl A2\\cell\\cell\\row\\pard After\\par})";
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 150, 60}, R"("Text": ")" + rtf + "\"")})});
+    ASSERT_THAT(Export(report, "r.docx"), Succeeds());
+    EXPECT_EQ(LibreOfficeText(Path("out/r.docx")), "A1\tB1\nA2\t\nAfter");
+}
+
 TEST_F(OfficeExport, TracesDeliveryCodesAndTheOptionsStreamUnderItsClassName)
 {
     const std::pair<std::string, std::string> cases[] = {{"DOCX", "CExpOpenXml:"}, {"PPTX", "CExportTypePowerPoint::"}};
