@@ -350,6 +350,19 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
         AddText(u"\u201C");
     else if (word == "rdblquote")
         AddText(u"\u201D");
+    else if (word == "emspace")
+        AddText(u"\u2003");
+    else if (word == "enspace")
+        AddText(u"\u2002");
+    else if (word == "qmspace")
+        AddText(u"\u2005");
+    else if (word == "zwj")
+        AddText(u"\u200D");
+    else if (word == "zwnj")
+        AddText(u"\u200C");
+    // A text box has no pages or columns; the break still parts what stands before it from what follows.
+    else if (word == "page" || word == "column")
+        AddText(u"\n");
 }
 
 void CRtfParser::SkipUnicodeFallback()
