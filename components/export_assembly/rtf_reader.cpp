@@ -49,6 +49,21 @@ bool IsSkippedDestination(std::string_view word)
     return std::ranges::find(kSkipped, word) != std::end(kSkipped);
 }
 
+/// The text that a control word stands for, or none.
+std::u16string_view CharacterOfWord(std::string_view word)
+{
+    // The text has no table, page or column of its own: a row of a table becomes a paragraph with its cells parted
+    // by tabs, and a page or column break still parts what stands before it from what follows.
+    static const std::map<std::string_view, std::u16string_view> kCharacters{
+        {"line", u"\n"},          {"page", u"\n"},        {"column", u"\n"},      {"tab", u"\t"},
+        {"cell", u"\t"},          {"nestcell", u"\t"},    {"emdash", u"\u2014"},  {"endash", u"\u2013"},
+        {"bullet", u"\u2022"},    {"lquote", u"\u2018"},  {"rquote", u"\u2019"},  {"ldblquote", u"\u201C"},
+        {"rdblquote", u"\u201D"}, {"emspace", u"\u2003"}, {"enspace", u"\u2002"}, {"qmspace", u"\u2005"},
+        {"zwj", u"\u200D"},       {"zwnj", u"\u200C"}};
+    const auto found = kCharacters.find(word);
+    return found == kCharacters.end() ? std::u16string_view() : found->second;
+}
+
 class CRtfParser
 {
 public:
@@ -282,13 +297,8 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
         m_nDocumentCodePage = parameter;
     else if (word == "par")
         EndParagraph();
-    else if (word == "line")
-        AddText(u"\n");
-    else if (word == "tab")
-        AddText(u"\t");
-    // The text has no table of its own: a row of a table becomes a paragraph, its cells parted by tabs.
-    else if (word == "cell" || word == "nestcell")
-        AddText(u"\t");
+    else if (const std::u16string_view character = CharacterOfWord(word); !character.empty())
+        AddText(character);
     else if (word == "row" || word == "nestrow")
         EndRow();
     else if (word == "pard" || word == "ql")
@@ -336,33 +346,6 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
         AddText(std::u16string_view(&unit, 1));
         SkipUnicodeFallback();
     }
-    else if (word == "emdash")
-        AddText(u"\u2014");
-    else if (word == "endash")
-        AddText(u"\u2013");
-    else if (word == "bullet")
-        AddText(u"\u2022");
-    else if (word == "lquote")
-        AddText(u"\u2018");
-    else if (word == "rquote")
-        AddText(u"\u2019");
-    else if (word == "ldblquote")
-        AddText(u"\u201C");
-    else if (word == "rdblquote")
-        AddText(u"\u201D");
-    else if (word == "emspace")
-        AddText(u"\u2003");
-    else if (word == "enspace")
-        AddText(u"\u2002");
-    else if (word == "qmspace")
-        AddText(u"\u2005");
-    else if (word == "zwj")
-        AddText(u"\u200D");
-    else if (word == "zwnj")
-        AddText(u"\u200C");
-    // A text box has no pages or columns; the break still parts what stands before it from what follows.
-    else if (word == "page" || word == "column")
-        AddText(u"\n");
 }
 
 void CRtfParser::SkipUnicodeFallback()
