@@ -318,7 +318,8 @@ public:
     int AddPicture(CByteArray bytes);
     const std::vector<CBookPicture>& GetPictures() const { return m_listPictures; }
 
-    /// Saves in the book's kind. Throws CException, naming the limit or the file, and leaves no file behind.
+    /// Saves in the book's kind. Throws CException, naming the limit or the file; the file appears only complete,
+    /// and a failure leaves what stood at the path as it was, a file that its owner made read-only included.
     void Save(CStringView path);
 
     /// Replaces everything by the book in the file. False for a file that is not a book of this kind, is damaged

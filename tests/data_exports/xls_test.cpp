@@ -550,6 +550,23 @@ TEST_F(XLSExport, WritesTheBookThatTheFileFormatOrElseTheNameAsksFor)
     EXPECT_THAT(Export(NumberedPagesReport(1), "g.txt"), FailsWith(ExportError::CannotOpen));
 }
 
+// Both writers put a workbook in the target's place only when it is complete: a failure leaves the file that stood
+// there before as it was.
+TEST_F(XLSExport, KeepsTheFileItCouldNotReplace)
+{
+    const std::vector<CTableRow> rows(200, {LineType::Body, {"a long enough cell", "and another one"}});
+    const std::string report = Write("report.json", ReportJson({PageJson({TableJson(rows)})}));
+    for (const std::string file : {"r.xlsx", "r.xls"})
+    {
+        Write("out/" + file, "the user's own");
+        {
+            const CFileSizeLimit fullDisk(4096);
+            EXPECT_THAT(ExportFile(report, file), FailsWith(ExportError::StepFailed)) << file;
+        }
+        EXPECT_EQ(Read("out/" + file), "the user's own") << file;
+    }
+}
+
 TEST_F(XLSExport, WritesNoWorkbookForATemporaryTarget)
 {
     StartTracing();

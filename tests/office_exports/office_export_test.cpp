@@ -1,6 +1,8 @@
 #include "api/report_objects.h"
 #include "tests/office_exports/office_readers.h"
 
+#include <unistd.h>
+
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -470,6 +472,29 @@ TEST_F(OfficeExport, KeepsTheCellsOfATableInAnRTFTextApart)
         ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 150, 60}, R"("Text": ")" + rtf + "\"")})});
     ASSERT_THAT(Export(report, "r.docx"), Succeeds());
     EXPECT_EQ(LibreOfficeText(Path("out/r.docx")), "A1\tB1\nA2\t\nAfter");
+}
+
+// A package takes the target's place when it is complete, and the folder allows that even for a file that its owner
+// has made read-only: such a file stays as it is, and the export fails. The system's administrator may write any
+// file, so the test runs the export as nobody then.
+TEST_F(OfficeExport, KeepsAFileThatItsOwnerMadeReadOnly)
+{
+    namespace fs = std::filesystem;
+    const std::string report = Write("report.json", NumberedPagesReport(1));
+    fs::create_directories(Path("out"));
+    for (const std::string folder : {"", "out", "tmp"})
+        fs::permissions(Path(folder), fs::perms::all);
+    const std::pair<std::string, std::string> cases[] = {{"DOCX", "r.docx"}, {"PPTX", "r.pptx"}, {"XLS", "r.xlsx"}};
+    for (const auto& [format, file] : cases)
+    {
+        Write("out/" + file, "the user's own");
+        fs::permissions(Path("out/" + file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        Strings command{BinaryPath("rvexport"), "export", report, "--format", format, "--output", Path("out/" + file)};
+        if (geteuid() == 0)
+            command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        EXPECT_EQ(RunCommand(command).status, 1) << format;
+        EXPECT_TRUE(Read("out/" + file) == "the user's own") << format << " replaced the file";
+    }
 }
 
 TEST_F(OfficeExport, TracesDeliveryCodesAndTheOptionsStreamUnderItsClassName)
