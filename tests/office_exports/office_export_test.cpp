@@ -476,23 +476,29 @@ TEST_F(OfficeExport, KeepsTheCellsOfATableInAnRTFTextApart)
 
 // A package takes the target's place when it is complete, and the folder allows that even for a file that its owner
 // has made read-only: such a file stays as it is, and the export fails. The system's administrator may write any
-// file, so the test runs the export as nobody then.
+// file, so the test runs the export as nobody then, from a copy of the build that nobody may run.
 TEST_F(OfficeExport, KeepsAFileThatItsOwnerMadeReadOnly)
 {
     namespace fs = std::filesystem;
     const std::string report = Write("report.json", NumberedPagesReport(1));
+    const std::string programs = CopyBuildWithout("build", {});
     fs::create_directories(Path("out"));
-    for (const std::string folder : {"", "out", "tmp"})
+    for (const std::string folder : {"", "build", "out", "tmp"})
         fs::permissions(Path(folder), fs::perms::all);
     const std::pair<std::string, std::string> cases[] = {{"DOCX", "r.docx"}, {"PPTX", "r.pptx"}, {"XLS", "r.xlsx"}};
-    for (const auto& [format, file] : cases)
+    const auto exportAs = [&](const std::string& format, const std::string& file)
     {
-        Write("out/" + file, "the user's own");
-        fs::permissions(Path("out/" + file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        Strings command{BinaryPath("rvexport"), "export", report, "--format", format, "--output", Path("out/" + file)};
+        Strings command{programs + "/rvexport", "export", report, "--format", format, "--output", Path("out/" + file)};
         if (geteuid() == 0)
             command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-        EXPECT_EQ(RunCommand(command).status, 1) << format;
+        return RunCommand(command).status;
+    };
+    for (const auto& [format, file] : cases)
+    {
+        EXPECT_EQ(exportAs(format, "new-" + file), 0) << format << " writes where it may";
+        Write("out/" + file, "the user's own");
+        fs::permissions(Path("out/" + file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(exportAs(format, file), 1) << format;
         EXPECT_TRUE(Read("out/" + file) == "the user's own") << format << " replaced the file";
     }
 }
