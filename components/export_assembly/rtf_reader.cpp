@@ -49,6 +49,21 @@ bool IsSkippedDestination(std::string_view word)
     return std::ranges::find(kSkipped, word) != std::end(kSkipped);
 }
 
+/// The text that a control word stands for, or none.
+std::u16string_view CharacterOfWord(std::string_view word)
+{
+    // The text has no table, page or column of its own: a row of a table becomes a paragraph with its cells parted
+    // by tabs, and a page or column break still parts what stands before it from what follows.
+    static const std::map<std::string_view, std::u16string_view> kCharacters{
+        {"line", u"\n"},          {"page", u"\n"},        {"column", u"\n"},      {"tab", u"\t"},
+        {"cell", u"\t"},          {"nestcell", u"\t"},    {"emdash", u"\u2014"},  {"endash", u"\u2013"},
+        {"bullet", u"\u2022"},    {"lquote", u"\u2018"},  {"rquote", u"\u2019"},  {"ldblquote", u"\u201C"},
+        {"rdblquote", u"\u201D"}, {"emspace", u"\u2003"}, {"enspace", u"\u2002"}, {"qmspace", u"\u2005"},
+        {"zwj", u"\u200D"},       {"zwnj", u"\u200C"}};
+    const auto found = kCharacters.find(word);
+    return found == kCharacters.end() ? std::u16string_view() : found->second;
+}
+
 class CRtfParser
 {
 public:
@@ -70,6 +85,7 @@ private:
     void AddText(std::u16string_view text);
     void FlushBytes();
     void EndParagraph();
+    void EndRow();
     void SkipUnicodeFallback();
     int GetCodePage() const;
 
@@ -281,10 +297,10 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
         m_nDocumentCodePage = parameter;
     else if (word == "par")
         EndParagraph();
-    else if (word == "line")
-        AddText(u"\n");
-    else if (word == "tab")
-        AddText(u"\t");
+    else if (const std::u16string_view character = CharacterOfWord(word); !character.empty())
+        AddText(character);
+    else if (word == "row" || word == "nestrow")
+        EndRow();
     else if (word == "pard" || word == "ql")
         m_state.alignment = HorizontalAlignment::Left;
     else if (word == "qc")
@@ -330,20 +346,6 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
         AddText(std::u16string_view(&unit, 1));
         SkipUnicodeFallback();
     }
-    else if (word == "emdash")
-        AddText(u"\u2014");
-    else if (word == "endash")
-        AddText(u"\u2013");
-    else if (word == "bullet")
-        AddText(u"\u2022");
-    else if (word == "lquote")
-        AddText(u"\u2018");
-    else if (word == "rquote")
-        AddText(u"\u2019");
-    else if (word == "ldblquote")
-        AddText(u"\u201C");
-    else if (word == "rdblquote")
-        AddText(u"\u201D");
 }
 
 void CRtfParser::SkipUnicodeFallback()
@@ -420,6 +422,21 @@ void CRtfParser::AddText(std::u16string_view text)
         paragraph.runs.back().text += text;
     else
         paragraph.runs.push_back({std::u16string(text), m_state.format});
+}
+
+void CRtfParser::EndRow()
+{
+    if (m_state.destination != Destination::Text)
+        return;
+    FlushBytes();
+    std::vector<CRun>& runs = m_paragraphs.back().runs;
+    if (!runs.empty() && runs.back().text.ends_with(u'\t'))
+    {
+        runs.back().text.pop_back();
+        if (runs.back().text.empty())
+            runs.pop_back();
+    }
+    EndParagraph();
 }
 
 void CRtfParser::EndParagraph()

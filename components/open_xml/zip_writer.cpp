@@ -189,6 +189,10 @@ void CZipWriter::Close(std::string_view firstEntry)
 
     std::stable_partition(m_entries.begin(), m_entries.end(),
                           [&](const CEntry& entry) { return entry.name == firstEntry; });
+    // libzip puts the finished archive in the target's place, and that would replace even a file that its owner has
+    // made read-only: the target must take writing as it is.
+    if (FileExists(m_sPath))
+        CFile(m_sPath, CFile::Mode::Append).Close();
     std::deque<CSpoolSource> sources;
     std::unique_ptr<zip_t, decltype(&zip_discard)> zip(
         zip_open(ToNativePath(m_sPath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr), zip_discard);

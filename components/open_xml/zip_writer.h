@@ -11,7 +11,8 @@ struct z_stream_s;
 ///
 /// libzip takes its entries only when the archive is closed. Until then they are compressed as they come and kept
 /// in a nameless file beside the target; Close has libzip copy them as they are. Failures throw CException, and
-/// the target appears only when it is complete.
+/// the target appears only when it is complete; a target that does not take writing, such as a file that its owner
+/// has made read-only, stays as it is and Close fails.
 class CZipWriter
 {
 public:

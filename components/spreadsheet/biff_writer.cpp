@@ -6,6 +6,7 @@
 #include "platform/encoding.h"
 #include "platform/little_endian.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <climits>
 #include <cmath>
@@ -381,14 +382,19 @@ private:
                 buckets.push_back({records.size() - 1, records.back().size()});
             AppendLittleEndian(records.back(), static_cast<std::uint16_t>(text.size()));
             records.back().push_back(1);
-            for (const char16_t character : text)
+            for (std::size_t at = 0; at < text.size(); ++at)
             {
-                if (records.back().size() + 2 > kMaxRecordData)
+                // A CONTINUE record starts the rest of the string afresh, and readers decode each piece on its
+                // own: a surrogate pair stays in one piece.
+                const bool pair = IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+                if (records.back().size() + (pair ? 4 : 2) > kMaxRecordData)
                 {
                     records.emplace_back();
                     records.back().push_back(1);
                 }
-                AppendLittleEndian(records.back(), static_cast<std::uint16_t>(character));
+                AppendLittleEndian(records.back(), static_cast<std::uint16_t>(text[at]));
+                if (pair)
+                    AppendLittleEndian(records.back(), static_cast<std::uint16_t>(text[++at]));
             }
         }
         std::vector<std::size_t> recordStarts;

@@ -4,10 +4,10 @@
 #include "components/spreadsheet/picture_size.h"
 #include "components/spreadsheet/shown_length.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 namespace
 {
-constexpr std::size_t kMaxSheetName = 31;
 constexpr std::size_t kMaxNumberFormat = 255;
 constexpr CStringView kIllegalInSheetNames = u"[]:*?/\\";
 
@@ -32,9 +32,18 @@ CBookLimits GetBookLimits(BookKind kind)
     return {.rows = 1048576, .columns = 16384, .cellFormats = 64000, .fonts = 1024};
 }
 
+CStringView LeadingCharacters(CStringView text, std::size_t length)
+{
+    if (length >= text.size())
+        return text;
+    if (length > 0 && IsHighSurrogate(text[length - 1]) && IsLowSurrogate(text[length]))
+        --length;
+    return text.substr(0, length);
+}
+
 CString MakeLegalSheetName(CStringView name)
 {
-    CString legal(name.substr(0, kMaxSheetName));
+    CString legal(LeadingCharacters(name, kMaxSheetName));
     for (char16_t& character : legal)
     {
         if (kIllegalInSheetNames.find(character) != CStringView::npos || character < u' ')

@@ -36,6 +36,9 @@ constexpr double kMillimetresPerCharacter = 1 / 0.455;
 /// The longest text that a cell can hold.
 constexpr std::size_t kMaxCellText = 32767;
 
+/// The longest name that a sheet can have, in UTF-16 units.
+constexpr std::size_t kMaxSheetName = 31;
+
 /// The number format id of text, and of the general format.
 constexpr int kTextNumberFormat = 49;
 constexpr int kGeneralNumberFormat = 0;
@@ -315,7 +318,8 @@ public:
     int AddPicture(CByteArray bytes);
     const std::vector<CBookPicture>& GetPictures() const { return m_listPictures; }
 
-    /// Saves in the book's kind. Throws CException, naming the limit or the file, and leaves no file behind.
+    /// Saves in the book's kind. Throws CException, naming the limit or the file; the file appears only complete,
+    /// and a failure leaves what stood at the path as it was, a file that its owner made read-only included.
     void Save(CStringView path);
 
     /// Replaces everything by the book in the file. False for a file that is not a book of this kind, is damaged
@@ -351,3 +355,7 @@ private:
 
 /// The text of a sheet name that a book accepts: illegal characters become "_", the length is cut to 31.
 CString MakeLegalSheetName(CStringView name);
+
+/// The start of the text that holds at most `length` UTF-16 units. It never ends inside a surrogate pair: half of
+/// a character is no text, and readers of either file format refuse it or drop it.
+CStringView LeadingCharacters(CStringView text, std::size_t length);

@@ -1,7 +1,5 @@
 #include "components/spreadsheet/book_codecs.h"
 
-#include "platform/files.h"
-
 #include <cstdarg>
 
 std::string AsciiFormat(const char* format, ...)
@@ -18,18 +16,12 @@ void CBook::Save(CStringView path)
 {
     for (const auto& sheet : m_listSheets)
         sheet->FitColumns();
-    try
-    {
-        if (m_kind == BookKind::XLSX)
-            WriteXlsxBook(*this, path);
-        else
-            WriteBiffBook(*this, path);
-    }
-    catch (...)
-    {
-        DeleteFile(path);
-        throw;
-    }
+    // Both writers put the finished file in the target's place and leave the target alone when they fail: what
+    // stands there then is the user's own file.
+    if (m_kind == BookKind::XLSX)
+        WriteXlsxBook(*this, path);
+    else
+        WriteBiffBook(*this, path);
 }
 
 bool CBook::Load(CStringView path)

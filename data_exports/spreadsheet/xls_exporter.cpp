@@ -236,6 +236,15 @@ void CExportTypeXLS::OnEllipse(const CPropertyNode& object)
         CreateRvObject(object);
 }
 
+void CExportTypeXLS::OnRVXObject(const CPropertyNode& object)
+{
+    // A crosstab is table data like any table: the sheet of table data keeps it, as the text export's CSV does.
+    if (IsOnlyTableData() && object.GetString(u"Subtype") == Subtype::Crosstab)
+        OnTable(object);
+    else
+        OnEllipse(object);
+}
+
 int CExportTypeXLS::OnBeginExporting()
 {
     const int result = RunBeginStep(
@@ -339,14 +348,16 @@ CString CExportTypeXLS::MakeSheetName() const
     CString pattern = m_options.GetOption(Key::XLSWorksheetName);
     if (pattern.empty())
         pattern = m_pDocument->GetTitle();
-    CString name = pattern.find(u"%d") != CString::npos ? Format(pattern, m_nPageCounter) : pattern;
+    // The name is the user's text, not a format: only its "%d" stands for the page number.
+    CString name = pattern;
+    ReplaceAll(name, u"%d", Format(u"%d", m_nPageCounter));
     name = MakeLegalSheetName(name);
     // A name that another sheet has already taken gets a number of its own.
     CString unique = name;
     for (int number = 2; !IsSheetNameFree(unique); ++number)
     {
         const CString suffix = Format(u" (%d)", number);
-        unique = name.substr(0, 31 - suffix.size()) + suffix;
+        unique = CString(LeadingCharacters(name, kMaxSheetName - suffix.size())) + suffix;
     }
     return unique;
 }

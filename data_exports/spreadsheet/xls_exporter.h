@@ -82,7 +82,7 @@ private:
     void OnRTF(const CPropertyNode& object) override { OnEllipse(object); }
     void OnText(const CPropertyNode& object) override { OnEllipse(object); }
     void OnBarcode(const CPropertyNode& object) override { OnEllipse(object); }
-    void OnRVXObject(const CPropertyNode& object) override { OnEllipse(object); }
+    void OnRVXObject(const CPropertyNode& object) override;
 
     int GetDeliveryCode(int request, CStringView subtype) const;
     void ReadVerbosityOptions() { m_verbosity = CVerbositySettings(m_options); }

@@ -4,6 +4,9 @@
 #include "office_exports/rtf/rtf_picture.h"
 #include "office_exports/rtf/rtf_table.h"
 #include "office_exports/rtf/rtf_text.h"
+#include "office_exports/rtf/rtf_tokens.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -55,6 +58,13 @@ std::optional<CRTFOutline> GetTextFrame(const CPropertyNode& own)
 bool IsFilled(const CPropertyNode& properties)
 {
     return properties.GetBool(u"bFill") && properties.GetInt(u"FillPattern", kNoPattern) != kNoPattern;
+}
+
+/// Whether an RTF text holds a table: its rows are paragraphs of their own kind.
+bool HoldsTable(CStringView rtf)
+{
+    return std::ranges::any_of(Tokenize(rtf),
+                               [](const CRTFToken& token) { return token.IsWord(u"trowd") || token.IsWord(u"intbl"); });
 }
 
 CStringView GetDumpExtension(int pictureCode)
@@ -174,8 +184,16 @@ void CExportTypeRTF::OnRTF(const CPropertyNode& object)
         return OnDrawing(object);
     CRTFFrameFormat frame{GetBox(object)};
     frame.box.bottom += frame.box.Height() / 100;
+    const CString link = WriteLinkMark({object, kTypeDependentProperties});
+    // A text with a table stands in a text box in either mode, as the report's tables do: LibreOffice places no
+    // paragraph frame round the rows of a table, and scatters the text's paragraphs down the page.
+    if (m_bUsePosFrame && HoldsTable(object.GetString(u"Type Dependent Properties/Text")))
+    {
+        m_sPageText += frame.WriteTextBoxShape(WriteRTFText(object, CString()) + link, NextShapeOrder());
+        return;
+    }
     // Paragraphs whose frame keywords differ would each get a frame of their own.
-    AddFrame(frame, WriteRTFText(object, GetFramePrefix(frame)) + WriteLinkMark({object, kTypeDependentProperties}));
+    AddFrame(frame, WriteRTFText(object, GetFramePrefix(frame)) + link);
 }
 
 CString CExportTypeRTF::WriteRTFText(const CPropertyNode& object, CStringView paragraphPrefix)

@@ -93,6 +93,20 @@ TEST_F(XLSExport, KeepsTextsAndNumbersForOtherProgramsInEveryForm)
     }
 }
 
+// The engine hands a crosstab over as an extension object; its cells are table data all the same.
+TEST_F(XLSExport, KeepsTheCellsOfCrosstabsInTableData)
+{
+    const std::string table = TableJson({{LineType::Body, {"A-100", "12.5"}}}, 40);
+    std::string crosstab = TableJson({{LineType::Body, {"North", "410.5"}}, {LineType::Body, {"South", "305.5"}}}, 60);
+    ReplaceFirst(crosstab, R"("Type": 6)", R"("Type": 11, "Subtype": "RVCrosstab")");
+    const std::string report = ReportJson({PageJson({table, crosstab})});
+    for (const std::string file : {"r.xlsx", "r.xls"})
+    {
+        ASSERT_THAT(Export(report, file, {{"Export.OnlyTableData", "1"}, {"XLS.ConvertNumeric", "1"}}), Succeeds());
+        EXPECT_EQ(Cells(file), "A1='A-100' B1=12.5 A2='North' B2=410.5 A3='South' B3=305.5\n") << file;
+    }
+}
+
 // The filter follows the lines across every table of the export: with "2" only the first block of header lines and
 // the first block of footer lines reach the sheet, and a dropped group line ends no block.
 TEST_F(XLSExport, WritesTheHeaderAndFooterLinesThatTheOptionsKeepInDataOnlyMode)
@@ -221,23 +235,55 @@ TEST_F(XLSExport, FailsAndSaysWhyWhenTheFormatCannotHoldTheContent)
 
 TEST_F(XLSExport, GivesEachPageASheetOfALegalAndUniqueName)
 {
+    // A name is cut to 31 UTF-16 units, never between the two halves of a character beyond the basic plane.
+    const std::string smile = "\xF0\x9F\x98\x80";
     const struct
     {
         std::string pattern;
         std::string sheets;
     } cases[] = {
-        {"Page %d", "['Page 1', 'Page 2', 'Page 3']\n"},
-        {"Q1/Q2: [draft]", "['Q1_Q2_ _draft_', 'Q1_Q2_ _draft_ (2)', 'Q1_Q2_ _draft_ (3)']\n"},
+        {"Page %d", "['Page 1', 'Page 2', 'Page 3']"},
+        {"100% of %s, %d-%d", "['100% of %s, 1-1', '100% of %s, 2-2', '100% of %s, 3-3']"},
+        {"Q1/Q2: [draft]", "['Q1_Q2_ _draft_', 'Q1_Q2_ _draft_ (2)', 'Q1_Q2_ _draft_ (3)']"},
+        {std::string(30, 'a') + smile + " %d",
+         "['" + std::string(30, 'a') + "', '" + std::string(27, 'a') + " (2)', '" + std::string(27, 'a') + " (3)']"},
+        {std::string(26, 'b') + smile + "xx", "['" + std::string(26, 'b') + "\\U0001f600xx', '" + std::string(26, 'b') +
+                                                  " (2)', '" + std::string(26, 'b') + " (3)']"},
     };
+    constexpr const char* kSheetNames = R"(
+import sys
+name = sys.argv[1]
+if name.endswith('.xlsx'):
+    import openpyxl
+    names = openpyxl.load_workbook(name).sheetnames
+else:
+    import xlrd
+    names = xlrd.open_workbook(name).sheet_names()
+print(ascii(names))
+)";
     for (const auto& test : cases)
     {
-        ASSERT_THAT(Export(NumberedPagesReport(3), "r.xlsx",
-                           {{"XLS.AllPagesOneSheet", "0"}, {"XLS.WorksheetName", test.pattern}}),
-                    Succeeds());
-        EXPECT_EQ(
-            Python("import openpyxl, sys; print(openpyxl.load_workbook(sys.argv[1]).sheetnames)", {Path("out/r.xlsx")}),
-            test.sheets);
+        for (const std::string file : {"r.xlsx", "r.xls"})
+        {
+            ASSERT_THAT(Export(NumberedPagesReport(3), file,
+                               {{"XLS.AllPagesOneSheet", "0"}, {"XLS.WorksheetName", test.pattern}}),
+                        Succeeds());
+            EXPECT_EQ(Python(kSheetNames, {Path("out/" + file)}), test.sheets + "\n") << file;
+        }
     }
+}
+
+// The strings of an XLS book run on in CONTINUE records, and every reader decodes each record's piece on its own.
+TEST_F(XLSExport, KeepsEveryCharacterOfALongTextBeyondTheBasicPlaneInXLS)
+{
+    std::string text = "x";
+    for (int count = 0; count < 3000; ++count)
+        text += "\xF0\x9F\x98\x80";
+    ASSERT_THAT(Export(ReportJson({PageJson({TextJson(text, {20, 20, 180, 60})})}), "r.xls"), Succeeds());
+    EXPECT_EQ(Python("import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+                     "print([v for v in s.col_values(1) if v] == ['x' + '\\U0001F600' * 3000])",
+                     {Path("out/r.xls")}),
+              "True\n");
 }
 
 // An XLS picture is anchored by the cells where it starts and ends, an XLSX one by its size: both end where the
@@ -502,6 +548,23 @@ TEST_F(XLSExport, WritesTheBookThatTheFileFormatOrElseTheNameAsksFor)
         EXPECT_EQ(Read(std::string("out/") + test.written).substr(0, 2), test.xls ? "\xD0\xCF" : "PK") << test.file;
     }
     EXPECT_THAT(Export(NumberedPagesReport(1), "g.txt"), FailsWith(ExportError::CannotOpen));
+}
+
+// Both writers put a workbook in the target's place only when it is complete: a failure leaves the file that stood
+// there before as it was.
+TEST_F(XLSExport, KeepsTheFileItCouldNotReplace)
+{
+    const std::vector<CTableRow> rows(200, {LineType::Body, {"a long enough cell", "and another one"}});
+    const std::string report = Write("report.json", ReportJson({PageJson({TableJson(rows)})}));
+    for (const std::string file : {"r.xlsx", "r.xls"})
+    {
+        Write("out/" + file, "the user's own");
+        {
+            const CFileSizeLimit fullDisk(4096);
+            EXPECT_THAT(ExportFile(report, file), FailsWith(ExportError::StepFailed)) << file;
+        }
+        EXPECT_EQ(Read("out/" + file), "the user's own") << file;
+    }
 }
 
 TEST_F(XLSExport, WritesNoWorkbookForATemporaryTarget)

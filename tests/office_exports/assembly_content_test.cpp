@@ -43,6 +43,9 @@ TEST(RtfReader, ReadsTheFormatsThatTheEngineWrites)
         {R"({\rtf1{\*\generator x;}{\info{\title T}}{\pict\bin3 {}x}A{\field{\*\fldinst HYPERLINK "u"}{\fldrslt B}}})",
          "|L [AB]"},
         {R"({\rtf1\qc A\line B\tab C\par\pard\qr D\par\qj E\par\fs0\par{}})", "|C [A\nB\tC]|R [D]|J [E]"},
+        {R"({\rtf1\pard\intbl A\cell B\cell\row\pard\intbl\cell{\*\nesttableprops\nestrow}\cell\row C\par})",
+         "|L [A\tB]|L [\t]|L [C]"},
+        {R"({\rtf1 a\emspace b\enspace c\qmspace d\page e\column f})", "|L [a\u2003b\u2002c\u2005d\ne\nf]"},
         {"not RTF <&>", "|L [not RTF <&>]"},
         {R"({\rtf1 A\')", "|L [A]"},
     };

@@ -1,6 +1,8 @@
 #include "api/report_objects.h"
 #include "tests/office_exports/office_readers.h"
 
+#include <unistd.h>
+
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -471,6 +473,48 @@ TEST_F(OfficeExport, ReadsAnRTFTextInItsOwnCodePage)
                                        rtf(R"({\rtf1\ansi\ansicpg720 caf\'e9\par})", 40)});
     ASSERT_THAT(Export(ReportJson({page}), "r.docx"), Succeeds());
     EXPECT_EQ(PackageText(Path("out/r.docx"), "word/document.xml"), "Привет\ncaf\uFFFD\n");
+}
+
+// Word writes a table in an RTF text as paragraphs that "\cell" and "\row" end; the text box has no table, but
+// its lines keep the cells apart.
+TEST_F(OfficeExport, KeepsTheCellsOfATableInAnRTFTextApart)
+{
+    UseFormat("DOCX");
+    const std::string rtf = R"({\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl A1\\cell B1\\cell\\row)"
+                            R"(\\trowd\\cellx1000\\cellx2000\\pard\\intbl A2\\cell\\cell\\row\\pard After\\par})";
+    const std::string report =
+        ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 150, 60}, R"("Text": ")" + rtf + "\"")})});
+    ASSERT_THAT(Export(report, "r.docx"), Succeeds());
+    EXPECT_EQ(LibreOfficeText(Path("out/r.docx")), "A1\tB1\nA2\t\nAfter");
+}
+
+// A package takes the target's place when it is complete, and the folder allows that even for a file that its owner
+// has made read-only: such a file stays as it is, and the export fails. The system's administrator may write any
+// file, so the test runs the export as nobody then, from a copy of the build that nobody may run.
+TEST_F(OfficeExport, KeepsAFileThatItsOwnerMadeReadOnly)
+{
+    namespace fs = std::filesystem;
+    const std::string report = Write("report.json", NumberedPagesReport(1));
+    const std::string programs = CopyBuildWithout("build", {});
+    fs::create_directories(Path("out"));
+    for (const std::string folder : {"", "build", "out", "tmp"})
+        fs::permissions(Path(folder), fs::perms::all);
+    const std::pair<std::string, std::string> cases[] = {{"DOCX", "r.docx"}, {"PPTX", "r.pptx"}, {"XLS", "r.xlsx"}};
+    const auto exportAs = [&](const std::string& format, const std::string& file)
+    {
+        Strings command{programs + "/rvexport", "export", report, "--format", format, "--output", Path("out/" + file)};
+        if (geteuid() == 0)
+            command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        return RunCommand(command).status;
+    };
+    for (const auto& [format, file] : cases)
+    {
+        EXPECT_EQ(exportAs(format, "new-" + file), 0) << format << " writes where it may";
+        Write("out/" + file, "the user's own");
+        fs::permissions(Path("out/" + file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(exportAs(format, file), 1) << format;
+        EXPECT_TRUE(Read("out/" + file) == "the user's own") << format << " replaced the file";
+    }
 }
 
 TEST_F(OfficeExport, TracesDeliveryCodesAndTheOptionsStreamUnderItsClassName)

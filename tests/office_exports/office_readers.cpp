@@ -71,3 +71,9 @@ CRendering COfficeExportTest::RenderWithLibreOffice(const std::string& file) con
     rendering.text = OutputOf({"pdftotext", "-layout", pdf, "-"});
     return rendering;
 }
+
+std::string COfficeExportTest::LibreOfficeText(const std::string& file) const
+{
+    return Python("import sys; print(open(sys.argv[1], encoding='utf-8-sig').read(), end='')",
+                  {ConvertWithLibreOffice(file, "txt")});
+}

@@ -28,6 +28,9 @@ protected:
     /// a cell written as "|".
     std::string LibreOfficeTables(const std::string& file) const;
 
+    /// The document's text as LibreOffice reads it, a line per paragraph.
+    std::string LibreOfficeText(const std::string& file) const;
+
 private:
     /// Converts the file with LibreOffice into the folder "rendered"; answers the new file's path.
     std::string ConvertWithLibreOffice(const std::string& file, const std::string& format) const;

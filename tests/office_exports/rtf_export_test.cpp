@@ -588,6 +588,10 @@ TEST_F(RTFExport, PlacesPicturesAndTablesWhereThePageHasThemInEitherMode)
     const std::string bottom =
         ObjectJson(ObjectType::Barcode, {120, 250, 160, 265}, "", R"("Engine": {"Picture": "logo.png"})");
     const std::string table = TableOfLines({LineJson(40, 46, {CellJson(20, 50, "A"), CellJson(50, 80, "B")})});
+    // An RTF text that holds a table of its own, as Word writes one.
+    const std::string tableText = ObjectJson(
+        ObjectType::RTF, {20, 150, 150, 170},
+        R"("Text": "{\\rtf1\\pard Above\\par\\trowd\\cellx1500\\cellx3000\\pard\\intbl C\\cell D\\cell\\row\\pard Below\\par}")");
     // Where LibreOffice puts each picture and each table: millimetres from the page's top left corner.
     const std::string places = R"(
 import sys
@@ -605,10 +609,11 @@ print('\n'.join(sorted(places)))
 )";
     for (const char* positioned : {"0", "1"})
     {
-        ExportObjects({PictureJson(), TextJson("Between", {60, 30, 120, 36}), table, bottom},
+        ExportObjects({PictureJson(), TextJson("Between", {60, 30, 120, 36}), table, tableText, bottom},
                       {{"UsePosFrame", positioned}});
         ConvertToPDF("fodt");
-        EXPECT_EQ(Python(places, {Path("out/r.fodt")}), "image 120 250\nimage 20 20\ntable 20 40\n") << positioned;
+        EXPECT_EQ(Python(places, {Path("out/r.fodt")}), "image 120 250\nimage 20 20\ntable 20 150\ntable 20 40\n")
+            << positioned;
     }
 }
 
