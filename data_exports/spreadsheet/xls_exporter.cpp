@@ -467,6 +467,13 @@ int CExportTypeXLS::OnEndExporting()
         });
 }
 
+int CExportTypeXLS::FailToSave(const CException& failure)
+{
+    // What could not be stored says why; the resource text only says that.
+    DoSetLastError(ExportError::StepFailed, 0, LoadResourceText(kSaveFailedText) + u" " + GetErrorMessage(failure));
+    return kStepFailed;
+}
+
 int CExportTypeXLS::SaveBook()
 {
     const bool written = !IsAllPagesOneSheet() || !m_pSheet || WriteSheet();
@@ -480,13 +487,19 @@ int CExportTypeXLS::SaveBook()
         m_pBook->AddSheet(MakeLegalSheetName(m_pDocument ? m_pDocument->GetTitle() : CString()));
     try
     {
-        m_pBook->Save(m_sOutputFile);
+        // A workbook that cannot be stored whole leaves an earlier one of that name as it was.
+        CFileReplacement replacement(m_sOutputFile);
+        m_pBook->Save(replacement.GetPath());
+        replacement.Commit();
+    }
+    catch (const CFileException& failure)
+    {
+        // The workbook was written beside its name; the user knows it by that name.
+        return FailToSave(CFileException(failure.GetSystemError(), m_sOutputFile));
     }
     catch (const CException& failure)
     {
-        // What could not be stored says why; the resource text only says that.
-        DoSetLastError(ExportError::StepFailed, 0, LoadResourceText(kSaveFailedText) + u" " + GetErrorMessage(failure));
-        return kStepFailed;
+        return FailToSave(failure);
     }
     // The pictures are inside the workbook now.
     for (const CString& file : m_listResultFiles)
