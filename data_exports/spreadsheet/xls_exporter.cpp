@@ -6,6 +6,7 @@
 #include "frame/objects/wrapper_kind.h"
 #include "frame/server/module_state.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -293,7 +294,11 @@ int CExportTypeXLS::StartBook(const CString& extension, bool dialogShown, int fi
             m_nFileFormat = byName == kXLSXFilter ? XLSFileFormat::XLSX : XLSFileFormat::XLS;
         else
         {
-            DoSetLastError(ExportError::CannotOpen);
+            // Nobody asked which kind of workbook: the user hears how to say it.
+            DoSetLastError(ExportError::CannotOpen, 0,
+                           Format(u"The name %s asks for no kind of workbook: give it the extension .xlsx or .xls, "
+                                  u"or choose the file format in the options.",
+                                  GetFileNameFromPath(m_sOutputFile)));
             return kStepFailed;
         }
     }
