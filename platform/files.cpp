@@ -92,9 +92,8 @@ CFileReplacement::CFileReplacement(CStringView target) : m_sTarget(ResolveLink(t
                                  Concat({u".", GetFileNameFromPath(m_sTarget), u"."}), u"tmp", kOrdinaryAccess);
     if (m_sPath.empty())
     {
-        if (!exists)
-            throw CFileException(errno, target);
-        // A file that may be written in a folder that may not (a shared report) can only be written in place.
+        // Where no file can be made beside it (a shared report in a folder that may not be written, a name at the
+        // system's length limit), the target is written in place; opening it tells what is wrong, if anything.
         m_sPath = m_sTarget;
     }
     else if (exists)

@@ -217,6 +217,11 @@ TEST_F(Replacements, TakeTheFilesPlaceOnlyWhenTheyAreWhole)
     EXPECT_THROW(CFile(FromUtf8(Path("out")), CFile::Mode::Replace), CFileException);
     EXPECT_THROW(CFile(FromUtf8(Path("missing/r.htm")), CFile::Mode::Replace), CFileException);
     EXPECT_THAT(List("out"), ElementsAre("r.htm"));
+
+    // A name that leaves no room for the hidden one beside it is still written.
+    const std::string longName(250, 'n');
+    WriteWholeFile(FromUtf8(Path(longName)), {AsBytes(std::string_view("long"))});
+    EXPECT_EQ(Read(longName), "long");
 }
 
 TEST(RegularExpressions, MatchWithTheirOptionsAndListTheGroups)
