@@ -8,8 +8,8 @@
 
 /// A new file that takes the place of its target only once it is complete, so that a write that fails half-way (a
 /// full disk, a cancelled export) leaves the earlier file as it was. It is made beside the target, under a hidden
-/// name. A target that is no ordinary file (a device) is written in place, and an existing file that this user may
-/// not write is refused, as opening it would be.
+/// name. A target that is no ordinary file (a device), or one beside which no file can be made, is written in place;
+/// an existing file that this user may not write is refused, as opening it would be.
 class CFileReplacement
 {
 public:
