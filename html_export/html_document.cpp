@@ -11,7 +11,7 @@ CHTMLDocument::CHTMLDocument(CExportTypeHTML& exporter, CString fileName, CStrin
 
 void CHTMLDocument::WriteHeader()
 {
-    CArchive& out = m_pArchive.emplace(m_sFileName);
+    CArchive& out = m_pArchive.emplace(m_sFileName, CFile::Mode::Replace);
     m_exporter.AddResultFile(m_sFileName);
     WriteUTF8(out, u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n");
     WriteUTF8(out, u"<html>\r\n");

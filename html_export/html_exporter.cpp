@@ -172,9 +172,11 @@ int CExportTypeHTML::OnEndExporting()
     return RunEndStep(
         [this]
         {
+            // A failed export gives its document up unfinished, so that an earlier file of its name stays.
+            const std::unique_ptr<CHTMLDocument> document = std::move(m_pDocument);
             if (m_nLastError != ExportError::None)
                 return kStepFailed;
-            if (const std::unique_ptr<CHTMLDocument> document = std::move(m_pDocument))
+            if (document)
                 document->WriteFooter();
             if (m_bOverlapSeen && !m_bQuiet)
                 ShowOverlapReport();

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/encoding.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -22,6 +23,7 @@ int GetOpenFlags(CFile::Mode mode)
     switch (mode)
     {
     case CFile::Mode::Create:
+    case CFile::Mode::Replace:
         return O_WRONLY | O_CREAT | O_TRUNC;
     case CFile::Mode::Append:
         return O_WRONLY | O_APPEND;
@@ -52,6 +54,21 @@ CString CreateNumberedFile(CStringView folder, CStringView prefix, CStringView e
     return {};
 }
 
+/// The file that a path leads to: a symbolic link is followed, so that a replacement takes the linked file's place
+/// and the link stays.
+CString ResolveLink(CStringView path)
+{
+    const std::string native = ToNativePath(path);
+    struct stat status
+    {
+    };
+    if (lstat(native.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return CString(path);
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(native, error);
+    return error ? CString(path) : FromUtf8(target.string());
+}
+
 void ChangeDirectory(CStringView folder)
 {
     std::error_code ignored;
@@ -59,9 +76,54 @@ void ChangeDirectory(CStringView folder)
 }
 } // namespace
 
-CFile::CFile(CStringView path, Mode mode)
-    : m_sPath(path), m_nDescriptor(open(ToNativePath(path).c_str(), GetOpenFlags(mode) | O_CLOEXEC, kOrdinaryAccess))
+CFileReplacement::CFileReplacement(CStringView target) : m_sTarget(ResolveLink(target)), m_sPath(m_sTarget)
 {
+    const std::string native = ToNativePath(m_sTarget);
+    struct stat status
+    {
+    };
+    const bool exists = stat(native.c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode))
+        return;
+    if (exists && faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0)
+        throw CFileException(errno, target);
+    const CString folder = GetFolderFromPath(m_sTarget);
+    m_sPath = CreateNumberedFile(folder.empty() ? CString(u".") : folder,
+                                 Concat({u".", GetFileNameFromPath(m_sTarget), u"."}), u"tmp", kOrdinaryAccess);
+    if (m_sPath.empty())
+    {
+        // Where no file can be made beside it (a shared report in a folder that may not be written, a name at the
+        // system's length limit), the target is written in place; opening it tells what is wrong, if anything.
+        m_sPath = m_sTarget;
+    }
+    else if (exists)
+    {
+        // The file keeps its access rights: a report that only its owner may read stays so.
+        chmod(ToNativePath(m_sPath).c_str(), status.st_mode & 07777);
+    }
+}
+
+CFileReplacement::~CFileReplacement()
+{
+    if (m_sPath != m_sTarget)
+        DeleteFile(m_sPath);
+}
+
+void CFileReplacement::Commit()
+{
+    if (m_sPath == m_sTarget)
+        return;
+    if (!MoveFile(m_sPath, m_sTarget))
+        throw CFileException(errno, m_sTarget);
+    m_sPath = m_sTarget;
+}
+
+CFile::CFile(CStringView path, Mode mode) : m_sPath(path)
+{
+    if (mode == Mode::Replace)
+        m_replacement.emplace(path);
+    const CString& opened = m_replacement ? m_replacement->GetPath() : m_sPath;
+    m_nDescriptor = open(ToNativePath(opened).c_str(), GetOpenFlags(mode) | O_CLOEXEC, kOrdinaryAccess);
     if (m_nDescriptor < 0)
         ThrowLastError();
 }
@@ -124,6 +186,11 @@ void CFile::Close()
 {
     if (m_nDescriptor >= 0 && close(std::exchange(m_nDescriptor, -1)) != 0)
         ThrowLastError();
+    if (m_replacement)
+    {
+        m_replacement->Commit();
+        m_replacement.reset();
+    }
 }
 
 CByteArray ReadWholeFile(CStringView path)
@@ -136,18 +203,10 @@ CByteArray ReadWholeFile(CStringView path)
 
 void WriteWholeFile(CStringView path, std::initializer_list<CByteView> parts)
 {
-    CFile file(path, CFile::Mode::Create);
-    try
-    {
-        for (const CByteView part : parts)
-            file.Write(part);
-        file.Close();
-    }
-    catch (const CFileException&)
-    {
-        DeleteFile(path);
-        throw;
-    }
+    CFile file(path, CFile::Mode::Replace);
+    for (const CByteView part : parts)
+        file.Write(part);
+    file.Close();
 }
 
 bool FileExists(CStringView path)

@@ -4,6 +4,31 @@
 
 #include "platform/errors.h"
 
+#include <optional>
+
+/// A new file that takes the place of its target only once it is complete, so that a write that fails half-way (a
+/// full disk, a cancelled export) leaves the earlier file as it was. It is made beside the target, under a hidden
+/// name. A target that is no ordinary file (a device), or one beside which no file can be made, is written in place;
+/// an existing file that this user may not write is refused, as opening it would be.
+class CFileReplacement
+{
+public:
+    explicit CFileReplacement(CStringView target);
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+    /// Without Commit the new file goes, and the target stays untouched.
+    ~CFileReplacement();
+
+    /// Where the new contents are to be written.
+    const CString& GetPath() const { return m_sPath; }
+    /// Puts the new file in the target's place, in one step.
+    void Commit();
+
+private:
+    CString m_sTarget;
+    CString m_sPath;
+};
+
 /// An open, unbuffered file. Written data counts as safe only after Close has returned.
 class CFile
 {
@@ -11,8 +36,9 @@ public:
     enum class Mode
     {
         Read,
-        Create, ///< replaces an existing file
-        Append  ///< to an existing file
+        Create,  ///< replaces an existing file
+        Replace, ///< the same, but only when Close succeeds (see CFileReplacement)
+        Append   ///< to an existing file
     };
 
     CFile(CStringView path, Mode mode);
@@ -33,12 +59,14 @@ private:
     [[noreturn]] void ThrowLastError() const;
 
     CString m_sPath;
-    int m_nDescriptor;
+    std::optional<CFileReplacement> m_replacement;
+    int m_nDescriptor = -1;
 };
 
 CByteArray ReadWholeFile(CStringView path);
 
-/// Writes the parts one after the other. A file that could not be completed is removed.
+/// Writes the parts one after the other. A file that could not be completed is removed, and an earlier file of
+/// that name stays as it was.
 void WriteWholeFile(CStringView path, std::initializer_list<CByteView> parts);
 
 /// True for a folder too; "*" and "?" in the last name are wildcards.

@@ -6,6 +6,7 @@
 #include "frame/objects/wrapper_kind.h"
 #include "frame/server/module_state.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -302,7 +303,11 @@ int CExportTypeXLS::StartBook(const CString& extension, bool dialogShown, int fi
             m_nFileFormat = byName == kXLSXFilter ? XLSFileFormat::XLSX : XLSFileFormat::XLS;
         else
         {
-            DoSetLastError(ExportError::CannotOpen);
+            // Nobody asked which kind of workbook: the user hears how to say it.
+            DoSetLastError(ExportError::CannotOpen, 0,
+                           Format(u"The name %s asks for no kind of workbook: give it the extension .xlsx or .xls, "
+                                  u"or choose the file format in the options.",
+                                  GetFileNameFromPath(m_sOutputFile)));
             return kStepFailed;
         }
     }
@@ -478,6 +483,13 @@ int CExportTypeXLS::OnEndExporting()
         });
 }
 
+int CExportTypeXLS::FailToSave(const CException& failure)
+{
+    // What could not be stored says why; the resource text only says that.
+    DoSetLastError(ExportError::StepFailed, 0, LoadResourceText(kSaveFailedText) + u" " + GetErrorMessage(failure));
+    return kStepFailed;
+}
+
 int CExportTypeXLS::SaveBook()
 {
     const bool written = !IsAllPagesOneSheet() || !m_pSheet || WriteSheet();
@@ -491,13 +503,19 @@ int CExportTypeXLS::SaveBook()
         m_pBook->AddSheet(MakeLegalSheetName(m_pDocument ? m_pDocument->GetTitle() : CString()));
     try
     {
-        m_pBook->Save(m_sOutputFile);
+        // A workbook that cannot be stored whole leaves an earlier one of that name as it was.
+        CFileReplacement replacement(m_sOutputFile);
+        m_pBook->Save(replacement.GetPath());
+        replacement.Commit();
+    }
+    catch (const CFileException& failure)
+    {
+        // The workbook was written beside its name; the user knows it by that name.
+        return FailToSave(CFileException(failure.GetSystemError(), m_sOutputFile));
     }
     catch (const CException& failure)
     {
-        // What could not be stored says why; the resource text only says that.
-        DoSetLastError(ExportError::StepFailed, 0, LoadResourceText(kSaveFailedText) + u" " + GetErrorMessage(failure));
-        return kStepFailed;
+        return FailToSave(failure);
     }
     // The pictures are inside the workbook now.
     for (const CString& file : m_listResultFiles)

@@ -92,6 +92,7 @@ private:
     CString MakeSheetName() const;
     bool IsSheetNameFree(CStringView name) const;
     int SaveBook();
+    int FailToSave(const CException& failure);
     void AddSheet(const CPropertyNode& page);
     void ReadHostSeparators();
     void ReadGridScaling();

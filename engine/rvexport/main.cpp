@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 namespace
@@ -26,7 +27,14 @@ void AddExportCommand(CLI::App& app, CExportArguments& arguments)
     const auto checkSetting = [](const std::string& text)
     { return text.find('=') == std::string::npos || text.front() == '=' ? "needs KEY=VALUE" : ""; };
     const auto checkOutput = [](const std::string& text)
-    { return text.empty() || text.back() == '/' || text.back() == '\\' ? "needs a file name" : ""; };
+    {
+        if (text.empty() || text.back() == '/' || text.back() == '\\')
+            return "needs a file name";
+        // A folder typed without its separator is still a folder: the result needs a name in it.
+        std::error_code ignored;
+        return std::filesystem::is_directory(text, ignored) ? "names a folder; it needs a file name in that folder"
+                                                            : "";
+    };
 
     CLI::App* command = app.add_subcommand("export", "Export a report, and list the files that were written");
     command->add_option("REPORT", arguments.report, "The report file")->required();

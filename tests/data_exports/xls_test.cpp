@@ -547,7 +547,14 @@ TEST_F(XLSExport, WritesTheBookThatTheFileFormatOrElseTheNameAsksFor)
         // A compound file for XLS, a ZIP package for XLSX.
         EXPECT_EQ(Read(std::string("out/") + test.written).substr(0, 2), test.xls ? "\xD0\xCF" : "PK") << test.file;
     }
-    EXPECT_THAT(Export(NumberedPagesReport(1), "g.txt"), FailsWith(ExportError::CannotOpen));
+    // Neither the file format nor the name says which book: the error says how to ask for one.
+    for (const char* file : {"g.txt", "report"})
+    {
+        const CExportOutcome outcome = Export(NumberedPagesReport(1), file);
+        EXPECT_THAT(outcome, FailsWith(ExportError::CannotOpen)) << file;
+        EXPECT_THAT(ToUtf8(outcome.errorText),
+                    HasSubstr(std::string("The name ") + file + " asks for no kind of workbook"));
+    }
 }
 
 // Both writers put a workbook in the target's place only when it is complete: a failure leaves the file that stood

@@ -63,6 +63,15 @@ TEST_F(Command, TellsWrongUsageFromFailure)
     EXPECT_EQ(RunCommand({rvexport}).status, 2);
     EXPECT_EQ(RunCommand({rvexport, "export", "r.json", "--format", "nonesuch", "--output", "r"}).status, 2);
     EXPECT_EQ(Export("r.json", "r.xml", {"--set", "no-value"}).status, 2);
+    // A folder, with or without its separator, is no file name.
+    std::filesystem::create_directory(Path("out"));
+    for (const char* folder : {"out/", "out", "."})
+    {
+        const CCommandResult result = Export("r.json", folder);
+        EXPECT_EQ(result.status, 2) << folder;
+        EXPECT_THAT(result.err, HasSubstr("needs a file name")) << folder;
+    }
+    EXPECT_THAT(List("out"), testing::IsEmpty());
     ExpectOneComplaint(Export("missing.json", "r.xml"), "missing.json");
 }
 

@@ -182,6 +182,48 @@ TEST_F(UniqueFiles, AreNewAndEmptyAndGiveUpWhenNoNameIsLeft)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+using Replacements = UniqueFiles;
+
+TEST_F(Replacements, TakeTheFilesPlaceOnlyWhenTheyAreWhole)
+{
+    namespace fs = std::filesystem;
+    const CString target = FromUtf8(Path("out/r.htm"));
+    Write("out/r.htm", "earlier");
+    fs::permissions(Path("out/r.htm"), fs::perms::owner_read | fs::perms::owner_write);
+    {
+        CFile givenUp(target, CFile::Mode::Replace);
+        givenUp.Write(AsBytes(std::string_view("half")));
+    }
+    EXPECT_EQ(Read("out/r.htm"), "earlier");
+    EXPECT_THAT(List("out"), ElementsAre("r.htm")) << "the half-written file goes";
+
+    CFile whole(target, CFile::Mode::Replace);
+    whole.Write(AsBytes(std::string_view("new")));
+    EXPECT_EQ(Read("out/r.htm"), "earlier") << "until it is closed";
+    whole.Close();
+    EXPECT_EQ(Read("out/r.htm"), "new");
+    EXPECT_EQ(fs::status(Path("out/r.htm")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_THAT(List("out"), ElementsAre("r.htm"));
+
+    // A link stays a link, and the file it leads to gets the new contents.
+    fs::create_symlink(Path("out/r.htm"), Path("link.htm"));
+    WriteWholeFile(FromUtf8(Path("link.htm")), {AsBytes(std::string_view("linked"))});
+    EXPECT_TRUE(fs::is_symlink(Path("link.htm")));
+    EXPECT_EQ(Read("out/r.htm"), "linked");
+
+    // A device is written in place; a folder is no file to replace.
+    WriteWholeFile(u"/dev/null", {AsBytes(std::string_view("nothing"))});
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_THROW(CFile(FromUtf8(Path("out")), CFile::Mode::Replace), CFileException);
+    EXPECT_THROW(CFile(FromUtf8(Path("missing/r.htm")), CFile::Mode::Replace), CFileException);
+    EXPECT_THAT(List("out"), ElementsAre("r.htm"));
+
+    // A name that leaves no room for the hidden one beside it is still written.
+    const std::string longName(250, 'n');
+    WriteWholeFile(FromUtf8(Path(longName)), {AsBytes(std::string_view("long"))});
+    EXPECT_EQ(Read(longName), "long");
+}
+
 TEST(RegularExpressions, MatchWithTheirOptionsAndListTheGroups)
 {
     CStringList groups = {u"old"};

@@ -94,10 +94,32 @@ TEST_P(FullDisk, FailsTheExport)
     EXPECT_THAT(List("out"), testing::Not(testing::Contains(testing::EndsWith(".tmp"))));
 }
 
+using FullDiskAfterAnExport = FailedExport;
+
+TEST_P(FullDiskAfterAnExport, LeavesTheFileOfTheEarlierExportAsItWas)
+{
+    const std::string report = Write("report.json", TablesReport(3, 40));
+    ASSERT_THAT(ExportFile(report, File()), Succeeds());
+    const std::string earlier = Read("out/" + File());
+    CExportOutcome outcome;
+    {
+        const CFileSizeLimit fullDisk(GetParam().fullDisk);
+        outcome = ExportFile(report, File());
+    }
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_TRUE(Read("out/" + File()) == earlier) << "the earlier file was replaced by a part of the new one";
+    // Nothing half-written is left beside it, not even under a hidden name.
+    EXPECT_THAT(List("out"), testing::Not(testing::Contains(testing::StartsWith("."))));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, FailedExport, testing::ValuesIn(AllKinds()), KindName);
 INSTANTIATE_TEST_SUITE_P(AllKinds, CancelledExport,
                          testing::ValuesIn(KindsWhere([](const CKind& kind) { return kind.asksForTheDestination; })),
                          KindName);
 INSTANTIATE_TEST_SUITE_P(AllKinds, FullDisk,
                          testing::ValuesIn(KindsWhere([](const CKind& kind) { return kind.fullDisk > 0; })), KindName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, FullDiskAfterAnExport,
+                         testing::ValuesIn(KindsWhere([](const CKind& kind)
+                                                      { return kind.fullDisk > 0 && kind.keepsAnEarlierFile; })),
+                         KindName);
 } // namespace

@@ -39,6 +39,10 @@ struct CKind
     /// Bytes that a file may grow to on a full disk: less than the kind's output, more than the engine needs. 0 when
     /// the engine's own files are as large as the output, so that a size limit stops the engine first.
     std::size_t fullDisk = 300;
+
+    /// A failed export leaves a file of an earlier one under the same name as it was. False where the kind's writer
+    /// still empties the earlier file before it knows that the new one will be whole.
+    bool keepsAnEarlierFile = true;
 };
 
 const std::vector<CKind>& AllKinds();

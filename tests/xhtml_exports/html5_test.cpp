@@ -287,13 +287,8 @@ TEST_F(HTML5Export, FailsRatherThanWriteAPageFileOverTheMainFile)
         {
             EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
             EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr(test.main));
-            // Failing on the first page leaves the user's file; on a later one the export had begun its own file
-            // there. A page file never takes its place.
-            const std::string main = Read("out/" + test.main);
-            if (test.main == "r1.htm")
-                EXPECT_EQ(main, "the user's own file");
-            else
-                EXPECT_THAT(main, testing::StartsWith("<?xml"));
+            // Neither a page file nor the export's own unfinished document takes the place of the user's file.
+            EXPECT_EQ(Read("out/" + test.main), "the user's own file");
         }
         else
         {

@@ -195,4 +195,18 @@ TEST_F(JQMExport, ConvertsThePicturesOfColouredCells)
                      {Path("out/00010000.png"), Path("out/00010001.png")}),
               "[(24, 24), (101, 81)]");
 }
+TEST_F(JQMExport, SaysWhichPageFileCouldNotBeWritten)
+{
+    const std::vector<CLine> lines = {{"A", LineType::Body, "a"}, {"A>T", LineType::Body, "t"}};
+    const std::string report = ReportJson({PageJson({LinesJson(lines)})});
+    // The nested page's name is taken by a folder: the main page is written, the nested one cannot be.
+    const std::string nested = NamesOf(Export(report, "r.htm")).back();
+    std::filesystem::remove(Path("out/" + nested));
+    std::filesystem::create_directory(Path("out/" + nested));
+
+    const CExportOutcome outcome = Export(report, "r.htm");
+    EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("Is a directory: " + Path("out/" + nested)));
+    EXPECT_THAT(List("out"), testing::Not(testing::Contains(testing::StartsWith("."))));
+}
 } // namespace

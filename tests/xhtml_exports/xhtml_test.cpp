@@ -252,4 +252,20 @@ print(named == held, len(held) > 3, '<style type="text/css">' in page, 'CSS_PLAC
                      {Path("out/r.mht")}),
               "True True True False\n");
 }
+
+TEST_F(MHTMLExport, LeavesAnEarlierContainerAsItWasWhenTheNewOneCannotBeWritten)
+{
+    ASSERT_THAT(ExportSample("r.mht"), Succeeds());
+    const std::string earlier = Read("out/r.mht");
+    CExportOutcome outcome;
+    {
+        // Room for the page and its pictures, but not for the container that holds them all.
+        const CFileSizeLimit fullDisk(earlier.size() / 2);
+        outcome = ExportSample("r.mht");
+    }
+    EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("File too large: " + Path("out/r.mht")));
+    EXPECT_TRUE(Read("out/r.mht") == earlier) << "the earlier container was cut down";
+    EXPECT_THAT(List("out"), Not(testing::Contains(testing::StartsWith("."))));
+}
 } // namespace

@@ -129,11 +129,12 @@ int CExportTypeHTML5::WritePageDocument()
     const double height = static_cast<double>(m_pageInfo.physicalSCM.y) / 1000;
     const double width = static_cast<double>(m_pageInfo.physicalSCM.x) / 1000;
     const int number = (GetDocument() ? GetDocument()->GetPageSeparatorCount() : 0) + 1;
-    m_pPageDocument->WriteHeader(false);
-    m_pPageDocument->WritePage(height, width, number);
-    m_pPageDocument->Close(false);
-    const CString fileName = m_pPageDocument->GetFileName();
-    m_pPageDocument.reset();
+    // A page file that cannot be finished goes unfinished, so that an earlier file of its name stays.
+    const std::unique_ptr<CHTML5Document> document = std::move(m_pPageDocument);
+    document->WriteHeader(false);
+    document->WritePage(height, width, number);
+    document->Close(false);
+    const CString fileName = document->GetFileName();
     if (m_pProgress)
         m_pProgress->ReportPageFile(0, number, fileName.c_str());
     return kStepDone;

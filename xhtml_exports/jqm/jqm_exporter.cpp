@@ -285,6 +285,8 @@ int CExportTypeJQM::WritePages()
         if (!IsQuiet())
             MessageBox(GetOwnerWindow(), message, OnGetDescription(), MB_ICONWARNING | MB_SETFOREGROUND);
         DebugLog(Trace::Plain, u"%s", message);
+        // The engine hears which file could not be written, and why.
+        DoSetLastError(failure);
         return kStepFailed;
     }
 }

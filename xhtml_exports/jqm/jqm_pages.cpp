@@ -90,7 +90,7 @@ CJQMListItem& CJQMList::AddItem(int lineType)
 void CJQMList::Write(CExportTypeJQM& exporter, const CString& folder) const
 {
     const CString path = folder + m_sFileName;
-    CArchive file(path);
+    CArchive file(path, CFile::Mode::Replace);
     exporter.AddResultFile(path);
     WriteHead(file, exporter);
     WriteList(file, exporter);

@@ -48,7 +48,9 @@ CString ReadFileAsBase64(CStringView path)
 class CMHTMLWriter
 {
 public:
-    explicit CMHTMLWriter(CStringView target) : m_file(target, CStdioFileEx::Mode::Write)
+    /// The container takes the target's place only when it is whole: a failed one leaves an earlier file as it was.
+    explicit CMHTMLWriter(CStringView target)
+        : m_sTarget(target), m_target(target), m_file(m_target.GetPath(), CStdioFileEx::Mode::Write)
     {
         m_file.SetCodePage(CP_UTF8);
         m_file.SetWriteBOM(false);
@@ -56,14 +58,14 @@ public:
 
     void WriteHeader()
     {
-        m_file.WriteString(u"Content-Type: multipart/related;\r\n"
-                           u"\tboundary=\"----=_NextPart_000_0000_0123456.199720816\";\r\n"
-                           u"\ttype=\"text/html\"\r\n\r\n"
-                           u"This is a multi-part message in MIME format.\r\n\r\n");
-        m_file.WriteString(kPartStart);
-        m_file.WriteString(u"Content-Type: text/html;\r\n");
-        m_file.WriteString(Format(u"\tcharset=\"%s\"\r\n", u"UTF-8"));
-        m_file.WriteString(u"Content-Transfer-Encoding: quoted-printable\r\n\r\n");
+        Put(u"Content-Type: multipart/related;\r\n"
+            u"\tboundary=\"----=_NextPart_000_0000_0123456.199720816\";\r\n"
+            u"\ttype=\"text/html\"\r\n\r\n"
+            u"This is a multi-part message in MIME format.\r\n\r\n");
+        Put(kPartStart);
+        Put(u"Content-Type: text/html;\r\n");
+        Put(Format(u"\tcharset=\"%s\"\r\n", u"UTF-8"));
+        Put(u"Content-Transfer-Encoding: quoted-printable\r\n\r\n");
     }
 
     void WriteDocument(CStringView source)
@@ -71,7 +73,7 @@ public:
         CStdioFileEx input(source, CStdioFileEx::Mode::Read);
         input.SetCodePage(CP_UTF8);
         for (CString line; input.ReadString(line);)
-            m_file.WriteString(EncodeQuotedPrintableLine(line));
+            Put(EncodeQuotedPrintableLine(line));
         input.Close();
     }
 
@@ -80,22 +82,44 @@ public:
     {
         const CString name = GetFileNameFromPath(path);
         const CString body = ReadFileAsBase64(path);
-        m_file.WriteString(kPartStart);
-        m_file.WriteString(u"Content-Type: image/jpeg\r\n");
-        m_file.WriteString(u"Content-Transfer-Encoding: base64\r\n");
-        m_file.WriteString(Format(u"Content-Location: cid:%s\r\n", name));
-        m_file.WriteString(Format(u"Content-Id: %s\r\n\r\n", name));
-        m_file.WriteString(body);
-        m_file.WriteString(u"\r\n\r\n\r\n");
+        Put(kPartStart);
+        Put(u"Content-Type: image/jpeg\r\n");
+        Put(u"Content-Transfer-Encoding: base64\r\n");
+        Put(Format(u"Content-Location: cid:%s\r\n", name));
+        Put(Format(u"Content-Id: %s\r\n\r\n", name));
+        Put(body);
+        Put(u"\r\n\r\n\r\n");
     }
 
     void WriteTrailer()
     {
-        m_file.WriteString(u"\r\n------=_NextPart_000_0000_0123456.199720816--\r\n");
-        m_file.Close();
+        Put(u"\r\n------=_NextPart_000_0000_0123456.199720816--\r\n");
+        NamingTheTarget([this] { m_file.Close(); });
+        m_target.Commit();
     }
 
 private:
+    void Put(CStringView text)
+    {
+        NamingTheTarget([&] { m_file.WriteString(text); });
+    }
+
+    /// The container is written beside its name, but the user knows it by that name.
+    template <class Step>
+    void NamingTheTarget(const Step& step)
+    {
+        try
+        {
+            step();
+        }
+        catch (const CFileException& failure)
+        {
+            throw CFileException(failure.GetSystemError(), m_sTarget);
+        }
+    }
+
+    CString m_sTarget;
+    CFileReplacement m_target;
     CStdioFileEx m_file;
 };
 } // namespace

@@ -115,21 +115,6 @@ CXHTMLDocument::CXHTMLDocument(CExportTypeXHTML& exporter, CString fileName, CSt
 {
 }
 
-CXHTMLDocument::~CXHTMLDocument()
-{
-    // What was written stays, as far as it goes.
-    if (!m_archive || m_sHeld.empty())
-        return;
-    try
-    {
-        m_archive->Write(m_sHeld);
-    }
-    catch (const std::exception&)
-    {
-        // A document that is given up has no one to tell.
-    }
-}
-
 bool CXHTMLDocument::HasToolbar() const
 {
     return m_exporter.GetToolbarType() > 0 && !m_exporter.IsMHTML();
@@ -152,7 +137,7 @@ void CXHTMLDocument::Write(CStringView text)
 
 int CXHTMLDocument::WriteHeader(bool head)
 {
-    m_archive.emplace(m_sFileName);
+    m_archive.emplace(m_sFileName, CFile::Mode::Replace);
     m_nWritten = 0;
     m_sHeld.clear();
     m_bStreaming = false;

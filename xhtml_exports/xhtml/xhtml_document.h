@@ -22,8 +22,8 @@ public:
     CXHTMLDocument(const CXHTMLDocument&) = delete;
     CXHTMLDocument& operator=(const CXHTMLDocument&) = delete;
 
-    /// A document that is not closed leaves its file as far as it was written.
-    virtual ~CXHTMLDocument();
+    /// A document that is not closed leaves no file half-written: an earlier file of its name stays as it was.
+    virtual ~CXHTMLDocument() = default;
 
     /// Creates the file and writes the document's start and head; `head` false leaves out everything but the
     /// styles and scripts.

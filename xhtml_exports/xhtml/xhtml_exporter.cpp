@@ -277,11 +277,12 @@ int CExportTypeXHTML::FinishExport()
 {
     if (m_bAllInOneFile && m_pDocument)
     {
-        const CString document = m_pDocument->GetFileName();
-        const bool written = m_pDocument->IsOpen();
-        m_pDocument->RemoveLastPageBreak();
-        m_pDocument->Close(true);
-        m_pDocument.reset();
+        // A document that cannot be finished goes unfinished, so that an earlier file of its name stays.
+        const auto finishing = std::move(m_pDocument);
+        const CString document = finishing->GetFileName();
+        const bool written = finishing->IsOpen();
+        finishing->RemoveLastPageBreak();
+        finishing->Close(true);
         if (IsMHTML())
             PackIntoMHTML(document);
         else if (!written)
