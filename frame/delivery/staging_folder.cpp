@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace
 {
@@ -52,14 +53,15 @@ bool MoveToFreePlace(const CString& file, const CString& target)
 }
 } // namespace
 
-CString CStandardExporter::CreateStagingFolder(CStringView archiveFolder)
+CString CStandardExporter::CreateStagingFolder(CStringView targetFolder, std::optional<CString> pathAfterwards)
 {
     ReleaseStagingFolder();
     std::string pattern = ToNativePath(GetTempDirectory() + u"rvzip-XXXXXX");
     if (!mkdtemp(pattern.data()))
         throw CFileException(errno, GetTempDirectory());
     m_sStagingFolder = WithTrailingSeparator(FromUtf8(pattern));
-    m_sStagingTarget = WithTrailingSeparator(GetFullPathName(archiveFolder));
+    m_sStagingTarget = WithTrailingSeparator(GetFullPathName(targetFolder));
+    m_sPathAfterStaging = std::move(pathAfterwards);
     return m_sStagingFolder;
 }
 
@@ -106,7 +108,8 @@ void CStandardExporter::SettleStagedResults(CString& output)
     if (m_sStagingFolder.empty())
         return;
     ReleaseStagingFolder(&output);
-    Options().SetOption(Key::Path, m_sStagingTarget);
+    if (m_sPathAfterStaging)
+        Options().SetOption(Key::Path, m_sStagingTarget);
 }
 
 void CStandardExporter::EndStaging()
@@ -114,6 +117,7 @@ void CStandardExporter::EndStaging()
     if (m_sStagingTarget.empty())
         return;
     ReleaseStagingFolder();
-    Options().SetOption(Key::Path, GetTempDirectory());
+    if (const std::optional<CString> path = std::exchange(m_sPathAfterStaging, std::nullopt))
+        Options().SetOption(Key::Path, *path);
     m_sStagingTarget.clear();
 }

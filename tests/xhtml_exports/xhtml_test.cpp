@@ -1,4 +1,5 @@
 #include "api/report_objects.h"
+#include "platform/file_dialog.h"
 #include "tests/support/export_test.h"
 
 using testing::ElementsAre;
@@ -225,6 +226,24 @@ TEST_F(XHTMLExport, AsksForObjectsAsItsOptionsSay)
         {{}, ObjectType::Page, u"", Delivery::None},
     };
     ExpectDeliveryCodes("XHTML", "r.htm", cases);
+}
+
+// The pages of an archive chosen in the dialog are made where no file of the user's can be in their way, yet the
+// export folder that the engine gave is still the export folder afterwards.
+TEST_F(XHTMLExport, KeepsTheExportFolderWhenTheArchiveIsChosenInTheDialog)
+{
+    std::filesystem::create_directories(Path("archives"));
+    m_user.Expect(
+        [this](CDialog& dialog)
+        {
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("archives"))}));
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed.zip"}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    ASSERT_THAT(ExportSample("r.htm", {{"Export.Quiet", "0"}}), Succeeds());
+    EXPECT_EQ(Get("Export.Path"), Path("out") + "/");
+    EXPECT_THAT(List("out"), ElementsAre());
+    EXPECT_THAT(List("archives"), ElementsAre("packed.zip"));
 }
 
 class MHTMLExport : public XHTMLExport

@@ -34,9 +34,9 @@ const CExporterProfile kMHTMLProfile{
 };
 
 constexpr CDestinationRules kXHTMLDestination{
-    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"htm", .keepsPathForZIP = true};
+    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"htm", .keepsPathAfterZIP = true};
 constexpr CDestinationRules kMHTMLDestination{
-    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"mht", .keepsPathForZIP = true};
+    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"mht", .keepsPathAfterZIP = true};
 
 const CDeliveryPlan kDelivery{{DeliveryStep::ZIP, DeliveryStep::Notice, DeliveryStep::Open, DeliveryStep::Mail}};
 
