@@ -162,6 +162,7 @@ protected:
     /// packing is over and `pathAfterwards` after the export; without `pathAfterwards` "Export.Path" is left as it
     /// is. Delivery takes the folder away.
     CString CreateStagingFolder(CStringView targetFolder, std::optional<CString> pathAfterwards);
+    bool HasStagingFolder() const { return !m_sStagingFolder.empty(); }
 
     /// At the end of an export: takes away a staging folder that is left, and where it stood for "Export.Path", that
     /// names the temporary folder again. An end step that does not run through RunEndStep calls it last.

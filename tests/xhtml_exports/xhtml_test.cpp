@@ -2,6 +2,8 @@
 #include "platform/file_dialog.h"
 #include "tests/support/export_test.h"
 
+#include <sstream>
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -270,5 +272,41 @@ print(named == held, len(held) > 3, '<style type="text/css">' in page, 'CSS_PLAC
 )",
                      {Path("out/r.mht")}),
               "True True True False\n");
+}
+
+// The pictures are made for the container alone: a user's files of their names beside it stay as they are.
+TEST_F(MHTMLExport, LeavesTheFilesBesideItAsTheyAre)
+{
+    const auto picturesIn = [this](const std::string& file)
+    {
+        return Python(R"(
+import email, sys
+message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
+for part in [part for part in message.walk() if not part.is_multipart()][1:]:
+    print(part['Content-Location'][4:], len(part.get_payload(decode=True)))
+)",
+                      {Path(file)});
+    };
+    ASSERT_THAT(ExportSample("first/r.mht"), Succeeds());
+    const std::string pictures = picturesIn("out/first/r.mht");
+    Strings planted;
+    std::istringstream lines(pictures);
+    for (std::string line; std::getline(lines, line);)
+        planted.push_back(line.substr(0, line.find(' ')));
+    ASSERT_GT(planted.size(), 3U);
+    std::filesystem::remove_all(Path("out/first"));
+    for (const std::string& name : planted)
+        Write("out/" + name, "mine");
+
+    UseFormat("MHTML");
+    ASSERT_THAT(ExportSample("r.mht"), Succeeds());
+    Strings beside = planted;
+    beside.push_back("r.mht");
+    std::ranges::sort(beside);
+    EXPECT_EQ(List("out"), beside);
+    for (const std::string& name : planted)
+        EXPECT_EQ(Read("out/" + name), "mine") << name;
+    EXPECT_EQ(picturesIn("out/r.mht"), pictures);
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
 }
 } // namespace

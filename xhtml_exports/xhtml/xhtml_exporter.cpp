@@ -189,6 +189,9 @@ int CExportTypeXHTML::OnBeginExporting()
             if (!ChooseDestination(IsMHTML() ? kMHTMLDestination : kXHTMLDestination))
                 return kStepFailed;
             m_sPicturePath = m_sExportPath;
+            // The container takes the pictures in: a file of the same name beside it stays as it is.
+            if (IsMHTML() && !HasStagingFolder())
+                m_sPicturePath = CreateStagingFolder(m_sExportPath, std::nullopt);
             ReadExportSettings();
             if (!m_bAllInOneFile)
                 return kStepDone;
