@@ -180,7 +180,8 @@ private:
     void OpenIfAsked(const CDeliveryPlan& plan, const CString& output) const;
 
     /// Leaves nothing in the staging folder: what packing did not take goes beside the archive, never over a file
-    /// there, and the result-file list, and the follower where it names one of them, follow it.
+    /// there, and the result-file list and the follower, a file or a pattern of page files inside the folder, follow
+    /// it.
     void ReleaseStagingFolder(CString* follower = nullptr);
 
     /// Once packing is over: releases the staging folder, and the rest of the delivery works in the archive's folder.

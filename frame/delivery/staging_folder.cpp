@@ -71,6 +71,9 @@ void CStandardExporter::ReleaseStagingFolder(CString* follower)
         return;
     // A result that did not go into the archive (its signature failed, the archive could not be written) is still
     // the user's: it goes where the archive would have gone, keeping its place below the folder.
+    const std::optional<std::filesystem::path> followed =
+        follower ? GetPathInside(*follower, m_sStagingFolder) : std::nullopt;
+    bool followedIsDropped = false;
     std::erase_if(m_listResultFiles,
                   [&](CString& file)
                   {
@@ -78,14 +81,18 @@ void CStandardExporter::ReleaseStagingFolder(CString* follower)
                       if (!inside)
                           return false;
                       const CString target = m_sStagingTarget + FromUtf8(inside->generic_string());
-                      const bool followed = follower && GetPathInside(*follower, m_sStagingFolder) == inside;
-                      if (!MoveToFreePlace(file, target))
-                          return true;
-                      if (followed)
-                          *follower = target;
-                      file = target;
-                      return false;
+                      if (MoveToFreePlace(file, target))
+                      {
+                          file = target;
+                          return false;
+                      }
+                      followedIsDropped |= inside == followed;
+                      return true;
                   });
+    // The follower goes along, also where it stands for the files of the pages ("p%d.xml"), but never names a file
+    // of the user's in place of a dropped result.
+    if (followed && !followedIsDropped)
+        *follower = m_sStagingTarget + FromUtf8(followed->generic_string());
     KeepTraceDumps();
     std::error_code error;
     std::filesystem::remove_all(ToNativePath(m_sStagingFolder), error);

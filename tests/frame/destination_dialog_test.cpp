@@ -125,6 +125,27 @@ TEST_F(DestinationDialog, ArchiveChosenInTheDialogThatCannotBeWrittenLeavesTheRe
     EXPECT_THAT(List("tmp"), testing::IsEmpty());
 }
 
+TEST_F(DestinationDialog, ArchiveChosenInTheDialogThatCannotBeWrittenLeavesThePagesOpenedBesideIt)
+{
+    InstallViewer();
+    std::filesystem::create_directories(Path("out/packed.zip"));
+    m_user.m_nAnswerToQuestions = IDYES;
+    m_user.Expect(
+        [&](CDialog& dialog)
+        {
+            Choose(dialog, Path("out"), "packed", 1);
+            dialog.Dispatch({kShowResultBox, 1});
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    Options options = Offering("1", "1");
+    options.push_back({"Export.AllInOneFile", "0"});
+    const CExportOutcome outcome = Export(NumberedPagesReport(2), "p%d.xml", options);
+    EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("p1.xml", "p2.xml"));
+    EXPECT_EQ(WaitForOpened(), Path("out/p1.xml") + "\n");
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+}
+
 TEST_F(DestinationDialog, AsksBeforeReplacingAFileAndRefusesAMissingFolder)
 {
     Write("out/taken.xml", "keep");
