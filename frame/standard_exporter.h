@@ -35,8 +35,9 @@ struct CDestinationRules
     CStringView extension;                     ///< of the file that goes into an archive, when it has no name yet
     bool offersSigning = false;
 
-    /// Files that go into an archive are made in "Export.Path" or beside the archive, not in the temporary folder.
-    bool keepsPathForZIP = false;
+    /// After an export into an archive chosen in the dialog, "Export.Path" names the folder that it named before, or
+    /// the archive's folder where it named none, instead of the temporary folder.
+    bool keepsPathAfterZIP = false;
 
     /// The extension that a chosen file takes, when it is no archive; empty keeps the user's.
     CStringView fileExtension = {};
@@ -153,6 +154,20 @@ protected:
     /// For an end step that works on the file between signing and the rest. False, with the last error set, on failure.
     bool SignIfAsked(CString& output);
 
+    // Staging the files of an archive chosen in the dialog (delivery/staging_folder.cpp).
+
+    /// A folder of this export's own below the temporary folder, where the files that go into an archive chosen in
+    /// the dialog, or into a container, are made, so that they never take the place of a file beside it; what is left
+    /// of them goes to `targetFolder`. Where the folder stands for "Export.Path", that names `targetFolder` once
+    /// packing is over and `pathAfterwards` after the export; without `pathAfterwards` "Export.Path" is left as it
+    /// is. Delivery takes the folder away.
+    CString CreateStagingFolder(CStringView targetFolder, std::optional<CString> pathAfterwards);
+    bool HasStagingFolder() const { return !m_sStagingFolder.empty(); }
+
+    /// At the end of an export: takes away a staging folder that is left, and where it stood for "Export.Path", that
+    /// names the temporary folder again. An end step that does not run through RunEndStep calls it last.
+    void EndStaging();
+
     const CExporterProfile* m_pProfile;
     bool m_bExportStarted = false;
     int m_nResolution = 0, m_nJPEGQuality = 0, m_nBitsPerPixel = 0;
@@ -164,14 +179,9 @@ private:
     bool MailIfAsked();
     void OpenIfAsked(const CDeliveryPlan& plan, const CString& output) const;
 
-    // Staging the files of an archive chosen in the dialog (delivery/staging_folder.cpp).
-
-    /// A folder of this export's own below the temporary folder, where the files that go into an archive chosen in
-    /// the dialog are made.
-    CString CreateStagingFolder(CStringView archiveFolder);
-
     /// Leaves nothing in the staging folder: what packing did not take goes beside the archive, never over a file
-    /// there, and the result-file list, and the follower where it names one of them, follow it.
+    /// there, and the result-file list and the follower, a file or a pattern of page files inside the folder, follow
+    /// it.
     void ReleaseStagingFolder(CString* follower = nullptr);
 
     /// Once packing is over: releases the staging folder, and the rest of the delivery works in the archive's folder.
@@ -180,12 +190,12 @@ private:
     /// Moves the trace dumps out of the staging folder into the temporary folder.
     void KeepTraceDumps() const;
 
-    /// At the end of an export that was staged: "Export.Path" names the temporary folder again.
-    void EndStaging();
-
     /// The staging folder, and the folder of its archive from its making to the end of the export; empty while there
     /// is none.
     CString m_sStagingFolder, m_sStagingTarget;
+
+    /// What "Export.Path" names after the export, where the staging folder stands for it.
+    std::optional<CString> m_sPathAfterStaging;
 
     std::unique_ptr<CIcon> m_pIcon;
 };

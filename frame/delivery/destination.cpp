@@ -78,10 +78,10 @@ void CStandardExporter::StoreDestination(const CDestinationRules& rules, const C
                                                             : ChangeFileExtension(choice.file, rules.fileExtension));
     if (!asZIP)
         return;
-    if (!rules.keepsPathForZIP)
-        options.SetOption(Key::Path, CreateStagingFolder(choice.folder));
-    else if (options.GetOption(Key::Path).empty())
-        options.SetOption(Key::Path, choice.folder);
+    const CString kept = options.GetOption(Key::Path);
+    const CString afterwards =
+        !rules.keepsPathAfterZIP ? GetTempDirectory() : WithTrailingSeparator(kept.empty() ? choice.folder : kept);
+    options.SetOption(Key::Path, CreateStagingFolder(choice.folder, afterwards));
     if (options.GetOption(Key::File).empty())
         options.SetOption(Key::File, ChangeFileExtension(choice.file, rules.extension));
 }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace
 {
@@ -52,14 +53,15 @@ bool MoveToFreePlace(const CString& file, const CString& target)
 }
 } // namespace
 
-CString CStandardExporter::CreateStagingFolder(CStringView archiveFolder)
+CString CStandardExporter::CreateStagingFolder(CStringView targetFolder, std::optional<CString> pathAfterwards)
 {
     ReleaseStagingFolder();
     std::string pattern = ToNativePath(GetTempDirectory() + u"rvzip-XXXXXX");
     if (!mkdtemp(pattern.data()))
         throw CFileException(errno, GetTempDirectory());
     m_sStagingFolder = WithTrailingSeparator(FromUtf8(pattern));
-    m_sStagingTarget = WithTrailingSeparator(GetFullPathName(archiveFolder));
+    m_sStagingTarget = WithTrailingSeparator(GetFullPathName(targetFolder));
+    m_sPathAfterStaging = std::move(pathAfterwards);
     return m_sStagingFolder;
 }
 
@@ -69,6 +71,9 @@ void CStandardExporter::ReleaseStagingFolder(CString* follower)
         return;
     // A result that did not go into the archive (its signature failed, the archive could not be written) is still
     // the user's: it goes where the archive would have gone, keeping its place below the folder.
+    const std::optional<std::filesystem::path> followed =
+        follower ? GetPathInside(*follower, m_sStagingFolder) : std::nullopt;
+    bool followedIsDropped = false;
     std::erase_if(m_listResultFiles,
                   [&](CString& file)
                   {
@@ -76,14 +81,18 @@ void CStandardExporter::ReleaseStagingFolder(CString* follower)
                       if (!inside)
                           return false;
                       const CString target = m_sStagingTarget + FromUtf8(inside->generic_string());
-                      const bool followed = follower && GetPathInside(*follower, m_sStagingFolder) == inside;
-                      if (!MoveToFreePlace(file, target))
-                          return true;
-                      if (followed)
-                          *follower = target;
-                      file = target;
-                      return false;
+                      if (MoveToFreePlace(file, target))
+                      {
+                          file = target;
+                          return false;
+                      }
+                      followedIsDropped |= inside == followed;
+                      return true;
                   });
+    // The follower goes along, also where it stands for the files of the pages ("p%d.xml"), but never names a file
+    // of the user's in place of a dropped result.
+    if (followed && !followedIsDropped)
+        *follower = m_sStagingTarget + FromUtf8(followed->generic_string());
     KeepTraceDumps();
     std::error_code error;
     std::filesystem::remove_all(ToNativePath(m_sStagingFolder), error);
@@ -106,7 +115,8 @@ void CStandardExporter::SettleStagedResults(CString& output)
     if (m_sStagingFolder.empty())
         return;
     ReleaseStagingFolder(&output);
-    Options().SetOption(Key::Path, m_sStagingTarget);
+    if (m_sPathAfterStaging)
+        Options().SetOption(Key::Path, m_sStagingTarget);
 }
 
 void CStandardExporter::EndStaging()
@@ -114,6 +124,7 @@ void CStandardExporter::EndStaging()
     if (m_sStagingTarget.empty())
         return;
     ReleaseStagingFolder();
-    Options().SetOption(Key::Path, GetTempDirectory());
+    if (const std::optional<CString> path = std::exchange(m_sPathAfterStaging, std::nullopt))
+        Options().SetOption(Key::Path, *path);
     m_sStagingTarget.clear();
 }

@@ -115,14 +115,16 @@ bool CExportTypeRTF::ChooseFile()
                                    ? ProposeDestination()
                                    : CDestination{folder, name, GetFileExtension(name)};
     m_bQuiet = m_options.IsOn(Key::Quiet);
+    bool archiveChosen = false;
     if (!m_bQuiet || file.empty())
     {
         const std::optional<CDestination> choice = AskDestination({}, destination);
         if (!choice)
             return false;
         destination = *choice;
-        m_options.SetOption(Key::SaveAsZIP, choice->IsZIP() ? u"1" : u"0");
-        if (choice->IsZIP())
+        archiveChosen = choice->IsZIP();
+        m_options.SetOption(Key::SaveAsZIP, archiveChosen ? u"1" : u"0");
+        if (archiveChosen)
         {
             m_options.SetOption(Key::ZIPFile, choice->file);
             m_options.SetOption(Key::ZIPPath, choice->folder);
@@ -132,6 +134,10 @@ bool CExportTypeRTF::ChooseFile()
                                                                              : choice->file));
     }
     m_sExportPath = WithTrailingSeparator(GetFullPathName(destination.folder));
+    m_sDocumentPath = m_options.GetOption(Key::File);
+    // The document of an archive chosen here only goes into the archive: a file of that name beside it stays.
+    if (archiveChosen)
+        m_sDocumentPath = CreateStagingFolder(destination.folder, std::nullopt) + GetFileNameFromPath(m_sDocumentPath);
     return true;
 }
 
@@ -139,7 +145,7 @@ bool CExportTypeRTF::OpenDocument()
 {
     DebugLog(Trace::Plain, u"RTF:OnBeginExporting nCodepage = %d", m_nCodePage);
     DebugLog(Trace::Plain, u"RTF:OnBeginExporting bUnicode = %d", IsMultiByteCodePage(m_nCodePage));
-    const CString path = m_options.GetOption(Key::File);
+    const CString& path = m_sDocumentPath;
     try
     {
         m_pDocument = std::make_unique<CRTFDocument>(path, m_nCodePage, m_sProjectName, m_sDescription);
@@ -190,16 +196,18 @@ int CExportTypeRTF::OnEndPageExporting(const CPropertyNode&)
 
 int CExportTypeRTF::OnEndExporting()
 {
-    return RunStep(u"OnEndExporting()",
-                   [this]
-                   {
-                       const std::unique_ptr<CRTFDocument> document = std::move(m_pDocument);
-                       if (document)
-                           FinishDocument(*document);
-                       if (m_nLastError != ExportError::None)
-                           return kStepFailed;
-                       return document ? Deliver(kDelivery, document->GetFilePath()) : kStepDone;
-                   });
+    const int result = RunStep(u"OnEndExporting()",
+                               [this]
+                               {
+                                   const std::unique_ptr<CRTFDocument> document = std::move(m_pDocument);
+                                   if (document)
+                                       FinishDocument(*document);
+                                   if (m_nLastError != ExportError::None)
+                                       return kStepFailed;
+                                   return document ? Deliver(kDelivery, document->GetFilePath()) : kStepDone;
+                               });
+    EndStaging();
+    return result;
 }
 
 void CExportTypeRTF::FinishDocument(CRTFDocument& document)

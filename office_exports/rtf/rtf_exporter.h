@@ -67,6 +67,9 @@ private:
     int m_nPictureCode = Delivery::JPEG;
     bool m_bUsePosFrame = false;
     std::unique_ptr<CRTFDocument> m_pDocument;
+    /// Where the document is written: "Export.File", or a folder of the export's own for an archive chosen in the
+    /// dialog.
+    CString m_sDocumentPath;
     CString m_sPageText;
     int m_nShapeOrder = 0;
 };

@@ -44,6 +44,22 @@ protected:
         EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(folder)}));
         EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, FromUtf8(file)}));
     }
+
+    /// The user chooses the archive "out/packed.zip", which a folder of that name keeps from being written, and asks
+    /// for the result to be opened; the test viewer notes what it is asked to open.
+    void ChooseArchiveThatCannotBeWritten()
+    {
+        InstallViewer();
+        std::filesystem::create_directories(Path("out/packed.zip"));
+        m_user.m_nAnswerToQuestions = IDYES;
+        m_user.Expect(
+            [this](CDialog& dialog)
+            {
+                Choose(dialog, Path("out"), "packed", 1);
+                dialog.Dispatch({kShowResultBox, 1});
+                EXPECT_TRUE(dialog.Dispatch({IDOK}));
+            });
+    }
 };
 
 TEST_F(DestinationDialog, NewStyleOffersWhatIsAvailableAndOpensTheOptions)
@@ -108,20 +124,23 @@ TEST_F(DestinationDialog, ArchiveChosenInTheDialogLeavesTheDumpsOfATracedExportI
 
 TEST_F(DestinationDialog, ArchiveChosenInTheDialogThatCannotBeWrittenLeavesTheResultOpenedBesideIt)
 {
-    InstallViewer();
-    std::filesystem::create_directories(Path("out/packed.zip"));
-    m_user.m_nAnswerToQuestions = IDYES;
-    m_user.Expect(
-        [&](CDialog& dialog)
-        {
-            Choose(dialog, Path("out"), "packed", 1);
-            dialog.Dispatch({kShowResultBox, 1});
-            EXPECT_TRUE(dialog.Dispatch({IDOK}));
-        });
+    ChooseArchiveThatCannotBeWritten();
     const CExportOutcome outcome = Export(NumberedPagesReport(1), "r.xml", Offering("1", "1"));
     EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
     EXPECT_THAT(NamesOf(outcome), ElementsAre("r.xml"));
     EXPECT_EQ(WaitForOpened(), Path("out/r.xml") + "\n");
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+}
+
+TEST_F(DestinationDialog, ArchiveChosenInTheDialogThatCannotBeWrittenLeavesThePagesOpenedBesideIt)
+{
+    ChooseArchiveThatCannotBeWritten();
+    Options options = Offering("1", "1");
+    options.push_back({"Export.AllInOneFile", "0"});
+    const CExportOutcome outcome = Export(NumberedPagesReport(2), "p%d.xml", options);
+    EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+    EXPECT_THAT(NamesOf(outcome), ElementsAre("p1.xml", "p2.xml"));
+    EXPECT_EQ(WaitForOpened(), Path("out/p1.xml") + "\n");
     EXPECT_THAT(List("tmp"), testing::IsEmpty());
 }
 

@@ -53,16 +53,11 @@ TEST_P(TemporaryFiles, DoNotOutliveAnExportThatPacksItsResult)
     EXPECT_EQ(FilesIn("unpacked"), FilesIn("out/loose"));
 }
 
-using ArchiveChosenInTheDialog = TemporaryFiles;
-
-// The files of an archive that the user chooses in the dialog are made in the temporary folder. Nothing of them
-// stays there, whether the export went through or not, and what did not go into an archive is still the user's.
-TEST_P(ArchiveChosenInTheDialog, LeavesNothingInTheTemporaryFolder)
+class ArchiveChosenInTheDialog : public TemporaryFiles
 {
-    const std::vector<CTableRow> rows(40, {LineType::Body, {"a cell of some length", "and another one"}});
-    const std::string report = Write(
-        "report.json", ReportJson({PageJson({TextJson("Page 1"), TableJson(rows)}), PageJson({TextJson("Page 2")})}));
-    const auto chooseArchive = [this]
+protected:
+    /// The user chooses "out/packed.zip" in the destination dialog of the next export.
+    void ChooseArchive()
     {
         m_user.Expect(
             [this](CDialog& dialog)
@@ -71,9 +66,18 @@ TEST_P(ArchiveChosenInTheDialog, LeavesNothingInTheTemporaryFolder)
                 EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed.zip"}));
                 EXPECT_TRUE(dialog.Dispatch({IDOK}));
             });
-    };
+    }
+};
+
+// The files of an archive that the user chooses in the dialog are made in the temporary folder. Nothing of them
+// stays there, whether the export went through or not, and what did not go into an archive is still the user's.
+TEST_P(ArchiveChosenInTheDialog, LeavesNothingInTheTemporaryFolder)
+{
+    const std::vector<CTableRow> rows(40, {LineType::Body, {"a cell of some length", "and another one"}});
+    const std::string report = Write(
+        "report.json", ReportJson({PageJson({TextJson("Page 1"), TableJson(rows)}), PageJson({TextJson("Page 2")})}));
     const std::string file = "r." + GetParam().extension;
-    chooseArchive();
+    ChooseArchive();
     const CExportOutcome packed = ExportFile(report, file, {{"Export.Quiet", "0"}});
     ASSERT_THAT(packed, Succeeds());
     EXPECT_THAT(NamesOf(packed), testing::ElementsAre("packed.zip"));
@@ -83,7 +87,7 @@ TEST_P(ArchiveChosenInTheDialog, LeavesNothingInTheTemporaryFolder)
     if (GetParam().fullDisk == 0)
         return;
     std::filesystem::remove_all(Path("out"));
-    chooseArchive();
+    ChooseArchive();
     CExportOutcome failed;
     {
         const CFileSizeLimit fullDisk(GetParam().fullDisk);
@@ -93,6 +97,39 @@ TEST_P(ArchiveChosenInTheDialog, LeavesNothingInTheTemporaryFolder)
     EXPECT_THAT(List("tmp"), testing::IsEmpty());
     for (const CString& result : failed.files)
         EXPECT_TRUE(std::filesystem::is_regular_file(ToNativePath(result))) << ToUtf8(result) << " is missing";
+}
+
+// What goes into the archive is made for the archive alone: the user's own files of the same names beside it, the
+// document's as well as its pictures', stay as they are, and the archive holds what an export without it writes.
+TEST_P(ArchiveChosenInTheDialog, LeavesTheUsersFilesBesideItAsTheyAre)
+{
+    const std::string file = "r." + GetParam().extension;
+    ASSERT_THAT(ExportSample("loose/" + file), Succeeds());
+    const Strings written = FilesIn("out/loose");
+    ASSERT_THAT(written, testing::Contains(file));
+    for (const std::string& name : written)
+        Write("out/" + name, "mine");
+
+    UseFormat(GetParam().format);
+    ChooseArchive();
+    ASSERT_THAT(ExportSample(file, {{"Export.Quiet", "0"}}), Succeeds());
+    std::filesystem::remove_all(Path("out/loose"));
+    Strings beside = written;
+    beside.push_back("packed.zip");
+    std::ranges::sort(beside);
+    EXPECT_EQ(FilesIn("out"), beside);
+    for (const std::string& name : written)
+        EXPECT_EQ(Read("out/" + name), "mine") << name;
+    const std::string packed = Python("import sys, zipfile\n"
+                                      "z = zipfile.ZipFile(sys.argv[1])\n"
+                                      "assert z.testzip() is None\n"
+                                      "print('\\n'.join(sorted(n for n in z.namelist() if not n.endswith('/'))))",
+                                      {Path("out/packed.zip")});
+    std::string expected;
+    for (const std::string& name : written)
+        expected += name + "\n";
+    EXPECT_EQ(packed, expected);
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, TemporaryFiles, testing::ValuesIn(AllKinds()), KindName);

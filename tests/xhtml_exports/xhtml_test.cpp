@@ -1,5 +1,8 @@
 #include "api/report_objects.h"
+#include "platform/file_dialog.h"
 #include "tests/support/export_test.h"
+
+#include <sstream>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -227,6 +230,24 @@ TEST_F(XHTMLExport, AsksForObjectsAsItsOptionsSay)
     ExpectDeliveryCodes("XHTML", "r.htm", cases);
 }
 
+// The pages of an archive chosen in the dialog are made where no file of the user's can be in their way, yet the
+// export folder that the engine gave is still the export folder afterwards.
+TEST_F(XHTMLExport, KeepsTheExportFolderWhenTheArchiveIsChosenInTheDialog)
+{
+    std::filesystem::create_directories(Path("archives"));
+    m_user.Expect(
+        [this](CDialog& dialog)
+        {
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFolderField, 0, FromUtf8(Path("archives"))}));
+            EXPECT_TRUE(dialog.Dispatch({CFileDialog::kFileNameField, 0, u"packed.zip"}));
+            EXPECT_TRUE(dialog.Dispatch({IDOK}));
+        });
+    ASSERT_THAT(ExportSample("r.htm", {{"Export.Quiet", "0"}}), Succeeds());
+    EXPECT_EQ(Get("Export.Path"), Path("out") + "/");
+    EXPECT_THAT(List("out"), ElementsAre());
+    EXPECT_THAT(List("archives"), ElementsAre("packed.zip"));
+}
+
 class MHTMLExport : public XHTMLExport
 {
 protected:
@@ -267,5 +288,41 @@ TEST_F(MHTMLExport, LeavesAnEarlierContainerAsItWasWhenTheNewOneCannotBeWritten)
     EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("File too large: " + Path("out/r.mht")));
     EXPECT_TRUE(Read("out/r.mht") == earlier) << "the earlier container was cut down";
     EXPECT_THAT(List("out"), Not(testing::Contains(testing::StartsWith("."))));
+}
+
+// The pictures are made for the container alone: a user's files of their names beside it stay as they are.
+TEST_F(MHTMLExport, LeavesTheFilesBesideItAsTheyAre)
+{
+    const auto picturesIn = [this](const std::string& file)
+    {
+        return Python(R"(
+import email, sys
+message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
+for part in [part for part in message.walk() if not part.is_multipart()][1:]:
+    print(part['Content-Location'][4:], len(part.get_payload(decode=True)))
+)",
+                      {Path(file)});
+    };
+    ASSERT_THAT(ExportSample("first/r.mht"), Succeeds());
+    const std::string pictures = picturesIn("out/first/r.mht");
+    Strings planted;
+    std::istringstream lines(pictures);
+    for (std::string line; std::getline(lines, line);)
+        planted.push_back(line.substr(0, line.find(' ')));
+    ASSERT_GT(planted.size(), 3U);
+    std::filesystem::remove_all(Path("out/first"));
+    for (const std::string& name : planted)
+        Write("out/" + name, "mine");
+
+    UseFormat("MHTML");
+    ASSERT_THAT(ExportSample("r.mht"), Succeeds());
+    Strings beside = planted;
+    beside.push_back("r.mht");
+    std::ranges::sort(beside);
+    EXPECT_EQ(List("out"), beside);
+    for (const std::string& name : planted)
+        EXPECT_EQ(Read("out/" + name), "mine") << name;
+    EXPECT_EQ(picturesIn("out/r.mht"), pictures);
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
 }
 } // namespace

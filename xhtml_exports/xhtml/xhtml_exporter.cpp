@@ -34,9 +34,9 @@ const CExporterProfile kMHTMLProfile{
 };
 
 constexpr CDestinationRules kXHTMLDestination{
-    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"htm", .keepsPathForZIP = true};
+    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"htm", .keepsPathAfterZIP = true};
 constexpr CDestinationRules kMHTMLDestination{
-    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"mht", .keepsPathForZIP = true};
+    .firstNoteText = 2007, .secondNoteText = 2008, .extension = u"mht", .keepsPathAfterZIP = true};
 
 const CDeliveryPlan kDelivery{{DeliveryStep::ZIP, DeliveryStep::Notice, DeliveryStep::Open, DeliveryStep::Mail}};
 
@@ -189,6 +189,9 @@ int CExportTypeXHTML::OnBeginExporting()
             if (!ChooseDestination(IsMHTML() ? kMHTMLDestination : kXHTMLDestination))
                 return kStepFailed;
             m_sPicturePath = m_sExportPath;
+            // The container takes the pictures in: a file of the same name beside it stays as it is.
+            if (IsMHTML() && !HasStagingFolder())
+                m_sPicturePath = CreateStagingFolder(m_sExportPath, std::nullopt);
             ReadExportSettings();
             if (!m_bAllInOneFile)
                 return kStepDone;
