@@ -5,6 +5,8 @@
 #include "frame/engine_temp_file.h"
 #include "frame/metafile_holder.h"
 #include "platform/files.h"
+#include "platform/page_names.h"
+#include "platform/paths.h"
 #include "platform/window.h"
 
 namespace
@@ -38,8 +40,8 @@ int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
         DoSetLastError(ExportError::StepFailed, 0, Format(u"Page %d came without its picture.", m_nCurrentPage));
         return kStepFailed;
     }
-    // A page that is joined to the first page's file goes to a temporary file of the engine's first: a file that a
-    // device names after the page could be a user's.
+    // A page that is joined goes to a temporary file of the engine's first: a file that a device names after the page
+    // could be a user's, and the first page's file must not replace an earlier one before every page is in it.
     std::optional<CTemporaryFile> joinedPage;
     if (JoinsPages())
     {
@@ -68,7 +70,7 @@ int CExportTypeTXT::RenderLayoutPage(HENHMETAFILE metafile, CString& pageFile)
 
 bool CExportTypeTXT::JoinsPages() const
 {
-    return !m_listResultFiles.empty() && m_options.IsExactly(Key::AllInOneFile, u"1");
+    return m_options.IsExactly(Key::AllInOneFile, u"1");
 }
 
 int CExportTypeTXT::KeepPageFile(const CString& pageFile)
@@ -80,7 +82,7 @@ int CExportTypeTXT::KeepPageFile(const CString& pageFile)
     }
     try
     {
-        AppendPageFile(m_listResultFiles.front(), pageFile);
+        JoinPageFile(pageFile);
         return kStepDone;
     }
     catch (const CFileException& failure)
@@ -94,17 +96,52 @@ int CExportTypeTXT::KeepPageFile(const CString& pageFile)
     }
 }
 
-/// The page file goes only once it is part of the first; a device that wrote into the first file itself keeps it.
-void CExportTypeTXT::AppendPageFile(const CString& target, const CString& pageFile) const
+/// The first page's file takes the name that the device gives a first page in the destination; the later pages
+/// follow it without their byte-order marks.
+void CExportTypeTXT::JoinPageFile(const CString& pageFile)
 {
-    if (IsSameFile(target, pageFile))
+    const CByteArray bytes = ReadWholeFile(pageFile);
+    CByteView page(bytes);
+    const bool isFirst = !m_joinedFile;
+    if (isFirst)
+    {
+        const CString target = GetTargetPath();
+        const CString first = GetPageDocumentPath(GetFolderFromPath(target), GetFileNameFromPath(target), 1);
+        m_joinedFile.emplace(first);
+        AddResultFile(first);
+    }
+    else if (const CByteView mark = GetByteOrderMark(m_options.GetOption(Key::TXTCharset));
+             !mark.empty() && page.size() >= mark.size() && std::ranges::equal(page.first(mark.size()), mark))
+        page = page.subspan(mark.size());
+    try
+    {
+        CFile file(m_joinedFile->GetPath(), isFirst ? CFile::Mode::Create : CFile::Mode::Append);
+        file.Write(page);
+        file.Close();
+    }
+    catch (const CFileException& failure)
+    {
+        // The pages are joined beside the file; the user knows it by its name.
+        throw CFileException(failure.GetSystemError(), m_listResultFiles.front());
+    }
+    // A device that wrote into the first file itself keeps it.
+    if (!IsSameFile(pageFile, m_listResultFiles.front()))
+        DeleteFile(pageFile);
+}
+
+void CExportTypeTXT::CommitJoinedFile()
+{
+    if (!m_joinedFile)
         return;
-    CByteArray bytes = ReadWholeFile(pageFile);
-    const CByteView mark = GetByteOrderMark(m_options.GetOption(Key::TXTCharset));
-    const bool hasMark =
-        !mark.empty() && bytes.size() >= mark.size() && std::ranges::equal(CByteView(bytes).first(mark.size()), mark);
-    CFile file(target, CFile::Mode::Append);
-    file.Write(CByteView(bytes).subspan(hasMark ? mark.size() : 0));
-    file.Close();
-    DeleteFile(pageFile);
+    try
+    {
+        if (m_nLastError == ExportError::None)
+            m_joinedFile->Commit();
+    }
+    catch (...)
+    {
+        m_joinedFile.reset();
+        throw;
+    }
+    m_joinedFile.reset();
 }
