@@ -23,7 +23,7 @@ const std::vector<CKind>& AllKinds()
          .withoutPages = EmptyDocument,
          .keepsAnEarlierFile = false},
         {.format = "MHTML", .extension = "mht", .repeat = Counted, .withoutPages = EmptyDocument},
-        {.format = "XML", .extension = "xml", .keepsAnEarlierFile = false},
+        {.format = "XML", .extension = "xml"},
         {.format = "PICTURE_BMP", .extension = "bmp"},
         {.format = "PICTURE_JPEG", .extension = "jpg", .fullDisk = 0},
         {.format = "PICTURE_EMF", .extension = "emf", .fullDisk = 0},
