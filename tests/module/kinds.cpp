@@ -52,7 +52,7 @@ const std::vector<CKind>& AllKinds()
          .extension = "docx",
          .repeat = Stamped, // each part of the package carries the time it was written
          .withoutPages = EmptyDocument},
-        {.format = "SVG", .extension = "svg", .keepsAnEarlierFile = false},
+        {.format = "SVG", .extension = "svg"},
         {.format = "PPTX", .extension = "pptx", .repeat = Stamped, .withoutPages = EmptyDocument},
         {.format = "HTML5", .extension = "htm", .repeat = Counted},
     };
