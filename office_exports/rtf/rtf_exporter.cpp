@@ -193,25 +193,20 @@ int CExportTypeRTF::OnEndExporting()
     return RunStep(u"OnEndExporting()",
                    [this]
                    {
+                       // A document that lacks a page is given up, and an earlier file of its name stays.
                        const std::unique_ptr<CRTFDocument> document = std::move(m_pDocument);
-                       if (document)
-                           FinishDocument(*document);
                        if (m_nLastError != ExportError::None)
                            return kStepFailed;
-                       return document ? Deliver(kDelivery, document->GetFilePath()) : kStepDone;
+                       if (!document)
+                           return kStepDone;
+                       FinishDocument(*document);
+                       return Deliver(kDelivery, document->GetFilePath());
                    });
 }
 
 void CExportTypeRTF::FinishDocument(CRTFDocument& document)
 {
-    try
-    {
-        document.Close();
-    }
-    catch (const CException&)
-    {
-        DeleteFile(document.GetFilePath());
-        throw;
-    }
+    // Until it is closed whole, an earlier file of its name stays as it was.
+    document.Close();
     AddResultFile(document.GetFilePath());
 }

@@ -11,11 +11,7 @@ using enum CKind::WithoutPages;
 const std::vector<CKind>& AllKinds()
 {
     static const std::vector<CKind> kinds{
-        {.format = "RTF",
-         .extension = "rtf",
-         .repeat = Stamped,
-         .withoutPages = EmptyDocument,
-         .keepsAnEarlierFile = false},
+        {.format = "RTF", .extension = "rtf", .repeat = Stamped, .withoutPages = EmptyDocument},
         {.format = "HTML", .extension = "htm"},
         {.format = "PDF",
          .extension = "pdf",
