@@ -9,6 +9,8 @@
 #include "platform/paths.h"
 #include "platform/window.h"
 
+#include <cerrno>
+
 namespace
 {
 /// The mark with which the device begins a page file in that emulation's character set.
@@ -50,22 +52,32 @@ int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
         m_pDevice->SetOption(TextDeviceKey::DefaultFilename, joinedPage->GetPath());
     }
     CString pageFile;
+    errno = 0;
     const int result = RenderLayoutPage(metafile.GetMetaFile(), pageFile);
     if (result != kStepDone)
     {
-        // The end step must not deliver a file that lacks the page.
-        DoSetLastError(ExportError::StepFailed, 0,
-                       Format(u"The text device could not write page %d (error %d).", m_nCurrentPage, result));
+        // The end step must not deliver a file that lacks the page. Where the device tells which file it could not
+        // write, and the system why, the user learns both.
+        const int reason = GetLastSystemError();
+        CString text = Format(u"The text device could not write page %d (error %d).", m_nCurrentPage, result);
+        if (result == TextDeviceError::CannotWrite && reason != 0 && !pageFile.empty())
+            text = Concat({CStringView(text).substr(0, text.size() - 1), u": ",
+                           GetErrorMessage(CFileException(reason, pageFile))});
+        DoSetLastError(ExportError::StepFailed, 0, text);
         return result;
     }
     return KeepPageFile(pageFile);
 }
 
+/// A page that the device could not write still has the name it was to have, where the device tells it.
 int CExportTypeTXT::RenderLayoutPage(HENHMETAFILE metafile, CString& pageFile)
 {
     const auto stream = MakeCom<CMemoryStream>();
     const int result = m_pDevice->RenderPage(metafile, *stream);
-    return result != 0 ? result : m_pDevice->GetFileName(*stream, pageFile);
+    const int named = m_pDevice->GetFileName(*stream, pageFile);
+    if (named != 0)
+        pageFile.clear();
+    return result != 0 ? result : named;
 }
 
 bool CExportTypeTXT::JoinsPages() const

@@ -11,12 +11,17 @@ using enum CKind::WithoutPages;
 const std::vector<CKind>& AllKinds()
 {
     static const std::vector<CKind> kinds{
-        {.format = "RTF", .extension = "rtf", .repeat = Stamped, .withoutPages = EmptyDocument},
+        {.format = "RTF",
+         .extension = "rtf",
+         .repeat = Stamped,
+         .withoutPages = EmptyDocument,
+         .cannotWrite = "Unable to write to "},
         {.format = "HTML", .extension = "htm"},
         {.format = "PDF",
          .extension = "pdf",
          .repeat = Stamped,
          .withoutPages = EmptyDocument,
+         .cannotWrite = "",
          .keepsAnEarlierFile = false},
         {.format = "MHTML", .extension = "mht", .repeat = Counted, .withoutPages = EmptyDocument},
         {.format = "XML", .extension = "xml"},
@@ -26,7 +31,10 @@ const std::vector<CKind>& AllKinds()
         {.format = "PICTURE_TIFF", .extension = "tif"},
         {.format = "PICTURE_MULTITIFF", .extension = "tif", .withoutPages = Fails},
         {.format = "TXT", .extension = "txt", .savedKey = "TXT.SeparatorChar", .savedValue = "|"},
-        {.format = "XLS", .extension = "xls", .withoutPages = EmptyDocument},
+        {.format = "XLS",
+         .extension = "xls",
+         .withoutPages = EmptyDocument,
+         .cannotWrite = "The workbook cannot be created: "},
         {.format = "TTY",
          .extension = "prn",
          .savedKey = "TTY.AdvanceAfterPrint",
@@ -47,9 +55,14 @@ const std::vector<CKind>& AllKinds()
         {.format = "DOCX",
          .extension = "docx",
          .repeat = Stamped, // each part of the package carries the time it was written
-         .withoutPages = EmptyDocument},
+         .withoutPages = EmptyDocument,
+         .cannotWrite = "The document could not be written: "},
         {.format = "SVG", .extension = "svg"},
-        {.format = "PPTX", .extension = "pptx", .repeat = Stamped, .withoutPages = EmptyDocument},
+        {.format = "PPTX",
+         .extension = "pptx",
+         .repeat = Stamped,
+         .withoutPages = EmptyDocument,
+         .cannotWrite = "The presentation could not be written: "},
         {.format = "HTML5", .extension = "htm", .repeat = Counted},
     };
     return kinds;
