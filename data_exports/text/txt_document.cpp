@@ -19,7 +19,7 @@ CTXTDocument::CTXTDocument(CExportTypeTXT& exporter, CString fileName)
 
 void CTXTDocument::WriteHeader()
 {
-    m_archive.emplace(m_sFileName);
+    m_archive.emplace(m_sFileName, CFile::Mode::Replace);
     m_exporter.AddResultFile(m_sFileName);
     if (!m_exporter.Options().IsExactly(Key::TXTWriteBOM, u"1"))
         return;

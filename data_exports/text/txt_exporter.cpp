@@ -191,6 +191,7 @@ int CExportTypeTXT::PrepareDestination()
     ReadVerbosity();
     ReadTextSettings();
     const CString fileName = GetTargetPath();
+    m_joinedFile.reset(); // what a failed export left unfinished
     if (IsLayoutMode())
     {
         if (!HasDeviceJob())
@@ -278,6 +279,7 @@ int CExportTypeTXT::OnEndExporting()
         [this]
         {
             const std::unique_ptr<CTXTDocument> document = std::move(m_pDocument);
+            CommitJoinedFile();
             if (m_nLastError != ExportError::None)
                 return kStepFailed;
             // The path is asked anew; an export that began without a document has written none.

@@ -5,6 +5,9 @@
 #include "data_exports/text/txt_options.h"
 #include "frame/line_filter.h"
 #include "frame/standard_exporter.h"
+#include "platform/files.h"
+
+#include <optional>
 
 /// The two kinds of the text exporter.
 enum class TXTKind
@@ -69,10 +72,12 @@ private:
     bool HasDeviceJob();
     int ExportLayoutPage(const CPropertyNode& page);
     int RenderLayoutPage(HENHMETAFILE metafile, CString& pageFile);
-    /// Whether the page that comes now is appended to the first page's file.
+    /// Whether the pages go into one file, the first page's.
     bool JoinsPages() const;
     int KeepPageFile(const CString& pageFile);
-    void AppendPageFile(const CString& target, const CString& pageFile) const;
+    void JoinPageFile(const CString& pageFile);
+    /// Puts the joined file in the place of an earlier one of its name, once every page is in it.
+    void CommitJoinedFile();
 
     CTXTExportOptions m_options{*this};
     TXTKind m_kind;
@@ -80,6 +85,8 @@ private:
     std::unique_ptr<CTextDevice> m_pDevice;
     std::unique_ptr<CTXTDocument> m_pDocument;
     std::unique_ptr<CTXTLayouter> m_pLayouter;
+    /// The joined pages, which replace an earlier file of the first page's name only when the export succeeds.
+    std::optional<CFileReplacement> m_joinedFile;
     int m_nVerbosityText = 0, m_nVerbosityRTF = 0, m_nVerbosityTable = 0;
     TextEncoding m_encoding = TextEncoding::Unicode;
     CString m_sSeparator, m_sFrame;

@@ -5,7 +5,11 @@
 #include "frame/engine_temp_file.h"
 #include "frame/metafile_holder.h"
 #include "platform/files.h"
+#include "platform/page_names.h"
+#include "platform/paths.h"
 #include "platform/window.h"
+
+#include <cerrno>
 
 namespace
 {
@@ -38,8 +42,8 @@ int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
         DoSetLastError(ExportError::StepFailed, 0, Format(u"Page %d came without its picture.", m_nCurrentPage));
         return kStepFailed;
     }
-    // A page that is joined to the first page's file goes to a temporary file of the engine's first: a file that a
-    // device names after the page could be a user's.
+    // A page that is joined goes to a temporary file of the engine's first: a file that a device names after the page
+    // could be a user's, and the first page's file must not replace an earlier one before every page is in it.
     std::optional<CTemporaryFile> joinedPage;
     if (JoinsPages())
     {
@@ -48,27 +52,37 @@ int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
         m_pDevice->SetOption(TextDeviceKey::DefaultFilename, joinedPage->GetPath());
     }
     CString pageFile;
+    errno = 0;
     const int result = RenderLayoutPage(metafile.GetMetaFile(), pageFile);
     if (result != kStepDone)
     {
-        // The end step must not deliver a file that lacks the page.
-        DoSetLastError(ExportError::StepFailed, 0,
-                       Format(u"The text device could not write page %d (error %d).", m_nCurrentPage, result));
+        // The end step must not deliver a file that lacks the page. Where the device tells which file it could not
+        // write, and the system why, the user learns both.
+        const int reason = GetLastSystemError();
+        CString text = Format(u"The text device could not write page %d (error %d).", m_nCurrentPage, result);
+        if (result == TextDeviceError::CannotWrite && reason != 0 && !pageFile.empty())
+            text = Concat({CStringView(text).substr(0, text.size() - 1), u": ",
+                           GetErrorMessage(CFileException(reason, pageFile))});
+        DoSetLastError(ExportError::StepFailed, 0, text);
         return result;
     }
     return KeepPageFile(pageFile);
 }
 
+/// A page that the device could not write still has the name it was to have, where the device tells it.
 int CExportTypeTXT::RenderLayoutPage(HENHMETAFILE metafile, CString& pageFile)
 {
     const auto stream = MakeCom<CMemoryStream>();
     const int result = m_pDevice->RenderPage(metafile, *stream);
-    return result != 0 ? result : m_pDevice->GetFileName(*stream, pageFile);
+    const int named = m_pDevice->GetFileName(*stream, pageFile);
+    if (named != 0)
+        pageFile.clear();
+    return result != 0 ? result : named;
 }
 
 bool CExportTypeTXT::JoinsPages() const
 {
-    return !m_listResultFiles.empty() && m_options.IsExactly(Key::AllInOneFile, u"1");
+    return m_options.IsExactly(Key::AllInOneFile, u"1");
 }
 
 int CExportTypeTXT::KeepPageFile(const CString& pageFile)
@@ -80,7 +94,7 @@ int CExportTypeTXT::KeepPageFile(const CString& pageFile)
     }
     try
     {
-        AppendPageFile(m_listResultFiles.front(), pageFile);
+        JoinPageFile(pageFile);
         return kStepDone;
     }
     catch (const CFileException& failure)
@@ -94,17 +108,52 @@ int CExportTypeTXT::KeepPageFile(const CString& pageFile)
     }
 }
 
-/// The page file goes only once it is part of the first; a device that wrote into the first file itself keeps it.
-void CExportTypeTXT::AppendPageFile(const CString& target, const CString& pageFile) const
+/// The first page's file takes the name that the device gives a first page in the destination; the later pages
+/// follow it without their byte-order marks.
+void CExportTypeTXT::JoinPageFile(const CString& pageFile)
 {
-    if (IsSameFile(target, pageFile))
+    const CByteArray bytes = ReadWholeFile(pageFile);
+    CByteView page(bytes);
+    const bool isFirst = !m_joinedFile;
+    if (isFirst)
+    {
+        const CString target = GetTargetPath();
+        const CString first = GetPageDocumentPath(GetFolderFromPath(target), GetFileNameFromPath(target), 1);
+        m_joinedFile.emplace(first);
+        AddResultFile(first);
+    }
+    else if (const CByteView mark = GetByteOrderMark(m_options.GetOption(Key::TXTCharset));
+             !mark.empty() && page.size() >= mark.size() && std::ranges::equal(page.first(mark.size()), mark))
+        page = page.subspan(mark.size());
+    try
+    {
+        CFile file(m_joinedFile->GetPath(), isFirst ? CFile::Mode::Create : CFile::Mode::Append);
+        file.Write(page);
+        file.Close();
+    }
+    catch (const CFileException& failure)
+    {
+        // The pages are joined beside the file; the user knows it by its name.
+        throw CFileException(failure.GetSystemError(), m_listResultFiles.front());
+    }
+    // A device that wrote into the first file itself keeps it.
+    if (!IsSameFile(pageFile, m_listResultFiles.front()))
+        DeleteFile(pageFile);
+}
+
+void CExportTypeTXT::CommitJoinedFile()
+{
+    if (!m_joinedFile)
         return;
-    CByteArray bytes = ReadWholeFile(pageFile);
-    const CByteView mark = GetByteOrderMark(m_options.GetOption(Key::TXTCharset));
-    const bool hasMark =
-        !mark.empty() && bytes.size() >= mark.size() && std::ranges::equal(CByteView(bytes).first(mark.size()), mark);
-    CFile file(target, CFile::Mode::Append);
-    file.Write(CByteView(bytes).subspan(hasMark ? mark.size() : 0));
-    file.Close();
-    DeleteFile(pageFile);
+    try
+    {
+        if (m_nLastError == ExportError::None)
+            m_joinedFile->Commit();
+    }
+    catch (...)
+    {
+        m_joinedFile.reset();
+        throw;
+    }
+    m_joinedFile.reset();
 }

@@ -63,7 +63,7 @@ constexpr auto kPlainAscii = []
 } // namespace
 
 CXMLMarkup::CXMLMarkup(CStringView path, int lineBreakCode, int tabCode)
-    : m_archive(path), m_nLineBreakCode(lineBreakCode), m_nTabCode(tabCode)
+    : m_archive(path, CFile::Mode::Replace), m_nLineBreakCode(lineBreakCode), m_nTabCode(tabCode)
 {
 }
 

@@ -31,7 +31,7 @@ CString CRTFSectionFormat::WriteBreak() const
 }
 
 CRTFDocument::CRTFDocument(CStringView path, int codePage, CStringView title, CStringView subject)
-    : m_archive(path), m_nCodePage(codePage), m_sTitle(title), m_sSubject(subject)
+    : m_archive(path, CFile::Mode::Replace), m_nCodePage(codePage), m_sTitle(title), m_sSubject(subject)
 {
     Write(Format(uR"({\rtf1\ansi%s\deff0)",
                  IsMultiByteCodePage(codePage) ? Format(u"\\ansicpg%d", codePage) : CString()));

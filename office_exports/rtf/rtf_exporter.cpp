@@ -199,12 +199,15 @@ int CExportTypeRTF::OnEndExporting()
     const int result = RunStep(u"OnEndExporting()",
                                [this]
                                {
+                                   // A document that lacks a page is given up, and an earlier file of its name
+                                   // stays.
                                    const std::unique_ptr<CRTFDocument> document = std::move(m_pDocument);
-                                   if (document)
-                                       FinishDocument(*document);
                                    if (m_nLastError != ExportError::None)
                                        return kStepFailed;
-                                   return document ? Deliver(kDelivery, document->GetFilePath()) : kStepDone;
+                                   if (!document)
+                                       return kStepDone;
+                                   FinishDocument(*document);
+                                   return Deliver(kDelivery, document->GetFilePath());
                                });
     EndStaging();
     return result;
@@ -212,14 +215,7 @@ int CExportTypeRTF::OnEndExporting()
 
 void CExportTypeRTF::FinishDocument(CRTFDocument& document)
 {
-    try
-    {
-        document.Close();
-    }
-    catch (const CException&)
-    {
-        DeleteFile(document.GetFilePath());
-        throw;
-    }
+    // Until it is closed whole, an earlier file of its name stays as it was.
+    document.Close();
     AddResultFile(document.GetFilePath());
 }

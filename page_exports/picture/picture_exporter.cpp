@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/little_endian.h"
 
+#include <cerrno>
+
 namespace
 {
 constexpr int kFirstNoteText = 2460, kSecondNoteText = 2461;
@@ -197,6 +199,20 @@ int CExportTypePIC::Fail(CStringView text)
     return kStepFailed;
 }
 
+int CExportTypePIC::FailToWrite(CStringView text, const CString& target, int code)
+{
+    const int reason = GetLastSystemError();
+    if (reason == 0)
+        DoSetLastError(code, 0, text);
+    else
+    {
+        const CString failure = GetErrorMessage(CFileException(reason, target));
+        const CStringView lead = text.substr(0, text.ends_with(u'.') ? text.size() - 1 : text.size());
+        DoSetLastError(code, 0, lead.empty() ? failure : Concat({lead, u": ", failure}));
+    }
+    return kStepFailed;
+}
+
 int CExportTypePIC::OnBeginPageExporting(const CPropertyNode& page)
 {
     return RunStep(u"OnBeginPageExporting(...)",
@@ -240,11 +256,9 @@ int CExportTypePIC::WritePicture(const CPropertyNode& page, IStream* stream, con
     const std::optional<CString> source = GetFileNameFromToken(page);
     if (!source || source->empty())
         return Fail(kMissingPicture);
+    errno = 0;
     if (!CopyFile(*source, target))
-    {
-        DoSetLastError(ExportError::CannotOpen, GetLastSystemError());
-        return kStepFailed;
-    }
+        return FailToWrite({}, target, ExportError::CannotOpen);
     AddResultFile(target);
     return kStepDone;
 }
@@ -278,8 +292,9 @@ bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& t
 
 int CExportTypePIC::ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat)
 {
+    errno = 0;
     if (!ConvertPageFile(page, target, targetFormat))
-        return Fail(u"The page's picture could not be converted.");
+        return FailToWrite(u"The page's picture could not be converted.", target);
     AddResultFile(target);
     return kStepDone;
 }
@@ -297,17 +312,18 @@ int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, c
     if (m_nPictureKind == PictureKind::MultiTIFF)
         return kStepDone;
 
+    errno = 0;
     if (!IsCropping())
     {
         const bool saved = DrawTiffSave(std::exchange(m_hTiff, nullptr), target.c_str()) != 0;
         if (!saved)
-            return Fail(u"Couldn't create TIFF");
+            return FailToWrite(u"Couldn't create TIFF", target);
     }
     else
     {
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
         if (!ConvertPageFile(page, target, ConvertFormat::TIFF))
-            return Fail(u"Couldn't create TIFF");
+            return FailToWrite(u"Couldn't create TIFF", target);
     }
     AddResultFile(target);
     m_hTiff = DrawTiffCreate();
@@ -322,9 +338,10 @@ int CExportTypePIC::FinishMultiPageTiff(CString& fullName)
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
         return kStepFailed;
     }
+    errno = 0;
     const bool saved = !m_hTiff || DrawTiffSave(std::exchange(m_hTiff, nullptr), fullName.c_str()) != 0;
     if (!saved)
-        return Fail(u"Couldn't create TIFF");
+        return FailToWrite(u"Couldn't create TIFF", fullName);
     if (!SignIfAsked(fullName))
         return kStepFailed;
     AddResultFile(fullName);

@@ -46,6 +46,9 @@ private:
     int FinishMultiPageTiff(CString& fullName);
     /// A failure that would otherwise leave the last error as it was: the end step must not deliver.
     int Fail(CStringView text);
+    /// Fails with what could not be done, and the file and the system's reason where the system gave one (the
+    /// error left by the write that failed, which the caller cleared before it).
+    int FailToWrite(CStringView text, const CString& target, int code = ExportError::StepFailed);
 
     int m_nPictureKind;
     int m_nPictureType = 0;

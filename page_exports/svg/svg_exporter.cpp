@@ -111,18 +111,19 @@ bool CExportTypeSVG::ConvertPage(CByteView emf, const CString& path)
     std::optional<CFile> file;
     try
     {
-        file.emplace(path, CFile::Mode::Create);
+        // Only a page that is written whole replaces an earlier file of its name.
+        file.emplace(path, CFile::Mode::Replace);
     }
-    catch (const CException&)
+    catch (const CException& failure)
     {
-        return FailPage(Format(u"CExportTypeSVG::Error: EMF could not be opened -> %s\n",
-                               GetSystemErrorText(GetLastSystemError()))),
+        return FailPage(Format(u"CExportTypeSVG::Error: EMF could not be opened -> %s\n", GetErrorMessage(failure))),
                false;
     }
     bool converted = converter.Convert(*file);
     try
     {
-        file->Close();
+        if (converted)
+            file->Close();
     }
     catch (const CException&)
     {
@@ -130,9 +131,8 @@ bool CExportTypeSVG::ConvertPage(CByteView emf, const CString& path)
     }
     if (converted)
         return true;
-    // A page that failed leaves no file that could pass for it.
+    // A page that failed leaves no file that could pass for it, and an earlier file of its name as it was.
     file.reset();
-    DeleteFile(path);
     return FailPage(
                Format(u"CExportTypeSVG::Error: EMF could not be converted-> %s\n", converter.GetLastErrorMessage())),
            false;

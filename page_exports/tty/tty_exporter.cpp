@@ -4,6 +4,8 @@
 #include "frame/metafile_holder.h"
 #include "platform/paths.h"
 
+#include <cerrno>
+
 namespace
 {
 const CExporterProfile kProfile{
@@ -110,28 +112,35 @@ int CExportTypeTTY::OnBeginPageExporting(const CPropertyNode& page)
                    {
                        if (!m_bExportStarted)
                            return kStepFailed;
-                       const int code = RenderPage(page);
-                       if (code == 0)
-                           return kStepDone;
-                       DoSetLastError(code);
-                       return kStepFailed;
+                       return RenderPage(page) ? kStepDone : kStepFailed;
                    });
 }
 
-int CExportTypeTTY::RenderPage(const CPropertyNode& page)
+bool CExportTypeTTY::RenderPage(const CPropertyNode& page)
 {
     const CComPtr<IStream> picture = GetDrawingStream(page);
     const CEnhMetaFileHolder metafile(picture.Get());
     if (!metafile.GetMetaFile())
-        return ExportError::StepFailed;
+        return DoSetLastError(ExportError::StepFailed), false;
     const auto stream = MakeCom<CMemoryStream>();
-    if (const int code = OutTextJobRenderPage(m_hTextJob.get(), metafile.GetMetaFile(), stream.Get()))
-        return code;
+    errno = 0;
+    const int rendered = OutTextJobRenderPage(m_hTextJob.get(), metafile.GetMetaFile(), stream.Get());
+    const int reason = GetLastSystemError();
     char16_t name[kFileNameCapacity + 1] = {};
-    if (const int code = OutTextJobGetFileName(m_hTextJob.get(), stream.Get(), name, kFileNameCapacity))
-        return code;
+    const int named = OutTextJobGetFileName(m_hTextJob.get(), stream.Get(), name, kFileNameCapacity);
+    if (rendered != 0)
+    {
+        // Where the device tells which file or printer it could not write, and the system why, the user learns both.
+        if (rendered == TextDeviceError::CannotWrite && named == 0 && reason != 0)
+            DoSetLastError(rendered, 0, GetErrorMessage(CFileException(reason, CString(ViewOf(name)))));
+        else
+            DoSetLastError(rendered);
+        return false;
+    }
+    if (named != 0)
+        return DoSetLastError(named), false;
     AddResultFile(CString(ViewOf(name)));
-    return 0;
+    return true;
 }
 
 int CExportTypeTTY::OnEndExporting()

@@ -32,7 +32,8 @@ private:
 
     void OpenJob();
     void PassOptions(std::initializer_list<CStringView> keys);
-    int RenderPage(const CPropertyNode& page);
+    /// Sets the last error where the page cannot be written.
+    bool RenderPage(const CPropertyNode& page);
 
     CTTYExportOptions m_options{*this};
     CTextJobHandle m_hTextJob{nullptr, OutTextJobClose};

@@ -6,6 +6,8 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 
+#include <cerrno>
+
 namespace
 {
 constexpr CStringView kPrinter = u"Microsoft XPS Document Writer";
@@ -80,14 +82,20 @@ int CExportTypeXPS::OnEndExporting()
         {
             const CString preview = m_options.GetOption(Key::PreviewFile);
             const CString target = GetTargetPath();
-            const int converted = m_nLastError != ExportError::None
-                                      ? m_nLastError
-                                      : OutConvertPreview(preview.c_str(), target.c_str(), u"xps");
+            const bool failedBefore = m_nLastError != ExportError::None;
+            errno = 0;
+            const int converted =
+                failedBefore ? m_nLastError : OutConvertPreview(preview.c_str(), target.c_str(), u"xps");
+            const int reason = GetLastSystemError();
             DeleteFile(preview);
             if (converted < 0)
             {
-                // Nothing was written: there is nothing to list or deliver.
-                DoSetLastError(converted);
+                // Nothing was written: there is nothing to list or deliver. The user learns which file could not
+                // be written and why, where the system said why.
+                if (!failedBefore && converted == PreviewError::CannotWrite && reason != 0)
+                    DoSetLastError(converted, 0, GetErrorMessage(CFileException(reason, target)));
+                else
+                    DoSetLastError(converted);
                 return converted;
             }
             AddResultFile(target);

@@ -133,14 +133,16 @@ TEST_F(TXTLayoutExport, JoinsThePagesIntoTheFirstPagesFile)
               "page 1\r\npage 2\r\npage 3\r\n")
         << "a mark only at the start";
     const std::string target = Path("out/r.txt");
-    // The pages after the first go to temporary files, never to names beside the result.
+    // The pages go to temporary files, never to names beside the result, and the first too: an earlier r.txt stays
+    // until the last page is in.
     const auto temporary = [](const std::string& key)
     { return testing::MatchesRegex(key + "=(FILE:)?.*/tmp.rvex[^/]*\\.txt"); };
     EXPECT_THAT(m_listCalls,
                 ElementsAre("open 0", "TTY.Destination=FILE:" + target, "TTY.Emulation=PlainTextUNICODE",
-                            "TTY.DefaultFilename=" + target, "TTY.CodePage=1252", "render 128",
-                            temporary("TTY.Destination"), temporary("TTY.DefaultFilename"), "render 128",
-                            temporary("TTY.Destination"), temporary("TTY.DefaultFilename"), "render 128", "close"));
+                            "TTY.DefaultFilename=" + target, "TTY.CodePage=1252", temporary("TTY.Destination"),
+                            temporary("TTY.DefaultFilename"), "render 128", temporary("TTY.Destination"),
+                            temporary("TTY.DefaultFilename"), "render 128", temporary("TTY.Destination"),
+                            temporary("TTY.DefaultFilename"), "render 128", "close"));
     EXPECT_THAT(List("tmp"), testing::IsEmpty());
     EXPECT_THAT(m_listProgress, Not(testing::Contains("ready")));
 }
@@ -156,6 +158,18 @@ TEST_F(TXTLayoutExport, KeepsAFileForEachPageOrFailsThePage)
     MakeExporter(2);
     EXPECT_THAT(Export(Report(3), "r.txt", {{"Export.SendAsMail", "1"}}), FailsWith(ExportError::StepFailed));
     EXPECT_EQ(m_listCalls.back(), "close");
+}
+
+TEST_F(TXTLayoutExport, LeavesTheJoinedFileOfAnEarlierExportAsItWasWhenALaterPageFails)
+{
+    MakeExporter();
+    ASSERT_THAT(Export(Report(3), "r.txt", {{"Export.ShowResult", "0"}}), Succeeds());
+    const std::string earlier = Read("out/r.txt");
+    MakeExporter(2);
+    EXPECT_THAT(Export(Report(3), "r.txt", {{"Export.ShowResult", "0"}}), FailsWith(ExportError::StepFailed));
+    EXPECT_TRUE(Read("out/r.txt") == earlier) << "the first page of the failed export replaced the earlier file";
+    EXPECT_THAT(List("out"), ElementsAre("r.txt"));
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
 }
 
 TEST_F(TXTLayoutExport, GivesEveryRowALineOfItsOwnWhereRowsAreCloserThanTheLines)

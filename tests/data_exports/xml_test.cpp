@@ -258,7 +258,7 @@ TEST_F(XMLExport, FailsWithAFileThatCannotBeWrittenAndLeavesNoEnd)
     const CFileSizeLimit fullDisk(2000);
     const CExportOutcome full = ExportFile(report, "full.xml");
     EXPECT_THAT(full, FailsWith(ExportError::StepFailed));
-    EXPECT_THAT(Read("out/full.xml"), Not(HasSubstr("</Report>")));
+    EXPECT_FALSE(std::filesystem::exists(Path("out/full.xml"))) << "a document without its end is left";
 }
 
 TEST_F(XMLExport, OpensTheFirstPagesFile)

@@ -79,6 +79,17 @@ TEST_P(FailedExport, FailsForAFolderThatCannotBeWritten)
     EXPECT_THAT(List("tmp"), IsEmpty());
 }
 
+using UnwritableFile = FailedExport;
+
+// A folder that stands where the file is to go: the user learns which file could not be written, and why.
+TEST_P(UnwritableFile, NamesTheFileAndTheReason)
+{
+    std::filesystem::create_directories(Path("out/" + File()));
+    const CExportOutcome outcome = Export(TablesReport(2, 3), File());
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_THAT(ToUtf8(outcome.errorText), testing::HasSubstr(GetParam().cannotWrite + Path("out/" + File())));
+}
+
 using FullDisk = FailedExport;
 
 TEST_P(FullDisk, FailsTheExport)
@@ -115,6 +126,9 @@ TEST_P(FullDiskAfterAnExport, LeavesTheFileOfTheEarlierExportAsItWas)
 INSTANTIATE_TEST_SUITE_P(AllKinds, FailedExport, testing::ValuesIn(AllKinds()), KindName);
 INSTANTIATE_TEST_SUITE_P(AllKinds, CancelledExport,
                          testing::ValuesIn(KindsWhere([](const CKind& kind) { return kind.asksForTheDestination; })),
+                         KindName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, UnwritableFile,
+                         testing::ValuesIn(KindsWhere([](const CKind& kind) { return !kind.cannotWrite.empty(); })),
                          KindName);
 INSTANTIATE_TEST_SUITE_P(AllKinds, FullDisk,
                          testing::ValuesIn(KindsWhere([](const CKind& kind) { return kind.fullDisk > 0; })), KindName);

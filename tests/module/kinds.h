@@ -40,6 +40,9 @@ struct CKind
     /// the engine's own files are as large as the output, so that a size limit stops the engine first.
     std::size_t fullDisk = 300;
 
+    /// What the error of an export says before the name of a file that it cannot write; empty where it names none.
+    std::string cannotWrite = "Is a directory: ";
+
     /// A failed export leaves a file of an earlier one under the same name as it was. False where the kind's writer
     /// still empties the earlier file before it knows that the new one will be whole.
     bool keepsAnEarlierFile = true;

@@ -2,6 +2,8 @@
 #include "tests/page_exports/page_pictures.h"
 #include "tests/support/export_test.h"
 
+#include <unistd.h>
+
 using testing::HasSubstr;
 
 namespace
@@ -66,6 +68,33 @@ TEST_F(XPSExport, FailsForADamagedPreviewAndLeavesNoFile)
     EXPECT_THAT(outcome, FailsWith(-3));
     EXPECT_THAT(List("out"), testing::IsEmpty());
     EXPECT_THAT(outcome.files, testing::IsEmpty());
+}
+
+// The package takes the target's place only when it is whole. The system's administrator may write any file, so the
+// read-only case runs the export as nobody then.
+TEST_F(XPSExport, LeavesAnEarlierFileOfItsNameAsItWasWhenTheNewOneCannotTakeItsPlace)
+{
+    namespace fs = std::filesystem;
+    ASSERT_THAT(Export(m_sReport, "r.xps"), Succeeds());
+    const std::string earlier = Read("out/r.xps");
+    std::string damaged = RecordPagePicture({.texts = {"damaged"}});
+    damaged.replace(static_cast<unsigned char>(damaged[4]) + 4, 4, "\xF0\xFF\xFF\x7F");
+    Write("bad.emf", damaged);
+    EXPECT_THAT(Export(ReportJson({MetafilePageJson("bad.emf")}), "r.xps"), FailsWith(-3));
+    EXPECT_TRUE(Read("out/r.xps") == earlier) << "a damaged preview removed the earlier file";
+
+    const std::string report = Write("report.json", m_sReport);
+    for (const std::string folder : {"", "out", "tmp"})
+        fs::permissions(Path(folder), fs::perms::all);
+    Write("out/mine.xps", "the user's own");
+    fs::permissions(Path("out/mine.xps"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Strings command{BinaryPath("rvexport"), "export", report, "--format", "XPS", "--output", Path("out/mine.xps")};
+    if (geteuid() == 0)
+        command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const CCommandResult result = RunCommand(command);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, HasSubstr("Permission denied: " + Path("out/mine.xps")));
+    EXPECT_TRUE(Read("out/mine.xps") == "the user's own") << "the read-only file was replaced or removed";
 }
 } // namespace
 

@@ -109,12 +109,13 @@ std::int32_t OutTextJobRenderPage(HTEXTJOB job, HENHMETAFILE page, IStream* stre
         const CPageTarget target = GetTarget(*job);
         const int codePage = ToInt(job->Get(TextDeviceKey::CodePage));
         const std::string bytes = BeginDocument(emulation) + RenderPage(emulation, grid.GetLines(), formFeed, codePage);
+        // The page's name is known before it is written, so that a page that cannot be written can be named.
+        job->files[stream] = target.path;
         if (target.isDevice)
             WriteToDevice(target.path, bytes);
         else
             WriteWholeFile(target.path, {AsBytes(bytes)});
         ++job->pagesWritten;
-        job->files[stream] = target.path;
         return 0;
     }
     catch (const std::exception&)

@@ -76,6 +76,8 @@ std::int32_t OutConvertPreview(LPCWSTR preview, LPCWSTR target, LPCWSTR format)
 {
     if (!EqualsNoCase(ViewOf(format), u"xps"))
         return PreviewError::UnknownFormat;
+    // The package takes the target's place only once it is whole: a failed conversion leaves an earlier file of
+    // that name, even one its owner made read-only, as it was.
     try
     {
         ConvertToXps(ViewOf(preview), ViewOf(target));
@@ -83,12 +85,10 @@ std::int32_t OutConvertPreview(LPCWSTR preview, LPCWSTR target, LPCWSTR format)
     }
     catch (const CMetafileError&)
     {
-        DeleteFile(ViewOf(target));
         return PreviewError::DamagedPreview;
     }
     catch (const std::exception&)
     {
-        DeleteFile(ViewOf(target));
         return PreviewError::CannotWrite;
     }
 }
