@@ -93,6 +93,26 @@ TEST_F(PDFExport, WritesVectorPagesWithSearchableTextInEmbeddedFonts)
     EXPECT_THAT(Objects(), HasSubstr("/URI (https://example.com/a)"));
 }
 
+TEST_F(PDFExport, KeepsEveryTextAfterOneThatHoldsNoncharacters)
+{
+    // Noncharacters, in Western text (drawn glyph by glyph) and in shaped scripts (laid out as a whole); each text is
+    // followed by another, which must not be lost.
+    const char* texts[] = {"Mark \uFFFF end",     "Mark \uFFFE end",    "Mark \uFDD0 end",
+                           "Mark \U0010FFFF end", "العربية \uFFFF end", "日本語 \uFDEF end"};
+    for (const char* text : texts)
+    {
+        const std::string report =
+            ReportJson({PageJson({TextJson("Before", {20, 20, 190, 30}), TextJson(text, {20, 40, 190, 50}),
+                                  TextJson("After", {20, 60, 190, 70})})});
+        ASSERT_THAT(Export(report, "r.pdf"), Succeeds()) << text;
+        const std::string read = OutputOf({"pdftotext", "out/r.pdf", "-"});
+        EXPECT_THAT(read, HasSubstr("Before")) << text;
+        EXPECT_THAT(read, HasSubstr("\uFFFD")) << text << ": the noncharacter reads back as a replacement";
+        EXPECT_THAT(read, HasSubstr("end")) << text;
+        EXPECT_THAT(read, HasSubstr("After")) << text;
+    }
+}
+
 TEST_F(PDFExport, MakesLinksOnlyWhenAsked)
 {
     ASSERT_THAT(ExportReport({{"PDF.Options.CreateAutoLinks", "0"}, {"PDF.CompressStreamMethod", "0"}}), Succeeds());
