@@ -122,6 +122,29 @@ TEST_F(PDFExport, MakesLinksOnlyWhenAsked)
     EXPECT_THAT(objects, HasSubstr(" re"));
 }
 
+TEST_F(PDFExport, LinksEachAddressAsItsTextSaysInASCII)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"See https://example.com/a?b=1&c=%20 now", "https://example.com/a?b=1&c=%20"},
+        {"Open (https://example.com/(a now", "https://example.com/%28a"},
+        {"Go www.example.org/it's\\here", "http://www.example.org/it's%5Chere"},
+        {"Über https://example.com/straße/日本", "https://example.com/stra%C3%9Fe/%E6%97%A5%E6%9C%AC"},
+    };
+    std::vector<std::string> texts;
+    double top = 20;
+    for (const auto& [text, address] : cases)
+    {
+        texts.push_back(TextJson(text, {20, top, 190, top + 10}));
+        top += 20;
+    }
+    texts.push_back(TextJson("After the links", {20, top, 190, top + 10}));
+    ASSERT_THAT(Export(ReportJson({PageJson(texts)}), "r.pdf"), Succeeds());
+    const std::string links = OutputOf({"pdfinfo", "-url", "out/r.pdf"});
+    for (const auto& [text, address] : cases)
+        EXPECT_THAT(links, HasSubstr(std::string("Annotation    ") + address + "\n")) << text << "\n" << links;
+    EXPECT_THAT(OutputOf({"pdftotext", "out/r.pdf", "-"}), HasSubstr("After the links"));
+}
+
 TEST_F(PDFExport, StoresPhotosAsJPEGOfTheAskedQualityAndChartsLossless)
 {
     std::filesystem::copy_file(SourcePath("samples/chart.png"), Path("chart.png"));
