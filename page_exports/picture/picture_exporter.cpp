@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/little_endian.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int kFirstNoteText = 2460, kSecondNoteText = 2461;
@@ -53,6 +55,19 @@ const CExporterProfile& GetProfile(int kind)
 }
 
 const CDeliveryPlan kDelivery{{DeliveryStep::ZIP, DeliveryStep::Notice, DeliveryStep::Mail, DeliveryStep::Open}};
+
+/// The resolution in dots per inch that a packed bitmap's header gives, or none.
+std::optional<std::uint64_t> GetBitmapResolution(CByteView picture)
+{
+    constexpr std::size_t kInfoHeaderSize = 40, kPixelsPerMetreAt = 24;
+    constexpr double kMetresPerInch = 0.0254;
+    if (picture.size() < kInfoHeaderSize || ReadLittleEndian<std::uint32_t>(picture, 0) < kInfoHeaderSize)
+        return std::nullopt;
+    const auto pixelsPerMetre = ReadLittleEndian<std::int32_t>(picture, kPixelsPerMetreAt);
+    if (pixelsPerMetre <= 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(std::max(1L, std::lround(pixelsPerMetre * kMetresPerInch)));
+}
 
 int CompressionFromOption(const CRvExportOptions& options)
 {
@@ -288,7 +303,9 @@ int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, c
 {
     const CByteArray picture = ReadWholeStream(stream);
     const int quality = m_options.GetInt(Key::TIFFCompressionQuality);
-    const auto resolution = static_cast<std::uint64_t>(std::max(m_nResolution, 1));
+    // Without a resolution that it can use, the engine makes the picture at one of its own, which the bitmap tells.
+    const std::uint64_t resolution =
+        m_nResolution >= 1 ? static_cast<std::uint64_t>(m_nResolution) : GetBitmapResolution(picture).value_or(1);
     const CTiffTag tags[] = {{282, resolution}, {283, resolution}, {296, 2}};
     m_hTiff =
         DrawTiffAppendPage(m_hTiff, picture.data(), picture.size(), CompressionFromOption(m_options), quality, 3, tags);

@@ -97,6 +97,22 @@ TEST_F(PictureExport, WritesEveryKindSoThatOtherProgramsReadIt)
     EXPECT_EQ(OutputOf({"tiffinfo", "-0", Path("out/all.tif")}).find("1123") != std::string::npos, true);
 }
 
+TEST_F(PictureExport, GivesEachPageTheResolutionThatItsPictureWasMadeAt)
+{
+    // A resolution that the engine cannot use makes it draw at its own 96 dpi: the picture still measures A4.
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "794x1123 96"}, {"-5", "794x1123 96"}, {"dpi", "794x1123 96"}, {"150", "1241x1754 150"}};
+    for (const char* format : {"PICTURE_TIFF", "PICTURE_MULTITIFF", "PICTURE_PNG", "PICTURE_BMP"})
+    {
+        UseFormat(format);
+        for (const auto& [resolution, expected] : cases)
+        {
+            ASSERT_THAT(Export(ThreePageReport(), "p.x", {{"Resolution", resolution}}), Succeeds());
+            EXPECT_THAT(Describe({"p.x"}), HasSubstr(std::string(" ") + expected + " ")) << format << " " << resolution;
+        }
+    }
+}
+
 TEST_F(PictureExport, KeepsThePagesOwnColoursAtEightBitsAPixel)
 {
     // A photo of thousands of colours beside three flat fills.
