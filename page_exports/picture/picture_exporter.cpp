@@ -350,7 +350,10 @@ int CExportTypePIC::FinishMultiPageTiff(CString& fullName)
 
 int CExportTypePIC::OnEndExporting()
 {
-    CString fullName = GetTargetPath();
+    // Without a name of its own, the one file of a multi-page TIFF is named as a first page would be, and that is the
+    // file that the other kinds open.
+    const CString file = m_options.GetOption(Key::File);
+    CString fullName = m_options.GetOption(Key::Path) + (file.empty() ? GetPageFileName(true) : file);
     int tiffResult = kStepDone;
     if (m_nPictureKind == PictureKind::TIFF)
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));

@@ -2,6 +2,7 @@
 #include "tests/support/export_test.h"
 
 #include <sstream>
+#include <thread>
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -285,6 +286,29 @@ TEST_F(PictureExport, NamesThePagesAsItsFileOptionSays)
         const CExportOutcome outcome = Export(ThreePageReport(), "x", {{"Export.File", test.file}});
         ASSERT_THAT(outcome, Succeeds());
         EXPECT_THAT(NamesOf(outcome), ElementsAreArray(test.names)) << test.format;
+    }
+}
+
+TEST_F(PictureExport, NamesAndOpensTheFirstPageWhenTheFileOptionIsEmpty)
+{
+    // As an engine leaves it that resets the options and sets the folder alone.
+    InstallProgram("xdg-open", "echo \"$1\" > " + Path("opening") + " && mv " + Path("opening") + " " + Path("opened"));
+    const std::pair<const char*, Strings> cases[] = {
+        {"PICTURE_PNG", {"export.png", "00000002.png", "00000003.png"}},
+        {"PICTURE_MULTITIFF", {"export.tif"}},
+        {"SVG", {"export.svg", "00000002.svg", "00000003.svg"}},
+    };
+    for (const auto& [format, names] : cases)
+    {
+        UseFormat(format);
+        std::filesystem::remove(Path("opened"));
+        const CExportOutcome outcome =
+            Export(ThreePageReport(), "x", {{"Export.File", ""}, {"Export.ShowResult", "1"}});
+        ASSERT_THAT(outcome, Succeeds()) << format;
+        EXPECT_THAT(NamesOf(outcome), ElementsAreArray(names)) << format;
+        for (int tries = 0; tries < 100 && !std::filesystem::exists(Path("opened")); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(Read("opened"), Path("out/" + names.front()) + "\n") << format;
     }
 }
 
