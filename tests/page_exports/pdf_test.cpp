@@ -197,6 +197,23 @@ TEST_F(PDFExport, EncryptsWithBothPasswordsAndThePermissions)
     }
 }
 
+TEST_F(PDFExport, OpensWithPasswordsOfAccentedLettersAsAViewerTakesThem)
+{
+    // MuPDF turns a typed password into the encoding that each kind of encryption asks for, as viewers do.
+    const char *user = "Grüße \"zu\" Haus", *owner = "Ownér(1)\\";
+    for (const char* level : {"0", "1"})
+    {
+        ASSERT_THAT(ExportReport({{"PDF.Encryption.EncryptFile", "1"},
+                                  {"PDF.Encryption.Level", level},
+                                  {"PDF.UserPassword", user},
+                                  {"PDF.OwnerPassword", owner}}),
+                    Succeeds());
+        for (const char* password : {user, owner})
+            EXPECT_EQ(RunCommand({"mutool", "info", "-p", password, "out/r.pdf"}).status, 0) << level << password;
+        EXPECT_NE(RunCommand({"mutool", "info", "-p", "Grusse", "out/r.pdf"}).status, 0) << level;
+    }
+}
+
 TEST_F(PDFExport, WritesPDFAWithTheInvoiceAsAssociatedFile)
 {
     const std::string invoice = R"(<?xml version="1.0" encoding="UTF-8"?>
