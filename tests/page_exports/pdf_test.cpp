@@ -244,6 +244,37 @@ TEST_F(PDFExport, WritesPDFAWithTheInvoiceAsAssociatedFile)
     EXPECT_THAT(Read("out/r.pdf"), HasSubstr("<pdfaid:part>3</pdfaid:part>"));
 }
 
+TEST_F(PDFExport, WritesTheSameDocumentInformationIntoPDFAsDictionaryAndMetadata)
+{
+    ASSERT_THAT(ExportReport({{"PDF.PDFAMode", "1"},
+                              {"PDF.Title", "Rechnung \"Q1\" (vorläufig) \\ ]]> <&> 日本語"},
+                              {"PDF.Author", "O'Brien\x01 & Søn\x1f"},
+                              {"PDF.Subject", "Line one\r\nline two\ttab\nthree\xEF\xBF\xBF"},
+                              {"PDF.Keywords", "a;b, c (d) \\n"}}),
+                Succeeds());
+    // Each text as the information dictionary holds it, and as a reader of XML takes it from the metadata.
+    const std::string texts = Python(R"(
+import json, subprocess, sys
+from lxml import etree
+objects = json.loads(subprocess.run(['qpdf', '--json=2', '--json-key=qpdf', sys.argv[1]], capture_output=True,
+                                    check=True).stdout)['qpdf'][1]
+info = objects['obj:' + objects['trailer']['value']['/Info']]['value']
+xmp = etree.fromstring(subprocess.run(['pdfinfo', '-meta', sys.argv[1]], capture_output=True, check=True).stdout)
+space = {'dc': 'http://purl.org/dc/elements/1.1/', 'pdf': 'http://ns.adobe.com/pdf/1.3/'}
+for key, path in (('/Title', 'dc:title//rdf:li'), ('/Author', 'dc:creator//rdf:li'),
+                  ('/Subject', 'dc:description//rdf:li'), ('/Keywords', 'pdf:Keywords'), ('/Producer', 'pdf:Producer')):
+    found = xmp.xpath('//' + path, namespaces=dict(space, rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'))
+    print(repr(info[key][2:]), repr(found[0].text if found else None))
+)",
+                                     {Path("out/r.pdf")});
+    EXPECT_EQ(texts,
+              "'Rechnung \"Q1\" (vorläufig) \\\\ ]]> <&> 日本語' 'Rechnung \"Q1\" (vorläufig) \\\\ ]]> <&> 日本語'\n"
+              "\"O'Brien & Søn\" \"O'Brien & Søn\"\n"
+              "'Line one\\r\\nline two\\ttab\\nthree' 'Line one\\r\\nline two\\ttab\\nthree'\n"
+              "'a;b, c (d) \\\\n' 'a;b, c (d) \\\\n'\n"
+              "'Ravora PDF export' 'Ravora PDF export'\n");
+}
+
 TEST_F(PDFExport, RefusesToEncryptPDFAAndWritesNothingInItsPlace)
 {
     Write("out/r.pdf", "earlier");
