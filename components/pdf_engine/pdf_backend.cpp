@@ -8,10 +8,12 @@
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -28,6 +30,28 @@ constexpr double kThinnestLine = 0.1;
 
 /// PDF numbers reach far beyond any page: the paths go as they are.
 constexpr CReach kAnyReach = std::nullopt;
+
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+bool IsNoncharacter(char32_t point)
+{
+    return (point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFE) == 0xFFFE;
+}
+
+/// Cairo refuses a text that holds a noncharacter, and a text once refused stops the page: whatever comes after it
+/// is lost. Each unit of one becomes U+FFFD, so that the text keeps its length and every glyph its character.
+CString WithoutNoncharacters(CStringView text)
+{
+    CString result(text);
+    for (std::size_t position = 0; position < text.size();)
+    {
+        const std::size_t start = position;
+        if (IsNoncharacter(NextCodePoint(text, position)))
+            std::fill(result.begin() + std::ptrdiff_t(start), result.begin() + std::ptrdiff_t(position),
+                      kReplacementCharacter);
+    }
+    return result;
+}
 
 class CPdfBackend final : public IPdfBackend
 {
@@ -79,12 +103,13 @@ public:
     void DrawText(const CTextRun& run) override
     {
         cairo_t* cr = Context();
-        const std::optional<std::span<const CCachedGlyph>> glyphs = m_glyphs.Find(run.font, run.text);
+        const CString text = WithoutNoncharacters(run.text);
+        const std::optional<std::span<const CCachedGlyph>> glyphs = m_glyphs.Find(run.font, text);
         std::vector<double> advances;
         if (glyphs)
             std::ranges::transform(*glyphs, std::back_inserter(advances), &CCachedGlyph::advance);
         else
-            advances = m_text.GetAdvances(run.font, run.text);
+            advances = m_text.GetAdvances(run.font, text);
         double naturalWidth = 0;
         for (const double advance : advances)
             naturalWidth += advance;
@@ -98,18 +123,18 @@ public:
         cairo_save(cr);
         EnterTextRun(cr, run, run.origin, stretch);
         if (m_settings.createLinks)
-            if (const std::vector<CWebAddress> addresses = FindWebAddresses(run.text); !addresses.empty())
-                AddLinkAreas(cr, run.text, addresses, advances, m_text.Measure(run.font, run.text));
+            if (const std::vector<CWebAddress> addresses = FindWebAddresses(text); !addresses.empty())
+                AddLinkAreas(cr, text, addresses, advances, m_text.Measure(run.font, text));
         SetCairoColor(cr, run.color);
         if (glyphs)
         {
             cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
-            ShowGlyphs(*glyphs, run.text,
-                       placeEach ? std::span<const double>(run.positions) : std::span<const double>(), run.xScale);
+            ShowGlyphs(*glyphs, text, placeEach ? std::span<const double>(run.positions) : std::span<const double>(),
+                       run.xScale);
         }
         else if (m_settings.outlines)
         {
-            PangoLayout* layout = m_text.Prepare(run.font, run.text);
+            PangoLayout* layout = m_text.Prepare(run.font, text);
             cairo_translate(cr, 0, -m_text.GetBaseline());
             cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
             cairo_move_to(cr, 0, 0);
@@ -117,7 +142,7 @@ public:
             cairo_fill(cr);
         }
         else
-            ShowCairoLayout(cr, m_text, run.font, run.text);
+            ShowCairoLayout(cr, m_text, run.font, text);
         cairo_restore(cr);
     }
 
@@ -146,6 +171,12 @@ public:
     {
         if (!m_pContext)
             return;
+        // Cairo stops drawing a page at its first error: a page that met one lacks what came after it.
+        if (const cairo_status_t status = cairo_status(m_pContext); status != CAIRO_STATUS_SUCCESS)
+        {
+            EndDrawing();
+            throw CException(Concat({u"The page could not be drawn: ", FromUtf8(cairo_status_to_string(status))}));
+        }
         cairo_show_page(m_pContext);
         EndDrawing();
         if (cairo_surface_status(m_pSurface) != CAIRO_STATUS_SUCCESS)

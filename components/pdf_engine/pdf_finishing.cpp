@@ -18,6 +18,7 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include <random>
 
@@ -141,12 +142,25 @@ std::string MakeOwnerPassword()
     return password;
 }
 
+/// A password of AES-128 encryption is PDFDocEncoding, which viewers turn what the user types into. One that holds
+/// characters that the encoding lacks stays UTF-8, as it always is for AES-256.
+std::string EncodePassword(const std::string& utf8, PdfEncryptionLevel level)
+{
+    std::string encoded;
+    if (level == PdfEncryptionLevel::AES256 || !QUtil::utf8_to_pdf_doc(utf8, encoded))
+        return utf8;
+    return encoded;
+}
+
 void Encrypt(QPDFWriter& writer, const CPdfEncryption& encryption)
 {
-    const std::string user = ToUtf8(encryption.userPassword);
-    const std::string owner = encryption.ownerPassword.empty() ? MakeOwnerPassword() : ToUtf8(encryption.ownerPassword);
+    const PdfEncryptionLevel level = encryption.level;
+    const std::string user = EncodePassword(ToUtf8(encryption.userPassword), level);
+    const std::string owner = encryption.ownerPassword.empty()
+                                  ? MakeOwnerPassword()
+                                  : EncodePassword(ToUtf8(encryption.ownerPassword), level);
     const bool change = encryption.allowChanging, copy = encryption.allowCopying;
-    if (encryption.level == PdfEncryptionLevel::AES256)
+    if (level == PdfEncryptionLevel::AES256)
         writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, copy, change, change, change, change,
                                          encryption.allowPrinting ? qpdf_r3p_full : qpdf_r3p_none, true);
     else

@@ -8,18 +8,37 @@
 
 namespace
 {
+/// Whether a byte goes into the link as it is. Cairo writes the address into the PDF string as it gets it, where a
+/// backslash or a parenthesis would be read as the string's own syntax; and a PDF address holds ASCII only.
+bool StaysAsItIs(unsigned char byte)
+{
+    return byte > 0x20 && byte < 0x7F && byte != '\\' && byte != '(' && byte != ')';
+}
+
+/// The address in Cairo's attribute syntax, as an address of ASCII characters: every other byte of its UTF-8 form
+/// percent-encoded, as an IRI becomes a URI.
 std::string QuoteLinkTarget(CStringView address)
 {
     std::string target = ToUtf8(address);
     if (target.starts_with("www."))
         target.insert(0, "http://");
-    // Cairo's attribute syntax quotes with apostrophes and escapes them and backslashes.
     std::string quoted = "'";
     for (const char c : target)
     {
-        if (c == '\'' || c == '\\')
-            quoted += '\\';
-        quoted += c;
+        const auto byte = static_cast<unsigned char>(c);
+        if (StaysAsItIs(byte))
+        {
+            // Cairo's attribute syntax quotes with apostrophes and escapes them.
+            if (c == '\'')
+                quoted += '\\';
+            quoted += c;
+        }
+        else
+        {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", byte);
+            quoted += escape;
+        }
     }
     return quoted + "'";
 }

@@ -56,6 +56,21 @@ bool IsAmong(CStringView face, std::span<const CStringView> faces)
     return std::ranges::any_of(faces, [&](CStringView listed) { return EqualsNoCase(listed, face); });
 }
 
+/// A text of the document information as both the information dictionary and the XMP metadata can hold it, so that
+/// the two agree, as PDF/A demands: XML has no place for control characters other than tab and line breaks, nor for
+/// U+FFFE and U+FFFF.
+CString ReadDocumentText(CStringView value)
+{
+    CString text;
+    for (const char16_t unit : value)
+    {
+        const bool isControl = unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r';
+        if (!isControl && unit != 0xFFFE && unit != 0xFFFF)
+            text += unit;
+    }
+    return text;
+}
+
 std::vector<CString> ReadFaceList(CStringView value)
 {
     std::vector<CString> faces;
@@ -87,12 +102,19 @@ bool CPdfFonts::EmbedsWhole() const
 bool CPdfSettings::Set(CStringView key, CStringView value)
 {
     using namespace PdfOption;
+    const std::pair<CStringView, CString*> documentTexts[] = {
+        {Title, &information.title},       {Author, &information.author},     {Subject, &information.subject},
+        {Keywords, &information.keywords}, {Producer, &information.producer},
+    };
+    for (const auto& [name, member] : documentTexts)
+    {
+        if (key == name)
+        {
+            *member = ReadDocumentText(value);
+            return true;
+        }
+    }
     const std::pair<CStringView, CString*> texts[] = {
-        {Title, &information.title},
-        {Author, &information.author},
-        {Subject, &information.subject},
-        {Keywords, &information.keywords},
-        {Producer, &information.producer},
         {OwnerPassword, &encryption.ownerPassword},
         {UserPassword, &encryption.userPassword},
         {ZUGFeRDXmlPath, &invoicePath},

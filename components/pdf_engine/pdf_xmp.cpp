@@ -20,9 +20,13 @@ std::string Escaped(CStringView text)
         case '>':
             out += "&gt;";
             break;
+        case '\r':
+            // A reader of XML turns a carriage return as it stands into a line feed.
+            out += "&#13;";
+            break;
         default:
             // Control characters are not allowed in XML at all.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n')
                 out += c;
         }
     }

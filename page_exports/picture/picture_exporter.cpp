@@ -8,6 +8,7 @@
 #include "platform/little_endian.h"
 
 #include <cerrno>
+#include <cmath>
 
 namespace
 {
@@ -55,6 +56,19 @@ const CExporterProfile& GetProfile(int kind)
 }
 
 const CDeliveryPlan kDelivery{{DeliveryStep::ZIP, DeliveryStep::Notice, DeliveryStep::Mail, DeliveryStep::Open}};
+
+/// The resolution in dots per inch that a packed bitmap's header gives, or none.
+std::optional<std::uint64_t> GetBitmapResolution(CByteView picture)
+{
+    constexpr std::size_t kInfoHeaderSize = 40, kPixelsPerMetreAt = 24;
+    constexpr double kMetresPerInch = 0.0254;
+    if (picture.size() < kInfoHeaderSize || ReadLittleEndian<std::uint32_t>(picture, 0) < kInfoHeaderSize)
+        return std::nullopt;
+    const auto pixelsPerMetre = ReadLittleEndian<std::int32_t>(picture, kPixelsPerMetreAt);
+    if (pixelsPerMetre <= 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(std::max(1L, std::lround(pixelsPerMetre * kMetresPerInch)));
+}
 
 int CompressionFromOption(const CRvExportOptions& options)
 {
@@ -303,7 +317,9 @@ int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, c
 {
     const CByteArray picture = ReadWholeStream(stream);
     const int quality = m_options.GetInt(Key::TIFFCompressionQuality);
-    const auto resolution = static_cast<std::uint64_t>(std::max(m_nResolution, 1));
+    // Without a resolution that it can use, the engine makes the picture at one of its own, which the bitmap tells.
+    const std::uint64_t resolution =
+        m_nResolution >= 1 ? static_cast<std::uint64_t>(m_nResolution) : GetBitmapResolution(picture).value_or(1);
     const CTiffTag tags[] = {{282, resolution}, {283, resolution}, {296, 2}};
     m_hTiff =
         DrawTiffAppendPage(m_hTiff, picture.data(), picture.size(), CompressionFromOption(m_options), quality, 3, tags);
@@ -350,7 +366,10 @@ int CExportTypePIC::FinishMultiPageTiff(CString& fullName)
 
 int CExportTypePIC::OnEndExporting()
 {
-    CString fullName = GetTargetPath();
+    // Without a name of its own, the one file of a multi-page TIFF is named as a first page would be, and that is the
+    // file that the other kinds open.
+    const CString file = m_options.GetOption(Key::File);
+    CString fullName = m_options.GetOption(Key::Path) + (file.empty() ? GetPageFileName(true) : file);
     int tiffResult = kStepDone;
     if (m_nPictureKind == PictureKind::TIFF)
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));

@@ -167,6 +167,7 @@ int CExportTypeSVG::OnEndExporting()
         {
             if (m_nLastError != ExportError::None)
                 return kStepFailed;
-            return Deliver(kDelivery, GetTargetPath());
+            // The first page's file is the one to open, also when "Export.File" is empty and it has a name of its own.
+            return Deliver(kDelivery, m_options.GetOption(Key::Path) + GetPageFileName(true));
         });
 }

@@ -93,6 +93,26 @@ TEST_F(PDFExport, WritesVectorPagesWithSearchableTextInEmbeddedFonts)
     EXPECT_THAT(Objects(), HasSubstr("/URI (https://example.com/a)"));
 }
 
+TEST_F(PDFExport, KeepsEveryTextAfterOneThatHoldsNoncharacters)
+{
+    // Noncharacters, in Western text (drawn glyph by glyph) and in shaped scripts (laid out as a whole); each text is
+    // followed by another, which must not be lost.
+    const char* texts[] = {"Mark \uFFFF end",     "Mark \uFFFE end",    "Mark \uFDD0 end",
+                           "Mark \U0010FFFF end", "العربية \uFFFF end", "日本語 \uFDEF end"};
+    for (const char* text : texts)
+    {
+        const std::string report =
+            ReportJson({PageJson({TextJson("Before", {20, 20, 190, 30}), TextJson(text, {20, 40, 190, 50}),
+                                  TextJson("After", {20, 60, 190, 70})})});
+        ASSERT_THAT(Export(report, "r.pdf"), Succeeds()) << text;
+        const std::string read = OutputOf({"pdftotext", "out/r.pdf", "-"});
+        EXPECT_THAT(read, HasSubstr("Before")) << text;
+        EXPECT_THAT(read, HasSubstr("\uFFFD")) << text << ": the noncharacter reads back as a replacement";
+        EXPECT_THAT(read, HasSubstr("end")) << text;
+        EXPECT_THAT(read, HasSubstr("After")) << text;
+    }
+}
+
 TEST_F(PDFExport, MakesLinksOnlyWhenAsked)
 {
     ASSERT_THAT(ExportReport({{"PDF.Options.CreateAutoLinks", "0"}, {"PDF.CompressStreamMethod", "0"}}), Succeeds());
@@ -100,6 +120,29 @@ TEST_F(PDFExport, MakesLinksOnlyWhenAsked)
     EXPECT_THAT(objects, Not(HasSubstr("/URI")));
     // Uncompressed, the page's drawing stands in the file as it is.
     EXPECT_THAT(objects, HasSubstr(" re"));
+}
+
+TEST_F(PDFExport, LinksEachAddressAsItsTextSaysInASCII)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"See https://example.com/a?b=1&c=%20 now", "https://example.com/a?b=1&c=%20"},
+        {"Open (https://example.com/(a now", "https://example.com/%28a"},
+        {"Go www.example.org/it's\\here", "http://www.example.org/it's%5Chere"},
+        {"Über https://example.com/straße/日本", "https://example.com/stra%C3%9Fe/%E6%97%A5%E6%9C%AC"},
+    };
+    std::vector<std::string> texts;
+    double top = 20;
+    for (const auto& [text, address] : cases)
+    {
+        texts.push_back(TextJson(text, {20, top, 190, top + 10}));
+        top += 20;
+    }
+    texts.push_back(TextJson("After the links", {20, top, 190, top + 10}));
+    ASSERT_THAT(Export(ReportJson({PageJson(texts)}), "r.pdf"), Succeeds());
+    const std::string links = OutputOf({"pdfinfo", "-url", "out/r.pdf"});
+    for (const auto& [text, address] : cases)
+        EXPECT_THAT(links, HasSubstr(std::string("Annotation    ") + address + "\n")) << text << "\n" << links;
+    EXPECT_THAT(OutputOf({"pdftotext", "out/r.pdf", "-"}), HasSubstr("After the links"));
 }
 
 TEST_F(PDFExport, StoresPhotosAsJPEGOfTheAskedQualityAndChartsLossless)
@@ -154,6 +197,23 @@ TEST_F(PDFExport, EncryptsWithBothPasswordsAndThePermissions)
     }
 }
 
+TEST_F(PDFExport, OpensWithPasswordsOfAccentedLettersAsAViewerTakesThem)
+{
+    // MuPDF turns a typed password into the encoding that each kind of encryption asks for, as viewers do.
+    const char *user = "Grüße \"zu\" Haus", *owner = "Ownér(1)\\";
+    for (const char* level : {"0", "1"})
+    {
+        ASSERT_THAT(ExportReport({{"PDF.Encryption.EncryptFile", "1"},
+                                  {"PDF.Encryption.Level", level},
+                                  {"PDF.UserPassword", user},
+                                  {"PDF.OwnerPassword", owner}}),
+                    Succeeds());
+        for (const char* password : {user, owner})
+            EXPECT_EQ(RunCommand({"mutool", "info", "-p", password, "out/r.pdf"}).status, 0) << level << password;
+        EXPECT_NE(RunCommand({"mutool", "info", "-p", "Grusse", "out/r.pdf"}).status, 0) << level;
+    }
+}
+
 TEST_F(PDFExport, WritesPDFAWithTheInvoiceAsAssociatedFile)
 {
     const std::string invoice = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -182,6 +242,37 @@ TEST_F(PDFExport, WritesPDFAWithTheInvoiceAsAssociatedFile)
         EXPECT_THAT(objects, HasSubstr(expected));
     // The XMP packet stays readable as it is.
     EXPECT_THAT(Read("out/r.pdf"), HasSubstr("<pdfaid:part>3</pdfaid:part>"));
+}
+
+TEST_F(PDFExport, WritesTheSameDocumentInformationIntoPDFAsDictionaryAndMetadata)
+{
+    ASSERT_THAT(ExportReport({{"PDF.PDFAMode", "1"},
+                              {"PDF.Title", "Rechnung \"Q1\" (vorläufig) \\ ]]> <&> 日本語"},
+                              {"PDF.Author", "O'Brien\x01 & Søn\x1f"},
+                              {"PDF.Subject", "Line one\r\nline two\ttab\nthree\xEF\xBF\xBF"},
+                              {"PDF.Keywords", "a;b, c (d) \\n"}}),
+                Succeeds());
+    // Each text as the information dictionary holds it, and as a reader of XML takes it from the metadata.
+    const std::string texts = Python(R"(
+import json, subprocess, sys
+from lxml import etree
+objects = json.loads(subprocess.run(['qpdf', '--json=2', '--json-key=qpdf', sys.argv[1]], capture_output=True,
+                                    check=True).stdout)['qpdf'][1]
+info = objects['obj:' + objects['trailer']['value']['/Info']]['value']
+xmp = etree.fromstring(subprocess.run(['pdfinfo', '-meta', sys.argv[1]], capture_output=True, check=True).stdout)
+space = {'dc': 'http://purl.org/dc/elements/1.1/', 'pdf': 'http://ns.adobe.com/pdf/1.3/'}
+for key, path in (('/Title', 'dc:title//rdf:li'), ('/Author', 'dc:creator//rdf:li'),
+                  ('/Subject', 'dc:description//rdf:li'), ('/Keywords', 'pdf:Keywords'), ('/Producer', 'pdf:Producer')):
+    found = xmp.xpath('//' + path, namespaces=dict(space, rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'))
+    print(repr(info[key][2:]), repr(found[0].text if found else None))
+)",
+                                     {Path("out/r.pdf")});
+    EXPECT_EQ(texts,
+              "'Rechnung \"Q1\" (vorläufig) \\\\ ]]> <&> 日本語' 'Rechnung \"Q1\" (vorläufig) \\\\ ]]> <&> 日本語'\n"
+              "\"O'Brien & Søn\" \"O'Brien & Søn\"\n"
+              "'Line one\\r\\nline two\\ttab\\nthree' 'Line one\\r\\nline two\\ttab\\nthree'\n"
+              "'a;b, c (d) \\\\n' 'a;b, c (d) \\\\n'\n"
+              "'Ravora PDF export' 'Ravora PDF export'\n");
 }
 
 TEST_F(PDFExport, RefusesToEncryptPDFAAndWritesNothingInItsPlace)

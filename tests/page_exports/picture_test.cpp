@@ -2,6 +2,7 @@
 #include "tests/support/export_test.h"
 
 #include <sstream>
+#include <thread>
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -95,6 +96,22 @@ TEST_F(PictureExport, WritesEveryKindSoThatOtherProgramsReadIt)
         EXPECT_EQ(Describe(test.files), test.description) << test.format;
     }
     EXPECT_EQ(OutputOf({"tiffinfo", "-0", Path("out/all.tif")}).find("1123") != std::string::npos, true);
+}
+
+TEST_F(PictureExport, GivesEachPageTheResolutionThatItsPictureWasMadeAt)
+{
+    // A resolution that the engine cannot use makes it draw at its own 96 dpi: the picture still measures A4.
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "794x1123 96"}, {"-5", "794x1123 96"}, {"dpi", "794x1123 96"}, {"150", "1241x1754 150"}};
+    for (const char* format : {"PICTURE_TIFF", "PICTURE_MULTITIFF", "PICTURE_PNG", "PICTURE_BMP"})
+    {
+        UseFormat(format);
+        for (const auto& [resolution, expected] : cases)
+        {
+            ASSERT_THAT(Export(ThreePageReport(), "p.x", {{"Resolution", resolution}}), Succeeds());
+            EXPECT_THAT(Describe({"p.x"}), HasSubstr(std::string(" ") + expected + " ")) << format << " " << resolution;
+        }
+    }
 }
 
 TEST_F(PictureExport, KeepsThePagesOwnColoursAtEightBitsAPixel)
@@ -269,6 +286,29 @@ TEST_F(PictureExport, NamesThePagesAsItsFileOptionSays)
         const CExportOutcome outcome = Export(ThreePageReport(), "x", {{"Export.File", test.file}});
         ASSERT_THAT(outcome, Succeeds());
         EXPECT_THAT(NamesOf(outcome), ElementsAreArray(test.names)) << test.format;
+    }
+}
+
+TEST_F(PictureExport, NamesAndOpensTheFirstPageWhenTheFileOptionIsEmpty)
+{
+    // As an engine leaves it that resets the options and sets the folder alone.
+    InstallProgram("xdg-open", "echo \"$1\" > " + Path("opening") + " && mv " + Path("opening") + " " + Path("opened"));
+    const std::pair<const char*, Strings> cases[] = {
+        {"PICTURE_PNG", {"export.png", "00000002.png", "00000003.png"}},
+        {"PICTURE_MULTITIFF", {"export.tif"}},
+        {"SVG", {"export.svg", "00000002.svg", "00000003.svg"}},
+    };
+    for (const auto& [format, names] : cases)
+    {
+        UseFormat(format);
+        std::filesystem::remove(Path("opened"));
+        const CExportOutcome outcome =
+            Export(ThreePageReport(), "x", {{"Export.File", ""}, {"Export.ShowResult", "1"}});
+        ASSERT_THAT(outcome, Succeeds()) << format;
+        EXPECT_THAT(NamesOf(outcome), ElementsAreArray(names)) << format;
+        for (int tries = 0; tries < 100 && !std::filesystem::exists(Path("opened")); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(Read("opened"), Path("out/" + names.front()) + "\n") << format;
     }
 }
 
