@@ -67,12 +67,21 @@ CPdfJob::CPdfJob() = default;
 
 CPdfJob::~CPdfJob()
 {
-    // A document freed before it was finished leaves nothing behind: not its pages, nor the empty output.
+    // A document freed before it was finished leaves nothing behind but an earlier file of its name.
     if (IsOpen())
     {
         CloseSurface();
-        DeleteFile(m_sOutput);
+        GiveUpOutput();
     }
+}
+
+void CPdfJob::GiveUpOutput()
+{
+    // Where no file could be made beside the target, the document was being written in its place.
+    const bool inPlace = m_pOutput && m_pOutput->GetPath() == m_sOutput;
+    m_pOutput.reset();
+    if (inPlace)
+        DeleteFile(m_sOutput);
 }
 
 void CPdfJob::CloseSurface()
@@ -97,9 +106,12 @@ void CPdfJob::Open(CStringView fileName)
     if (m_settings.pdfA && !m_settings.externalInvoice && !m_settings.invoicePath.empty() &&
         !FileExists(m_settings.invoicePath))
         throw CFileException(2, m_settings.invoicePath);
-    // The output must be writable before any page is drawn, or the whole report would be drawn for nothing.
-    WriteWholeFile(fileName, {});
+    // The output must be writable before any page is drawn, or the whole report would be drawn for nothing; an
+    // earlier file of its name stays until the new one is finished.
+    auto output = std::make_unique<CFileReplacement>(fileName);
+    CFile(output->GetPath(), CFile::Mode::Create).Close();
     m_sOutput = CString(fileName);
+    m_pOutput = std::move(output);
 
     m_pIntermediate = std::make_unique<CTemporaryFile>(CreateUniqueFile(GetTempDirectory(), u"pdf", u"rvpdf"));
     if (m_pIntermediate->GetPath().empty())
@@ -160,14 +172,16 @@ void CPdfJob::Finish()
         if (status != CAIRO_STATUS_SUCCESS)
             throw CException(
                 Concat({u"The PDF pages could not be written: ", FromUtf8(cairo_status_to_string(status))}));
-        WriteFinishedDocument(m_pIntermediate->GetPath(), m_sOutput, m_settings, *m_pFontUses);
+        WriteFinishedDocument(m_pIntermediate->GetPath(), m_pOutput->GetPath(), m_settings, *m_pFontUses);
+        m_pOutput->Commit();
     }
     catch (...)
     {
         CloseSurface();
         m_pIntermediate.reset();
-        DeleteFile(m_sOutput);
+        GiveUpOutput();
         throw;
     }
     m_pIntermediate.reset();
+    m_pOutput.reset();
 }

@@ -32,16 +32,19 @@ public:
     /// Throws CException when the page cannot be drawn; the document stays usable.
     void AddPage(const CEnhMetaFile& page);
 
-    /// Throws CException when the document could not be written whole; the output is then gone.
+    /// Throws CException when the document could not be written whole; an earlier file of its name then stays.
     void Finish();
 
     bool IsOpen() const { return m_pSurface != nullptr; }
 
 private:
     void CloseSurface();
+    void GiveUpOutput();
 
     CPdfSettings m_settings;
     CString m_sOutput;
+    /// The finished document takes the place of an earlier file of its name only once it is whole.
+    std::unique_ptr<CFileReplacement> m_pOutput;
     std::unique_ptr<CTemporaryFile> m_pIntermediate;
     std::FILE* m_pFile = nullptr;
     bool m_bWriteFailed = false;
