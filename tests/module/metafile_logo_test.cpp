@@ -1,5 +1,6 @@
 // A logo that another program recorded as an enhanced metafile, in its own mapping, shows in every kind that can
 // show a picture, wherever the kind puts it: in a page, a picture file, or a document's package.
+#include "tests/components/metafile/records.h"
 #include "tests/module/kinds.h"
 #include "tests/support/export_test.h"
 
@@ -10,16 +11,6 @@
 
 namespace
 {
-CByteArray Record(std::uint32_t type, std::initializer_list<std::int32_t> fields)
-{
-    CByteArray record;
-    AppendLittleEndian(record, type);
-    AppendLittleEndian(record, static_cast<std::uint32_t>(8 + 4 * fields.size()));
-    for (const std::int32_t field : fields)
-        AppendLittleEndian(record, field);
-    return record;
-}
-
 /// A reference device as GDI describes it: its size in pixels and in millimetres.
 struct CDevice
 {

@@ -4,6 +4,7 @@
 #include "components/metafile/metafile_player.h"
 #include "platform/little_endian.h"
 #include "tests/components/metafile/drawing.h"
+#include "tests/components/metafile/records.h"
 
 #include <cstring>
 #include <gmock/gmock.h>
@@ -12,17 +13,7 @@ namespace
 {
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-/// One record of 32-bit fields, or of fields of any width through `Raw`.
-CByteArray Record(std::uint32_t type, std::initializer_list<std::int32_t> fields)
-{
-    CByteArray record;
-    AppendLittleEndian(record, type);
-    AppendLittleEndian(record, static_cast<std::uint32_t>(8 + 4 * fields.size()));
-    for (const std::int32_t field : fields)
-        AppendLittleEndian(record, field);
-    return record;
-}
-
+/// One record of fields of any width.
 CByteArray Raw(std::uint32_t type, const CByteArray& body)
 {
     CByteArray record;
