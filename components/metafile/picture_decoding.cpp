@@ -1,6 +1,7 @@
 #include "components/metafile/picture_decoding.h"
 
 #include "components/metafile/dib.h"
+#include "components/metafile/jpeg_error.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -34,17 +35,6 @@ CMetaImage DecodePng(CByteView bytes)
         pixel = alpha << 24 | scale(pixel >> 16 & 0xFF) << 16 | scale(pixel >> 8 & 0xFF) << 8 | scale(pixel & 0xFF);
     }
     return result;
-}
-
-struct CJpegError
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JumpOut(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<CJpegError*>(info->err)->jump, 1);
 }
 
 /// Nothing with a destructor may live in here: a damaged picture leaves by longjmp.

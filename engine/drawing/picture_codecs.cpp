@@ -3,6 +3,7 @@
 #include "engine/drawing/picture_palette.h"
 
 #include "components/metafile/dib.h"
+#include "components/metafile/jpeg_error.h"
 #include "platform/errors.h"
 #include "platform/little_endian.h"
 
@@ -31,17 +32,6 @@ std::array<std::uint8_t, 4> Unpremultiply(std::uint32_t pixel)
             alpha == 0 ? 0 : std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
     };
     return {plain(pixel >> 16 & 0xFF), plain(pixel >> 8 & 0xFF), plain(pixel & 0xFF), static_cast<std::uint8_t>(alpha)};
-}
-
-struct CJpegError
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JumpOut(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<CJpegError*>(info->err)->jump, 1);
 }
 
 /// `row` has room for one row of pixels, which are laid over white there; a black-and-white picture takes one byte
