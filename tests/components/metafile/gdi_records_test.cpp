@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <gmock/gmock.h>
+#include <string_view>
 
 namespace
 {
@@ -150,6 +151,7 @@ TEST(GdiRecords, AreDrawnAsGdiDrawsThem)
             EXPECT_EQ(ColorAt(raster, x, y), kWhite) << test.what << " at " << x << ", " << y;
     }
 }
+
 /// Whether anything but white lies in a box, in millimetres.
 bool HasInk(const CMetaImage& raster, double left, double top, double right, double bottom)
 {
@@ -164,17 +166,31 @@ bool HasInk(const CMetaImage& raster, double left, double top, double right, dou
     return false;
 }
 
-TEST(GdiRecords, ShowTheShortTextRecord)
+/// A font of `height` logical units, the face padded to its 32 characters.
+CByteArray Font(std::int32_t height, CStringView face)
 {
-    CByteArray font = Record(Emr::ExtCreateFontIndirectW, {1, -800, 0, 0, 0, 400, 0, 0});
-    for (const char16_t letter : CStringView(u"Arial"))
+    CByteArray font = Record(Emr::ExtCreateFontIndirectW, {1, height, 0, 0, 0, 400, 0, 0});
+    for (const char16_t letter : face)
         AppendLittleEndian<std::uint16_t>(font, letter);
     font.resize(8 + 4 + 92, 0);
     WriteLittleEndian<std::uint32_t>(font, 4, static_cast<std::uint32_t>(font.size()));
-    // At (10 mm, 10 mm), no rectangle, eight-bit characters.
-    CByteArray text = Record(Emr::SmallTextOut, {1000, 1000, 4, 0x300, 1, 0, 0});
-    text.insert(text.end(), {'H', 'H', 'H', 'H'});
+    return font;
+}
+
+/// Eight-bit characters at (`x`, `y`), no rectangle, padded to whole fields.
+CByteArray SmallText(std::int32_t x, std::int32_t y, std::string_view characters)
+{
+    CByteArray text = Record(Emr::SmallTextOut, {x, y, static_cast<std::int32_t>(characters.size()), 0x300, 1, 0, 0});
+    text.insert(text.end(), characters.begin(), characters.end());
+    text.resize((text.size() + 3) & ~std::size_t(3), 0);
     WriteLittleEndian<std::uint32_t>(text, 4, static_cast<std::uint32_t>(text.size()));
+    return text;
+}
+
+TEST(GdiRecords, ShowTheShortTextRecord)
+{
+    const CByteArray font = Font(-800, u"Arial");
+    const CByteArray text = SmallText(1000, 1000, "HHHH"); // at (10 mm, 10 mm)
 
     const CMetaImage raster = DrawInPixels(Metafile({font, Record(Emr::SelectObject, {1}), text}), 254);
     EXPECT_TRUE(HasInk(raster, 10, 10, 40, 18)) << "below the reference point, as the alignment to the top says";
@@ -419,15 +435,8 @@ TEST(GdiRecords, DrawWhatOtherProgramsRecord)
 
 TEST(GdiRecords, SpreadJustifiedTextOverItsBreaks)
 {
-    CByteArray font = Record(Emr::ExtCreateFontIndirectW, {1, -500, 0, 0, 0, 400, 0, 0});
-    for (const char16_t letter : CStringView(u"Liberation Sans"))
-        AppendLittleEndian<std::uint16_t>(font, letter);
-    font.resize(8 + 4 + 92, 0);
-    WriteLittleEndian<std::uint32_t>(font, 4, static_cast<std::uint32_t>(font.size()));
-    CByteArray text = Record(Emr::SmallTextOut, {500, 1000, 5, 0x300, 1, 0, 0});
-    text.insert(text.end(), {'H', ' ', 'H', ' ', 'H', 0, 0, 0});
-    WriteLittleEndian<std::uint32_t>(text, 4, static_cast<std::uint32_t>(text.size()));
-    const std::vector<CByteArray> plain = {font, Record(Emr::SelectObject, {1}), text};
+    const std::vector<CByteArray> plain = {Font(-500, u"Liberation Sans"), Record(Emr::SelectObject, {1}),
+                                           SmallText(500, 1000, "H H H")};
     std::vector<CByteArray> justified = plain;
     justified.insert(justified.end() - 1, Record(Emr::SetTextJustification, {3000, 2}));
 
