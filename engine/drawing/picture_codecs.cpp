@@ -106,20 +106,6 @@ struct CPngLayout
     }
 };
 
-/// One row of palette indices, packed as tightly as the depth allows, the first pixel in the highest bits.
-void PackIndices(const std::uint8_t* indices, std::int32_t width, int bitDepth, std::uint8_t* row)
-{
-    if (bitDepth == 8)
-    {
-        std::copy_n(indices, width, row);
-        return;
-    }
-    const int perByte = 8 / bitDepth;
-    std::fill_n(row, (width + perByte - 1) / perByte, 0);
-    for (std::int32_t x = 0; x < width; ++x)
-        row[x / perByte] |= static_cast<std::uint8_t>(indices[x] << (8 - bitDepth * (x % perByte + 1)));
-}
-
 /// Rows are converted one at a time into `row`, which has room for one. `indexed` holds the palette picture of the
 /// palette layouts. Nothing with a destructor may live in here: a failure leaves by longjmp.
 bool EncodePngInto(const CMetaImage& image, const CIndexedImage* indexed, const CPngLayout& layout, std::uint8_t* row,

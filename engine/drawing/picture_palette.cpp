@@ -238,3 +238,16 @@ CIndexedImage Quantise(const CMetaImage& image, int bits)
         result.indices[i] = palette.Nearest(Channels(OverWhite(image.pixels[i])));
     return result;
 }
+
+void PackIndices(const std::uint8_t* indices, std::int32_t width, int bitDepth, std::uint8_t* row)
+{
+    if (bitDepth == 8)
+    {
+        std::copy_n(indices, width, row);
+        return;
+    }
+    const int perByte = 8 / bitDepth;
+    std::fill_n(row, (width + perByte - 1) / perByte, 0);
+    for (std::int32_t x = 0; x < width; ++x)
+        row[x / perByte] |= static_cast<std::uint8_t>(indices[x] << (8 - bitDepth * (x % perByte + 1)));
+}

@@ -56,3 +56,7 @@ struct CIndexedImage
 /// The pixels over white on a palette: black and white for 1 bit, the 16 standard colours for 4 bits, and 256 of
 /// the picture's own colours for 8 bits.
 CIndexedImage Quantise(const CMetaImage& image, int bits);
+
+/// One row of palette indices of 1, 2, 4 or 8 bits, packed as tightly as the depth allows, the first pixel in the
+/// highest bits.
+void PackIndices(const std::uint8_t* indices, std::int32_t width, int bitDepth, std::uint8_t* row);

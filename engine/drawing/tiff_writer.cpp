@@ -108,19 +108,10 @@ bool WritePage(TIFF* tiff, const CDecodedPicture& page, std::int32_t compression
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
         TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
-        if (bits == 8)
-        {
-            stride = width;
-            rows = indexed.indices;
-        }
-        else
-        {
-            stride = (width + 1) / 2;
-            rows.assign(stride * image.height, 0);
-            for (std::size_t i = 0; i < indexed.indices.size(); ++i)
-                rows[i / width * stride + i % width / 2] |=
-                    static_cast<std::uint8_t>(indexed.indices[i] << (i % width % 2 ? 0 : 4));
-        }
+        stride = (width * bits + 7) / 8;
+        rows.resize(stride * image.height);
+        for (std::int32_t y = 0; y < image.height; ++y)
+            PackIndices(indexed.indices.data() + std::size_t(y) * width, image.width, bits, rows.data() + y * stride);
     }
     else
     {
