@@ -34,11 +34,17 @@ CByteView CEmfRecord::Span(std::size_t offset, std::uint64_t count, std::size_t 
     return m_bytes.subspan(offset, static_cast<std::size_t>(count) * itemSize);
 }
 
+bool HasEmfSignature(CByteView bytes)
+{
+    constexpr std::size_t kSignatureAt = 40;
+    return bytes.size() >= kSignatureAt + 4 && ReadLittleEndian<std::uint32_t>(bytes, 0) == Emr::Header &&
+           ReadLittleEndian<std::uint32_t>(bytes, kSignatureAt) == kEmfSignature;
+}
+
 CEmfReader::CEmfReader(CByteView bytes) : m_bytes(bytes)
 {
     constexpr std::size_t kSmallestHeader = 88, kMicrometresHeader = 108;
-    if (bytes.size() < kSmallestHeader || ReadLittleEndian<std::uint32_t>(bytes, 0) != Emr::Header ||
-        ReadLittleEndian<std::uint32_t>(bytes, 40) != kEmfSignature)
+    if (bytes.size() < kSmallestHeader || !HasEmfSignature(bytes))
         throw CMetafileError(u"not an enhanced metafile");
     const std::optional<CEmfRecord> header = Next();
     if (!header || header->GetSize() < kSmallestHeader)

@@ -58,6 +58,9 @@ struct CEmfHeader
     std::uint32_t handles = 0;
 };
 
+/// Whether the bytes begin as an enhanced metafile: a header record with the format's signature.
+bool HasEmfSignature(CByteView bytes);
+
 /// Walks the records of one metafile. The bytes must outlive the reader.
 class CEmfReader
 {

@@ -1,10 +1,10 @@
 #include "engine/drawing/painter_parts.h"
 
 #include "api/report_objects.h"
+#include "components/metafile/emf_reader.h"
 #include "engine/drawing/picture_codecs.h"
 #include "platform/errors.h"
 #include "platform/format.h"
-#include "platform/little_endian.h"
 
 namespace
 {
@@ -32,13 +32,6 @@ auto ReadPicture(CStringView name, Read read)
     {
         throw CException(Format(u"The picture \"%s\" cannot be read: %s", name, GetErrorMessage(failure)));
     }
-}
-
-bool IsEnhancedMetafile(CByteView file)
-{
-    constexpr std::size_t kSignatureAt = 40;
-    return file.size() >= kSignatureAt + 4 && ReadLittleEndian<std::uint32_t>(file, 0) == Emr::Header &&
-           ReadLittleEndian<std::uint32_t>(file, kSignatureAt) == kEmfSignature;
 }
 
 bool IsTrue(const CPropertyEntry& properties, CStringView key)
@@ -145,7 +138,7 @@ void CPainter::CState::PaintPicture(CCanvas& canvas, const CPropertyEntry& objec
     {
         // A metafile is played into the page as it stands; anything else is a picture of pixels.
         CByteArray file = job.readFile(name);
-        CPicture picture{IsEnhancedMetafile(file)};
+        CPicture picture{HasEmfSignature(file)};
         picture.bytes = picture.isMetafile ? std::move(file)
                                            : EncodeDib(ReadPicture(name, [&] { return DecodePicture(file); }), 96, 24);
         known = pictures.emplace(name, std::move(picture)).first;
