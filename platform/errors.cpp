@@ -29,6 +29,16 @@ int GetLastSystemError()
     return errno;
 }
 
+void ClearLastSystemError()
+{
+    errno = 0;
+}
+
+CString GetFileErrorMessage(int systemError, CStringView path)
+{
+    return GetErrorMessage(CFileException(systemError, path));
+}
+
 CString GetSystemErrorText(int systemError)
 {
     const char* text = strerrordesc_np(systemError);

@@ -29,5 +29,11 @@ CString GetErrorMessage(const std::exception& exception);
 /// The error code that this thread's last failed system call left.
 int GetLastSystemError();
 
+/// Clears this thread's error code, so that GetLastSystemError afterwards tells only what later calls left.
+void ClearLastSystemError();
+
+/// The message of a CFileException for the code and the path, as GetErrorMessage gives it.
+CString GetFileErrorMessage(int systemError, CStringView path);
+
 /// The system's message for the code, or the code in hexadecimal when it has none.
 CString GetSystemErrorText(int systemError);

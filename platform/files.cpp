@@ -88,8 +88,8 @@ CFileReplacement::CFileReplacement(CStringView target) : m_sTarget(ResolveLink(t
     if (exists && faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0)
         throw CFileException(errno, target);
     const CString folder = GetFolderFromPath(m_sTarget);
-    m_sPath = CreateNumberedFile(folder.empty() ? CString(u".") : folder,
-                                 Concat({u".", GetFileNameFromPath(m_sTarget), u"."}), u"tmp", kOrdinaryAccess);
+    m_sPath =
+        GetTempFileName(folder.empty() ? CString(u".") : folder, Concat({u".", GetFileNameFromPath(m_sTarget), u"."}));
     if (m_sPath.empty())
     {
         // Where no file can be made beside it (a shared report in a folder that may not be written, a name at the

@@ -9,8 +9,6 @@
 #include "platform/paths.h"
 #include "platform/window.h"
 
-#include <cerrno>
-
 namespace
 {
 /// The mark with which the device begins a page file in that emulation's character set.
@@ -52,7 +50,7 @@ int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
         m_pDevice->SetOption(TextDeviceKey::DefaultFilename, joinedPage->GetPath());
     }
     CString pageFile;
-    errno = 0;
+    ClearLastSystemError();
     const int result = RenderLayoutPage(metafile.GetMetaFile(), pageFile);
     if (result != kStepDone)
     {
@@ -61,8 +59,7 @@ int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
         const int reason = GetLastSystemError();
         CString text = Format(u"The text device could not write page %d (error %d).", m_nCurrentPage, result);
         if (result == TextDeviceError::CannotWrite && reason != 0 && !pageFile.empty())
-            text = Concat({CStringView(text).substr(0, text.size() - 1), u": ",
-                           GetErrorMessage(CFileException(reason, pageFile))});
+            text = Concat({CStringView(text).substr(0, text.size() - 1), u": ", GetFileErrorMessage(reason, pageFile)});
         DoSetLastError(ExportError::StepFailed, 0, text);
         return result;
     }

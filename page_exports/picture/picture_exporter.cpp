@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/little_endian.h"
 
-#include <cerrno>
 #include <cmath>
 
 namespace
@@ -220,7 +219,7 @@ int CExportTypePIC::FailToWrite(CStringView text, const CString& target, int cod
         DoSetLastError(code, 0, text);
     else
     {
-        const CString failure = GetErrorMessage(CFileException(reason, target));
+        const CString failure = GetFileErrorMessage(reason, target);
         const CStringView lead = text.substr(0, text.ends_with(u'.') ? text.size() - 1 : text.size());
         DoSetLastError(code, 0, lead.empty() ? failure : Concat({lead, u": ", failure}));
     }
@@ -270,7 +269,7 @@ int CExportTypePIC::WritePicture(const CPropertyNode& page, IStream* stream, con
     const std::optional<CString> source = GetFileNameFromToken(page);
     if (!source || source->empty())
         return Fail(kMissingPicture);
-    errno = 0;
+    ClearLastSystemError();
     if (!CopyFile(*source, target))
         return FailToWrite({}, target, ExportError::CannotOpen);
     AddResultFile(target);
@@ -306,7 +305,7 @@ bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& t
 
 int CExportTypePIC::ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat)
 {
-    errno = 0;
+    ClearLastSystemError();
     if (!ConvertPageFile(page, target, targetFormat))
         return FailToWrite(u"The page's picture could not be converted.", target);
     AddResultFile(target);
@@ -328,7 +327,7 @@ int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, c
     if (m_nPictureKind == PictureKind::MultiTIFF)
         return kStepDone;
 
-    errno = 0;
+    ClearLastSystemError();
     if (!IsCropping())
     {
         const bool saved = DrawTiffSave(std::exchange(m_hTiff, nullptr), target.c_str()) != 0;
@@ -354,7 +353,7 @@ int CExportTypePIC::FinishMultiPageTiff(CString& fullName)
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
         return kStepFailed;
     }
-    errno = 0;
+    ClearLastSystemError();
     const bool saved = !m_hTiff || DrawTiffSave(std::exchange(m_hTiff, nullptr), fullName.c_str()) != 0;
     if (!saved)
         return FailToWrite(u"Couldn't create TIFF", fullName);

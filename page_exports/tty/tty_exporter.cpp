@@ -4,8 +4,6 @@
 #include "frame/metafile_holder.h"
 #include "platform/paths.h"
 
-#include <cerrno>
-
 namespace
 {
 const CExporterProfile kProfile{
@@ -123,7 +121,7 @@ bool CExportTypeTTY::RenderPage(const CPropertyNode& page)
     if (!metafile.GetMetaFile())
         return DoSetLastError(ExportError::StepFailed), false;
     const auto stream = MakeCom<CMemoryStream>();
-    errno = 0;
+    ClearLastSystemError();
     const int rendered = OutTextJobRenderPage(m_hTextJob.get(), metafile.GetMetaFile(), stream.Get());
     const int reason = GetLastSystemError();
     char16_t name[kFileNameCapacity + 1] = {};
@@ -132,7 +130,7 @@ bool CExportTypeTTY::RenderPage(const CPropertyNode& page)
     {
         // Where the device tells which file or printer it could not write, and the system why, the user learns both.
         if (rendered == TextDeviceError::CannotWrite && named == 0 && reason != 0)
-            DoSetLastError(rendered, 0, GetErrorMessage(CFileException(reason, CString(ViewOf(name)))));
+            DoSetLastError(rendered, 0, GetFileErrorMessage(reason, CString(ViewOf(name))));
         else
             DoSetLastError(rendered);
         return false;

@@ -6,8 +6,6 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 
-#include <cerrno>
-
 namespace
 {
 constexpr CStringView kPrinter = u"Microsoft XPS Document Writer";
@@ -83,7 +81,7 @@ int CExportTypeXPS::OnEndExporting()
             const CString preview = m_options.GetOption(Key::PreviewFile);
             const CString target = GetTargetPath();
             const bool failedBefore = m_nLastError != ExportError::None;
-            errno = 0;
+            ClearLastSystemError();
             const int converted =
                 failedBefore ? m_nLastError : OutConvertPreview(preview.c_str(), target.c_str(), u"xps");
             const int reason = GetLastSystemError();
@@ -93,7 +91,7 @@ int CExportTypeXPS::OnEndExporting()
                 // Nothing was written: there is nothing to list or deliver. The user learns which file could not
                 // be written and why, where the system said why.
                 if (!failedBefore && converted == PreviewError::CannotWrite && reason != 0)
-                    DoSetLastError(converted, 0, GetErrorMessage(CFileException(reason, target)));
+                    DoSetLastError(converted, 0, GetFileErrorMessage(reason, target));
                 else
                     DoSetLastError(converted);
                 return converted;
