@@ -49,12 +49,7 @@ class CMHTMLWriter
 {
 public:
     /// The container takes the target's place only when it is whole: a failed one leaves an earlier file as it was.
-    explicit CMHTMLWriter(CStringView target)
-        : m_sTarget(target), m_target(target), m_file(m_target.GetPath(), CStdioFileEx::Mode::Write)
-    {
-        m_file.SetCodePage(CP_UTF8);
-        m_file.SetWriteBOM(false);
-    }
+    explicit CMHTMLWriter(CStringView target) : m_file(target, CFile::Mode::Replace) {}
 
     void WriteHeader()
     {
@@ -94,33 +89,13 @@ public:
     void WriteTrailer()
     {
         Put(u"\r\n------=_NextPart_000_0000_0123456.199720816--\r\n");
-        NamingTheTarget([this] { m_file.Close(); });
-        m_target.Commit();
+        m_file.Close();
     }
 
 private:
-    void Put(CStringView text)
-    {
-        NamingTheTarget([&] { m_file.WriteString(text); });
-    }
+    void Put(CStringView text) { WriteUTF8(m_file, text); }
 
-    /// The container is written beside its name, but the user knows it by that name.
-    template <class Step>
-    void NamingTheTarget(const Step& step)
-    {
-        try
-        {
-            step();
-        }
-        catch (const CFileException& failure)
-        {
-            throw CFileException(failure.GetSystemError(), m_sTarget);
-        }
-    }
-
-    CString m_sTarget;
-    CFileReplacement m_target;
-    CStdioFileEx m_file;
+    CArchive m_file;
 };
 } // namespace
 
