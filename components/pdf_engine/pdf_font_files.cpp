@@ -82,7 +82,8 @@ void ApplyFontChoices(QPDF& pdf, const CPdfFontUses& fonts)
     {
         if (!IsWesternFont(font))
             continue;
-        const CPdfFontUse* found = fonts.Find(WithoutSubsetTag(font.getKey("/BaseFont").getName().substr(1)));
+        const std::string name = WithoutSubsetTag(font.getKey("/BaseFont").getName().substr(1));
+        const CPdfFontUse* found = fonts.Find(name);
         if (!found)
             continue;
         const CPdfFontUse& use = *found;
@@ -102,7 +103,7 @@ void ApplyFontChoices(QPDF& pdf, const CPdfFontUses& fonts)
             Handle file = descriptor.getKey("/FontFile2");
             file.replaceStreamData(std::string(AsChars(bytes)), Handle::newNull(), Handle::newNull());
             file.getDict().replaceKey("/Length1", Handle::newInteger(std::int64_t(bytes.size())));
-            Rename(font, descriptor, WithoutSubsetTag(font.getKey("/BaseFont").getName().substr(1)));
+            Rename(font, descriptor, name);
             SetFlags(descriptor, use);
         }
     }

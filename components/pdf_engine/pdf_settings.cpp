@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <span>
 
 namespace
 {
@@ -51,7 +50,8 @@ bool AssignInRange(std::optional<int> value, int lowest, int highest, Target& me
 constexpr CStringView kStandardFaces[] = {u"Arial",       u"Helvetica", u"Times New Roman", u"Times",
                                           u"Courier New", u"Courier",   u"Symbol"};
 
-bool IsAmong(CStringView face, std::span<const CStringView> faces)
+template <class Faces>
+bool IsAmong(CStringView face, const Faces& faces)
 {
     return std::ranges::any_of(faces, [&](CStringView listed) { return EqualsNoCase(listed, face); });
 }
@@ -87,9 +87,7 @@ bool CPdfFonts::LeavesOut(CStringView face, bool pdfA) const
 {
     if (pdfA)
         return false;
-    if (std::ranges::any_of(excluded, [&](const CString& listed) { return EqualsNoCase(listed, face); }))
-        return true;
-    return mode == PdfFontMode::NoFonts ||
+    return IsAmong(face, excluded) || mode == PdfFontMode::NoFonts ||
            ((mode == PdfFontMode::WholeButStandard || mode == PdfFontMode::SubsetsButStandard) &&
             IsAmong(face, kStandardFaces));
 }

@@ -15,6 +15,14 @@ CGridLine Line(const std::u16string& text, CGridCell style = {})
     return line;
 }
 
+void Draw(CCharacterGrid& grid, const std::u16string& text, double x, double baseline)
+{
+    CTextRun run;
+    run.text = text;
+    run.origin = {x, baseline};
+    grid.DrawText(run);
+}
+
 TEST(TextDevice, SwitchesEachEscPStyleOnAndOffWhereItChanges)
 {
     CGridLine line = Line(u"plain ");
@@ -41,19 +49,12 @@ TEST(TextDevice, PlacesTextsOnTheGridWithoutCoveringOneAnother)
 {
     CCharacterGrid grid;
     grid.BeginPage(210, 297);
-    const auto draw = [&](const std::u16string& text, double x, double baseline)
-    {
-        CTextRun run;
-        run.text = text;
-        run.origin = {x, baseline};
-        grid.DrawText(run);
-    };
     // Right-aligned numbers end in the same column, whatever the font: a character takes one column.
     const double column = CCharacterGrid::kColumnWidth, line = CCharacterGrid::kLineHeight;
-    draw(u"12.50", 20 * column - grid.MeasureText({}, u"12.50").width, line);
-    draw(u"1,234.50", 20 * column - grid.MeasureText({}, u"1,234.50").width, 2 * line);
-    draw(u"Name", 0, 3 * line);
-    draw(u"Overlapping", 2 * column, 3 * line);
+    Draw(grid, u"12.50", 20 * column - grid.MeasureText({}, u"12.50").width, line);
+    Draw(grid, u"1,234.50", 20 * column - grid.MeasureText({}, u"1,234.50").width, 2 * line);
+    Draw(grid, u"Name", 0, 3 * line);
+    Draw(grid, u"Overlapping", 2 * column, 3 * line);
     const std::string text = RenderPage(Emulation::PlainASCII, grid.GetLines(), true);
     EXPECT_THAT(text, testing::StartsWith(std::string(15, ' ') + "12.50\r\n" + std::string(12, ' ') +
                                           "1,234.50\r\nName Overlapping\r\n"));
@@ -63,13 +64,8 @@ TEST(TextDevice, GivesAWideCharacterTwoColumnsInEveryEmulation)
 {
     CCharacterGrid grid;
     grid.BeginPage(210, 297);
-    CTextRun run;
-    run.text = u"茶x";
-    run.origin = {0, CCharacterGrid::kLineHeight};
-    grid.DrawText(run);
-    run.text = u"y";
-    run.origin.x = 4 * CCharacterGrid::kColumnWidth;
-    grid.DrawText(run);
+    Draw(grid, u"茶x", 0, CCharacterGrid::kLineHeight);
+    Draw(grid, u"y", 4 * CCharacterGrid::kColumnWidth, CCharacterGrid::kLineHeight);
     EXPECT_EQ(RenderPage(Emulation::PlainUTF8, grid.GetLines(), true), "茶x y\r\n\x0C");
     // Where the code page lacks the character, its stand-in and a blank keep the columns.
     EXPECT_EQ(RenderPage(Emulation::PlainASCII, grid.GetLines(), true), "? x y\r\n\x0C");
@@ -80,10 +76,7 @@ TEST(TextDevice, WritesPlainANSITextInTheCodePageItIsGiven)
 {
     CCharacterGrid grid;
     grid.BeginPage(210, 297);
-    CTextRun run;
-    run.text = u"Кабель 茶 x";
-    run.origin = {0, CCharacterGrid::kLineHeight};
-    grid.DrawText(run);
+    Draw(grid, u"Кабель 茶 x", 0, CCharacterGrid::kLineHeight);
     const std::vector<CGridLine>& lines = grid.GetLines();
     EXPECT_EQ(RenderPage(Emulation::PlainANSI, lines, true), "?????? ?  x\r\n\x0C") << "the system's code page";
     EXPECT_EQ(RenderPage(Emulation::PlainANSI, lines, true, 1251), "\xCA\xE0\xE1\xE5\xEB\xFC ?  x\r\n\x0C");

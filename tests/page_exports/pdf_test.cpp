@@ -56,17 +56,18 @@ print(' '.join(sorted(kinds)))
                       {Path("out/r.pdf")});
     }
 
-    /// Where the page's ink lies on the first page, in millimetres: left, top, right, bottom.
-    std::string InkBox() const
+    /// Where the ink lies on a page, in millimetres: left, top, right, bottom.
+    std::string InkBox(int page = 1) const
     {
         return Python(R"(
 import subprocess, sys
 from PIL import Image
-subprocess.run(['pdftoppm', '-r', '50', '-f', '1', '-l', '1', '-png', '-singlefile', sys.argv[1], 'page'], check=True)
+page = sys.argv[2]
+subprocess.run(['pdftoppm', '-r', '50', '-f', page, '-l', page, '-png', '-singlefile', sys.argv[1], 'page'], check=True)
 box = Image.open('page.png').convert('L').point(lambda v: 255 if v < 128 else 0).getbbox()
 print(' '.join('%d' % round(v * 25.4 / 50) for v in box) if box else 'blank')
 )",
-                      {Path("out/r.pdf")});
+                      {Path("out/r.pdf"), std::to_string(page)});
     }
 
     std::string m_sReport;
@@ -427,14 +428,7 @@ TEST_F(PDFExport, EmbedsTheFontsThatItsFontModeAndExclusionsSay)
                   !test.fonts.empty() && test.fonts != "\n");
     }
     // Outlines are drawn all the same.
-    const std::string ink = Python(R"(
-import subprocess, sys
-from PIL import Image
-subprocess.run(['pdftoppm', '-r', '30', '-f', '2', '-l', '2', '-png', '-singlefile', sys.argv[1], 'ink'], check=True)
-print(Image.open('ink.png').convert('L').point(lambda v: 255 if v < 128 else 0).getbbox() is not None)
-)",
-                                   {Path("out/r.pdf")});
-    EXPECT_EQ(ink, "True\n");
+    EXPECT_NE(InkBox(2), "blank\n");
 
     // A face whose name holds the characters that a PDF name must escape.
     const std::string odd =
