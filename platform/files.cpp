@@ -95,6 +95,7 @@ CFileReplacement::CFileReplacement(CStringView target) : m_sTarget(ResolveLink(t
         // Where no file can be made beside it (a shared report in a folder that may not be written, a name at the
         // system's length limit), the target is written in place; opening it tells what is wrong, if anything.
         m_sPath = m_sTarget;
+        m_bFileInPlace = true;
     }
     else if (exists)
     {
@@ -132,6 +133,9 @@ CFile::~CFile()
 {
     if (m_nDescriptor >= 0)
         close(m_nDescriptor);
+    // An ordinary file that was being replaced in its own place is gone already: what was written of it goes too.
+    if (m_replacement && m_replacement->WritesFileInPlace())
+        DeleteFile(m_replacement->GetPath());
 }
 
 void CFile::ThrowLastError() const

@@ -23,10 +23,13 @@ public:
     const CString& GetPath() const { return m_sPath; }
     /// Puts the new file in the target's place, in one step.
     void Commit();
+    /// Whether the target is an ordinary file that is written in its own place, for want of room beside it.
+    bool WritesFileInPlace() const { return m_bFileInPlace; }
 
 private:
     CString m_sTarget;
     CString m_sPath;
+    bool m_bFileInPlace = false;
 };
 
 /// An open, unbuffered file. Written data counts as safe only after Close has returned.

@@ -222,6 +222,11 @@ TEST_F(Replacements, TakeTheFilesPlaceOnlyWhenTheyAreWhole)
     const std::string longName(250, 'n');
     WriteWholeFile(FromUtf8(Path(longName)), {AsBytes(std::string_view("long"))});
     EXPECT_EQ(Read(longName), "long");
+    {
+        CFile given(FromUtf8(Path(longName)), CFile::Mode::Replace);
+        given.Write(AsBytes(std::string_view("half")));
+    }
+    EXPECT_FALSE(fs::exists(Path(longName))) << "a file written in place and never closed is not left half";
 }
 
 TEST(RegularExpressions, MatchWithTheirOptionsAndListTheGroups)
