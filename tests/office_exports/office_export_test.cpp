@@ -232,6 +232,31 @@ print(sum(1 for t in root.iter('{*}t') if t.text == 'dummy'))
     EXPECT_EQ(LibreOfficeTables(Path("out/r.DOCX")), "dummy\t\t\tx\n");
 }
 
+TEST_F(OfficeExport, PlacesATableWhereverItStandsOnThePage)
+{
+    // Tables from the top of the page to its foot, each of one line: LibreOffice once drew those below about 149 mm
+    // at the page's top.
+    const double tops[] = {40, 148, 150, 200, 270};
+    std::vector<std::string> objects{TextJson("Heading", {20, 20, 100, 28})};
+    for (const double top : tops)
+        objects.push_back(ObjectJson(ObjectType::Table, {30, top, 110, top + 6},
+                                     R"("Line": [)" +
+                                         BodyLineJson(30, 110, top,
+                                                      {TextJson("Row" + std::to_string(static_cast<int>(top)),
+                                                                {30, top, 70, top + 6}, R"("Visible": true)"),
+                                                       TextJson("x", {70, top, 110, top + 6}, R"("Visible": true)")}) +
+                                         "]"));
+    UseFormat("DOCX");
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.docx"), Succeeds());
+    std::string expected = "20 20 Heading\n";
+    for (const double top : tops)
+    {
+        const std::string row = std::to_string(static_cast<int>(top));
+        expected += "30 " + row + " Row" + row + "\n70 " + row + " x\n";
+    }
+    EXPECT_EQ(LibreOfficeWordPlaces(Path("out/r.docx")), expected);
+}
+
 TEST_F(OfficeExport, StartsTheGridsOfTablesAfreshWithEachExport)
 {
     UseFormat("DOCX");

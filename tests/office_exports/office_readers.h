@@ -31,6 +31,10 @@ protected:
     /// The document's text as LibreOffice reads it, a line per paragraph.
     std::string LibreOfficeText(const std::string& file) const;
 
+    /// Where LibreOffice draws each word of the first page: a line per word from the top of the page down, its left
+    /// and top edges in whole millimetres and the word.
+    std::string LibreOfficeWordPlaces(const std::string& file) const;
+
 private:
     /// Converts the file with LibreOffice into the folder "rendered"; answers the new file's path.
     std::string ConvertWithLibreOffice(const std::string& file, const std::string& format) const;
