@@ -3,6 +3,7 @@
 #include "frame/options/verbosity.h"
 #include "frame/regexp.h"
 #include "html_export/markup/html_escaping.h"
+#include "html_export/markup/text_codes.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -41,17 +42,12 @@ CExportTypeJQM::CExportTypeJQM() : CStandardExporter(kProfile)
 
 CString CExportTypeJQM::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, {}, GetTextCodes());
+    return ::EscapeHtml(text, {}, GetTextCodes(*this));
 }
 
 CString CExportTypeJQM::EscapeTitle(CStringView text) const
 {
-    return ::EscapeTitle(text, GetTextCodes());
-}
-
-CTextCodes CExportTypeJQM::GetTextCodes() const
-{
-    return {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())};
+    return ::EscapeTitle(text, GetTextCodes(*this));
 }
 
 int CExportTypeJQM::OnGetCapability(int kind) const
