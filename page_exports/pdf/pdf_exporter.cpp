@@ -194,7 +194,9 @@ int CExportTypePDF::AddPage(const CPropertyNode& page, IStream& stream)
     }
     if (m_pEngine->m_pAddPage(m_nJob, metafile.GetMetaFile()) != 0)
     {
-        DoSetLastError(ExportError::StepFailed, 0, u"The page could not be added to the PDF document.");
+        DoSetLastError(ExportError::StepFailed, 0,
+                       FindPageMetafileDamage(m_nCurrentPage, metafile.GetMetaFile()->bytes)
+                           .value_or(u"The page could not be added to the PDF document."));
         return kStepFailed;
     }
     return kStepDone;
