@@ -191,14 +191,32 @@ TEST_F(Replacements, TakeTheFilesPlaceOnlyWhenTheyAreWhole)
     EXPECT_THROW(CFile(FromUtf8(Path("missing/r.htm")), CFile::Mode::Replace), CFileException);
     EXPECT_THAT(List("out"), ElementsAre("r.htm"));
 
-    // A name that leaves no room for the hidden one beside it is still written.
+    // A name that leaves no room for the hidden one beside it: the new file is made in the temporary folder and
+    // copied over the earlier one only once it is whole, a longer one as well as a shorter one.
     const std::string longName(250, 'n');
     WriteWholeFile(FromUtf8(Path(longName)), {AsBytes(std::string_view("long"))});
     EXPECT_EQ(Read(longName), "long");
+    fs::permissions(Path(longName), fs::perms::owner_read | fs::perms::owner_write);
     {
         CFile given(FromUtf8(Path(longName)), CFile::Mode::Replace);
         given.Write(AsBytes(std::string_view("half")));
     }
-    EXPECT_FALSE(fs::exists(Path(longName))) << "a file written in place and never closed is not left half";
+    EXPECT_EQ(Read(longName), "long") << "a file given up before it is closed leaves the earlier one as it was";
+    for (std::string_view earlier = "long"; const std::string_view contents : {"longer than before", "short"})
+    {
+        CFile copied(FromUtf8(Path(longName)), CFile::Mode::Replace);
+        copied.Write(AsBytes(contents));
+        EXPECT_EQ(Read(longName), earlier) << "until it is closed";
+        copied.Close();
+        EXPECT_EQ(Read(longName), contents);
+        earlier = contents;
+    }
+    EXPECT_EQ(fs::status(Path(longName)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_THAT(List("tmp"), testing::IsEmpty()) << "nothing is left in the temporary folder";
+    {
+        CFile given(FromUtf8(Path(std::string(250, 'm'))), CFile::Mode::Replace);
+        given.Write(AsBytes(std::string_view("half")));
+    }
+    EXPECT_FALSE(fs::exists(Path(std::string(250, 'm')))) << "a new file written in place and never closed goes";
 }
 } // namespace
