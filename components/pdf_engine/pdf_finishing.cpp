@@ -120,10 +120,9 @@ void MakePdfA(QPDF& pdf, const CPdfSettings& settings, std::time_t moment)
     std::optional<CInvoiceProfile> invoice;
     if (!settings.invoicePath.empty() && !settings.externalInvoice)
     {
-        const CByteArray bytes = ReadWholeFile(settings.invoicePath);
-        const std::string xml(AsChars(bytes));
-        invoice = RecognizeInvoice(xml);
-        AttachInvoice(pdf, xml, *invoice, FormatPdfDate(moment));
+        const CInvoice file = ReadInvoice(settings.invoicePath);
+        invoice = file.profile;
+        AttachInvoice(pdf, std::string(AsChars(file.bytes)), *invoice, FormatPdfDate(moment));
     }
     Handle metadata = Handle::newStream(&pdf, MakeXmpPacket(settings.information, moment, invoice));
     metadata.getDict().replaceKey("/Type", Handle::newName("/Metadata"));

@@ -1,7 +1,10 @@
 #include "components/pdf_engine/pdf_job.h"
 
+#include "components/pdf_engine/invoice.h"
+
 #include "components/metafile/emf_reader.h"
 #include "components/metafile/metafile_player.h"
+#include "components/pdf_engine/invoice.h"
 #include "components/pdf_engine/pdf_backend.h"
 #include "components/pdf_engine/pdf_finishing.h"
 #include "platform/encoding.h"
@@ -103,9 +106,13 @@ void CPdfJob::Open(CStringView fileName)
     // PDF/A forbids encryption; the document is refused before anything is written.
     if (m_settings.pdfA && m_settings.encryption.enabled)
         throw CException(u"A PDF/A document cannot be encrypted.");
-    if (m_settings.pdfA && !m_settings.externalInvoice && !m_settings.invoicePath.empty() &&
-        !FileExists(m_settings.invoicePath))
-        throw CFileException(2, m_settings.invoicePath);
+    if (m_settings.pdfA && !m_settings.externalInvoice && !m_settings.invoicePath.empty())
+    {
+        if (!FileExists(m_settings.invoicePath))
+            throw CFileException(2, m_settings.invoicePath);
+        // An invoice that no reader could take is refused before the document is started, not when it is finished.
+        ReadInvoice(m_settings.invoicePath);
+    }
     // The output must be writable before any page is drawn, or the whole report would be drawn for nothing; an
     // earlier file of its name stays until the new one is finished.
     auto output = std::make_unique<CFileReplacement>(fileName);

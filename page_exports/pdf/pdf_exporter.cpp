@@ -1,5 +1,6 @@
 #include "page_exports/pdf/pdf_exporter.h"
 
+#include "components/pdf_engine/invoice.h"
 #include "frame/metafile_holder.h"
 #include "frame/options/verbosity.h"
 #include "frame/signing/signer.h"
@@ -120,6 +121,17 @@ std::optional<CString> CExportTypePDF::FindContradiction() const
     const CString invoice = m_options.GetOption(Key::ZUGFeRDXmlPath);
     if (!invoice.empty() && !FileExists(invoice))
         return Format(u"The invoice XML file \"%s\" does not exist.", invoice);
+    if (!invoice.empty())
+    {
+        try
+        {
+            ReadInvoice(invoice);
+        }
+        catch (const CException& failure)
+        {
+            return GetErrorMessage(failure);
+        }
+    }
     return std::nullopt;
 }
 
