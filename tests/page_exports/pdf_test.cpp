@@ -201,7 +201,8 @@ TEST_F(PDFExport, EncryptsWithBothPasswordsAndThePermissions)
 TEST_F(PDFExport, OpensWithPasswordsOfAccentedLettersAsAViewerTakesThem)
 {
     // MuPDF turns a typed password into the encoding that each kind of encryption asks for, as viewers do.
-    const char *user = "Grüße \"zu\" Haus", *owner = "Ownér(1)\\";
+    // The owner password holds signs that PDFDocEncoding keeps where Latin-1 has none.
+    const char *user = "Grüße \"zu\" Haus", *owner = "Ownér(1)\\ €–Œ•";
     for (const char* level : {"0", "1"})
     {
         ASSERT_THAT(ExportReport({{"PDF.Encryption.EncryptFile", "1"},
@@ -212,6 +213,29 @@ TEST_F(PDFExport, OpensWithPasswordsOfAccentedLettersAsAViewerTakesThem)
         for (const char* password : {user, owner})
             EXPECT_EQ(RunCommand({"mutool", "info", "-p", password, "out/r.pdf"}).status, 0) << level << password;
         EXPECT_NE(RunCommand({"mutool", "info", "-p", "Grusse", "out/r.pdf"}).status, 0) << level;
+    }
+}
+
+TEST_F(PDFExport, RefusesAES128ForAPasswordThatItCannotCarryAndNamesAES256)
+{
+    Write("out/r.pdf", "earlier");
+    for (const auto& [key, password] : {std::pair{"PDF.UserPassword", "пароль"}, {"PDF.OwnerPassword", "密码"}})
+    {
+        const Options options{{"PDF.Encryption.EncryptFile", "1"}, {key, password}};
+        Options aes128 = options;
+        aes128.emplace_back("PDF.Encryption.Level", "0");
+        const CExportOutcome outcome = ExportReport(aes128);
+        EXPECT_THAT(outcome, FailsWith(-13)) << key;
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("AES-128 encryption cannot carry"));
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("AES-256 encryption takes any password"));
+        EXPECT_THAT(ToUtf8(outcome.errorText), Not(HasSubstr(password)));
+        EXPECT_EQ(Read("out/r.pdf"), "earlier");
+
+        Options aes256 = options;
+        aes256.emplace_back("PDF.Encryption.Level", "1");
+        ASSERT_THAT(ExportReport(aes256), Succeeds()) << key;
+        EXPECT_EQ(RunCommand({"mutool", "info", "-p", password, "out/r.pdf"}).status, 0) << key;
+        Write("out/r.pdf", "earlier");
     }
 }
 
