@@ -130,6 +130,8 @@ public:
     HWND GetOwnerWindow() const;
     bool IsQuiet() const { return m_bQuiet; }
     int GetCodePage() const { return m_nCodePage; }
+    /// The code page of the 8-bit text that the exporter writes into its results, in which a mail reads it back.
+    virtual int GetResultCodePage() const { return m_nCodePage; }
     int GetPageCounter() const { return m_nPageCounter; }
     int GetCurrentPageNumber() const { return m_nCurrentPage; }
     const CFontDescription& GetDefaultFont() const { return m_defaultFont; }
