@@ -117,6 +117,7 @@ public:
     int HandleObjPicOrReport(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request);
 
     // Delivery (delivery/).
+    /// False after a failure, for which it sets last error -12 with the archive and the reason.
     bool ZIPResult(const CRvExportOptions& options);
     bool SendResultByMail(CRvExportOptions& options);
     bool IsSignatureAvailable() const;
