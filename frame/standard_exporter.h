@@ -187,7 +187,7 @@ private:
     /// Once packing is over: releases the staging folder, and the rest of the delivery works in the archive's folder.
     void SettleStagedResults(CString& output);
 
-    /// Moves the trace dumps out of the staging folder into the temporary folder.
+    /// Moves the trace dumps out of the staging folder into the archive's.
     void KeepTraceDumps() const;
 
     /// The staging folder, and the folder of its archive from its making to the end of the export; empty while there

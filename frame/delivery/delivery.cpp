@@ -55,11 +55,9 @@ bool CStandardExporter::PackIfAsked(CString& output)
 {
     if (!Options().IsOn(Key::SaveAsZIP))
         return true;
+    // A failure sets the last error, with the archive and the reason.
     if (!ZIPResult(Options()))
-    {
-        DoSetLastError(ExportError::StepFailed, 0, u"");
         return false;
-    }
     output = m_listResultFiles.front();
     return true;
 }

@@ -272,6 +272,8 @@ TEST_F(Mail, SendsATextResultAsTheBodyInTheCharacterSetItIsWrittenIn)
         {{{"TXT.Charset", "UTF8"}}, unicode},
         {{{"TXT.Charset", "UTF8"}, {"TXT.WriteBOM", "0"}}, unicode},
         {{{"TXT.Charset", "ANSI"}}, ansi},
+        // The printers' code page 437, whose "ö" and "ß" are other letters in the ANSI code page.
+        {{{"TXT.Charset", "ASCII"}}, ansi},
     };
     int number = 0;
     for (const auto& [charset, body] : cases)
