@@ -49,6 +49,21 @@ TEST_F(CodePage, WritesTheTextInEveryCodePageThatHasAnotherNameInTheLibrary)
     }
 }
 
+// A character that the code page lacks becomes that code page's own question mark: 6F in EBCDIC, where the byte 3F
+// is the control character SUB.
+TEST_F(CodePage, ReplacesACharacterThatItLacksByItsOwnQuestionMark)
+{
+    const std::pair<int, std::string> cases[] = {{37, "cp037"},    {500, "cp500"},    {1140, "cp1140"},
+                                                 {1252, "cp1252"}, {20866, "koi8_r"}, {50220, "iso2022_jp"}};
+    for (const auto& [codePage, codec] : cases)
+    {
+        ASSERT_THAT(ExportCell(codePage, "Nr. 5 \u2713 ok"), Succeeds()) << codePage;
+        EXPECT_EQ(Decoded(codec), "Nr. 5 ? ok") << codePage;
+    }
+    ASSERT_THAT(ExportCell(37, "\u2713"), Succeeds());
+    EXPECT_EQ(Read("out/r.csv").substr(0, 1), "\x6F");
+}
+
 // Windows reads each unassigned byte of its code page 1252 as the control character of the same number, and writes
 // it back: no byte is lost on the way through the text.
 TEST_F(CodePage, KeepsTheUnassignedBytesOf1252AndComposesAccents)
