@@ -76,16 +76,29 @@ TEST_F(CodePage, KeepsTheUnassignedBytesOf1252AndComposesAccents)
 }
 
 // The layout text draws its pages through the text device, which is told the engine's code page on its own way.
+// Each character keeps its columns there: a wide one that the code page writes takes two without a blank, one that
+// it lacks a stand-in and a blank; a mark that it can neither join to its letter nor write is left out.
 TEST_F(CodePage, WritesTheLayoutTextInTheEnginesCodePageToo)
 {
     UseFormat("TXT_LAYOUT");
-    const std::pair<int, std::string> cases[] = {{1251, "cp1251"}, {20866, "koi8_r"}};
-    for (const auto& [codePage, codec] : cases)
+    struct CCase
     {
-        const std::string report = ReportJson({PageJson({TextJson("Кабель 5 м")})},
-                                              R"("Engine": {"CodePage": )" + std::to_string(codePage) + "}");
-        ASSERT_THAT(Export(report, "r.csv", {{"TXT.Charset", "ANSI"}}), Succeeds()) << codePage;
-        EXPECT_THAT(Decoded(codec), HasSubstr("Кабель 5 м")) << codePage;
+        int codePage;
+        std::string codec, text, shown;
+    };
+    const CCase cases[] = {
+        {1251, "cp1251", "Кабель 5 м", "Кабель 5 м"},
+        {20866, "koi8_r", "Кабель 5 м", "Кабель 5 м"},
+        {65000, "utf_7", "茶茶|Кабель", "茶茶|Кабель"},
+        {936, "gbk", "茶茶|x", "茶茶|x"},
+        {1252, "cp1252", "茶|\u0E01\u0E34\u0E19|Mu\u0308ller", "? |??|Müller"},
+    };
+    for (const CCase& test : cases)
+    {
+        const std::string report = ReportJson({PageJson({TextJson(test.text)})},
+                                              R"("Engine": {"CodePage": )" + std::to_string(test.codePage) + "}");
+        ASSERT_THAT(Export(report, "r.csv", {{"TXT.Charset", "ANSI"}}), Succeeds()) << test.codePage;
+        EXPECT_THAT(Decoded(test.codec), HasSubstr(test.shown)) << test.codePage;
     }
 }
 
