@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <glib.h>
 #include <utility>
 
 namespace
@@ -179,4 +180,9 @@ bool IsWideCharacter(char32_t point)
     };
     return std::ranges::any_of(kWideRanges,
                                [point](const auto& range) { return point >= range.first && point <= range.second; });
+}
+
+bool IsZeroWidthCharacter(char32_t point)
+{
+    return g_unichar_iszerowidth(point) != 0;
 }

@@ -46,6 +46,9 @@ void AppendCodePoint(CString& text, char32_t codePoint);
 /// Whether the character takes two columns of a terminal or a fixed-pitch printer, or two character widths of a
 /// spreadsheet column: the wide and full-width blocks of East Asian scripts and symbols.
 bool IsWideCharacter(char32_t point);
+/// A character that takes no column of its own: a non-spacing or enclosing mark, which stands over or under the
+/// letter before it, and the invisible joiners and direction marks.
+bool IsZeroWidthCharacter(char32_t point);
 
 /// Letter case is that of ASCII: these serve keys, extensions and keywords.
 bool EqualsNoCase(CStringView a, CStringView b);

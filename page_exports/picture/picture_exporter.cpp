@@ -202,10 +202,24 @@ int CExportTypePIC::OnBeginExporting()
                 return kStepFailed;
             ReadPictureType();
             ReadPictureSettings();
-            if (IsTIFF() && !(m_hTiff = DrawTiffCreate()))
-                return Fail(u"Couldn't create TIFF");
+            ClearLastSystemError();
+            if (IsTIFF() && !(m_hTiff = CreateTiffWriter()))
+                return FailToWrite(u"Couldn't create TIFF", GetResultFileName());
             return kStepDone;
         });
+}
+
+CString CExportTypePIC::GetResultFileName() const
+{
+    // Without a name of its own, the one file is named as a first page would be.
+    const CString file = m_options.GetOption(Key::File);
+    return m_options.GetOption(Key::Path) + (file.empty() ? GetPageFileName(true) : file);
+}
+
+HDRAWTIFF CExportTypePIC::CreateTiffWriter() const
+{
+    return m_nPictureKind == PictureKind::MultiTIFF ? DrawTiffCreateFile(GetResultFileName().c_str())
+                                                    : DrawTiffCreate();
 }
 
 int CExportTypePIC::Fail(CStringView text)
@@ -386,10 +400,7 @@ int CExportTypePIC::FinishMultiPageTiff(CString& fullName)
 
 int CExportTypePIC::OnEndExporting()
 {
-    // Without a name of its own, the one file of a multi-page TIFF is named as a first page would be, and that is the
-    // file that the other kinds open.
-    const CString file = m_options.GetOption(Key::File);
-    CString fullName = m_options.GetOption(Key::Path) + (file.empty() ? GetPageFileName(true) : file);
+    CString fullName = GetResultFileName();
     int tiffResult = kStepDone;
     if (m_nPictureKind == PictureKind::TIFF)
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));

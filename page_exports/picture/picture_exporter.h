@@ -47,6 +47,10 @@ private:
     int ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat);
     int AppendTiffPage(const CPropertyNode& page, IStream& stream, const CString& target);
     int FinishMultiPageTiff(CString& fullName);
+    /// The one file of a multi-page TIFF, and the file that the other kinds open.
+    CString GetResultFileName() const;
+    /// A multi-page TIFF is written into its file page by page; a TIFF page is collected for the page's file.
+    HDRAWTIFF CreateTiffWriter() const;
     /// A failure that would otherwise leave the last error as it was: the end step must not deliver.
     int Fail(CStringView text);
     /// Fails with what could not be done, and the file and the system's reason where the system gave one (the

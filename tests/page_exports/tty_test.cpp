@@ -144,6 +144,18 @@ TEST_F(TTYExport, EndsRightAlignedTextsInOneColumnAndGivesWideCharactersTwo)
     }
 }
 
+// A text that runs past the longest line that the printer text holds is cut there, as a page's picture is at its
+// edge, and the texts beside it stay.
+TEST_F(TTYExport, CutsATextAtTheLongestLine)
+{
+    const std::vector<std::string> objects = {TextJson(std::string(100'000, 'x'), {20, 20, 190, 26}),
+                                              TextJson("below", {20, 30, 190, 36})};
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.txt", {{"TTY.Emulation", "PlainTextUTF8"}}), Succeeds());
+    const std::string page = Read("out/r.txt");
+    EXPECT_THAT(page, HasSubstr("\r\n        " + std::string(4096 - 8, 'x') + "\r\n"));
+    EXPECT_THAT(page, HasSubstr("\r\n        below\r\n"));
+}
+
 TEST_F(TTYExport, NamesItsOwnFileOnlyForAQuietExportToAFile)
 {
     ASSERT_THAT(Export(m_sReport, "r.prn"), Succeeds());
