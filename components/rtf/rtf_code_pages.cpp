@@ -119,6 +119,11 @@ CString DecodeRtfBytes(std::string_view bytes, int codePage)
 template <class View>
 bool CRtfCodePages::ApplyDocumentWord(View name, std::optional<int> number)
 {
+    if (Equals(name, "deff"))
+    {
+        m_nDefaultFont = number.value_or(0);
+        return true;
+    }
     if (Equals(name, "ansicpg"))
     {
         if (number > 0)
@@ -151,7 +156,7 @@ bool CRtfCodePages::ApplyFontWord(int font, View name, std::optional<int> number
 
 int CRtfCodePages::GetCodePage(int font) const
 {
-    const auto found = m_fonts.find(font);
+    const auto found = m_fonts.find(font < 0 ? m_nDefaultFont : font);
     return found == m_fonts.end() || found->second <= 0 ? m_nDocument : found->second;
 }
 

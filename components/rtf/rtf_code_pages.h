@@ -28,7 +28,7 @@ class CRtfCodePages
 public:
     explicit CRtfCodePages(int documentCodePage = 1252) : m_nDocument(documentCodePage) {}
 
-    /// "\ansicpgN" and the character-set words; answers whether the word was one of them.
+    /// "\ansicpgN", the character-set words and the default font "\deffN"; answers whether the word was one of them.
     template <class View>
     bool ApplyDocumentWord(View name, std::optional<int> number);
 
@@ -38,11 +38,12 @@ public:
 
     int GetDocumentCodePage() const { return m_nDocument; }
 
-    /// Of a font, or the document's where the font's entry names none.
+    /// Of a font (the default font's for a negative number), or the document's where the font's entry names none.
     int GetCodePage(int font) const;
 
 private:
     int m_nDocument;
+    int m_nDefaultFont = 0;
     std::map<int, int> m_fonts;
     std::set<int> m_ownCodePages; ///< fonts whose entry names a code page, not only a character set
 };

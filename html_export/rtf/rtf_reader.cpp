@@ -5,6 +5,8 @@
 
 #include "platform/encoding.h"
 
+#include <utility>
+
 namespace
 {
 /// Longer words end here, and their further letters are text.
@@ -71,6 +73,11 @@ int CRTFToHTMLConverter::ParseToken(const CRtfToken& token)
 {
     // The characters that stand in for a Unicode escape are for readers without Unicode.
     if (token.isFallback)
+        return RtfResult::OK;
+    // "\*" makes the destination that it starts ignorable, and nothing else: in the middle of a group it says
+    // nothing of the group.
+    const bool isAtGroupStart = std::exchange(m_bAtGroupStart, token.kind == RtfTokenKind::Open);
+    if (token.kind == RtfTokenKind::Symbol && token.name == "*" && !isAtGroupStart)
         return RtfResult::OK;
     if (token.fault == RtfFault::CutShort && token.kind != RtfTokenKind::Binary)
         return RtfResult::EndOfFile;

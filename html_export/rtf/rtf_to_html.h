@@ -175,6 +175,7 @@ private:
     std::vector<CRTFState> m_stateStack;
     int m_nDepth = 0;
     bool m_bSkipUnknown = false;
+    bool m_bAtGroupStart = false;
     Destination m_destination = Destination::Normal;
     char_prop m_character;
     para_prop m_paragraph;

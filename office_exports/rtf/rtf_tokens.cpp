@@ -38,10 +38,11 @@ void CRTFSpeller::Append(const CRTFToken& token)
 {
     if (token.kind == Kind::Close && m_nDepth == 0)
         return;
-    // Where a word in between was left out, its blank ends the word before, which would otherwise take the text's
-    // letters or digits for its own: "\\b" and "n2" must not become "\\bin2".
+    // A word ends at a blank, which is no text: without it "\\b" and "n2" would become "\\bin2", and a blank that is
+    // text would end the word instead.
+    const auto couldContinue = [](char16_t c) { return IsLetter(c) || IsDigit(c) || c == u'-' || c == u' '; };
     if (token.kind == Kind::Text && std::exchange(m_bEndsInWord, false) && !token.spelling.empty() &&
-        (IsLetter(token.spelling.front()) || IsDigit(token.spelling.front()) || token.spelling.front() == u'-'))
+        couldContinue(token.spelling.front()))
         m_sText += u' ';
     m_bEndsInWord = token.kind == Kind::Word;
     m_nDepth += token.kind == Kind::Open;
