@@ -12,7 +12,9 @@ void ReadRtfText(CByteView input)
     for (const CParagraph& paragraph : paragraphs)
         for (const CRun& run : paragraph.runs)
         {
-            Require(!run.text.empty(), "no run is empty");
+            Require(!run.text.empty() || run.picture, "every run has a text or a picture");
             Require(run.format.size > 0, "every run has a size");
+            Require(!run.picture || (run.picture->width > 0 && run.picture->height > 0 && !run.picture->bytes.empty()),
+                    "every picture has bytes and a size");
         }
 }

@@ -17,8 +17,42 @@ enum class Destination
     Text,
     FontTable,
     ColorTable,
+    Picture,
     Skipped
 };
+
+/// A picture as its group gives it: its data, and its size as "\\picwN", "\\picwgoalN" and "\\picscalexN" say.
+struct CPictureGroup
+{
+    std::size_t depth = 0; ///< of the group's state on the stack
+    std::string hex;
+    CByteArray bytes;
+    int width = 0, height = 0;         ///< pixels
+    int goalWidth = 0, goalHeight = 0; ///< twips
+    int scaleX = 100, scaleY = 100;    ///< per cent
+
+    std::optional<CInlinePicture> Finish() const;
+};
+
+constexpr Emu kEmuPerTwip = 635;
+constexpr Emu kEmuPerPixel = 9525;
+
+/// One side of the picture: the size that the writer meant it to have, else its pixels at 96 dots per inch.
+Emu SideOf(int goal, int pixels, int scale)
+{
+    const Emu side = goal > 0 ? goal * kEmuPerTwip : std::max(pixels, 0) * kEmuPerPixel;
+    return side * std::clamp(scale, 1, 1000) / 100;
+}
+
+std::optional<CInlinePicture> CPictureGroup::Finish() const
+{
+    CInlinePicture picture{bytes, SideOf(goalWidth, width, scaleX), SideOf(goalHeight, height, scaleY)};
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+        picture.bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+    if (picture.bytes.empty() || picture.width <= 0 || picture.height <= 0)
+        return std::nullopt;
+    return picture;
+}
 
 struct CGroupState
 {
@@ -30,13 +64,37 @@ struct CGroupState
 
 bool IsSkippedDestination(std::string_view word)
 {
-    static constexpr std::string_view kSkipped[] = {
-        "stylesheet", "info",      "pict",      "object",    "header",       "footer",
-        "headerl",    "headerr",   "headerf",   "footerl",   "footerr",      "footerf",
-        "footnote",   "fldinst",   "themedata", "datastore", "listtable",    "listoverridetable",
-        "rsidtbl",    "generator", "xmlnstbl",  "mmathPr",   "latentstyles", "colorschememapping",
-        "pgdsctbl",   "filetbl",   "revtbl",    "userprops", "nonshppict",   "bkmkstart",
-        "bkmkend",    "private"};
+    static constexpr std::string_view kSkipped[] = {"stylesheet",
+                                                    "info",
+                                                    "object",
+                                                    "header",
+                                                    "footer",
+                                                    "headerl",
+                                                    "headerr",
+                                                    "headerf",
+                                                    "footerl",
+                                                    "footerr",
+                                                    "footerf",
+                                                    "footnote",
+                                                    "fldinst",
+                                                    "themedata",
+                                                    "datastore",
+                                                    "listtable",
+                                                    "listoverridetable",
+                                                    "rsidtbl",
+                                                    "generator",
+                                                    "xmlnstbl",
+                                                    "mmathPr",
+                                                    "latentstyles",
+                                                    "colorschememapping",
+                                                    "pgdsctbl",
+                                                    "filetbl",
+                                                    "revtbl",
+                                                    "userprops",
+                                                    "nonshppict",
+                                                    "bkmkstart",
+                                                    "bkmkend",
+                                                    "private"};
     return std::ranges::find(kSkipped, word) != std::end(kSkipped);
 }
 
@@ -77,6 +135,8 @@ private:
     void FlushBytes();
     void EndParagraph();
     void EndRow();
+    void ReadPictureWord(std::string_view word, int parameter);
+    void EndPicture();
     int GetCodePage() const;
 
     std::string_view m_rtf;
@@ -94,6 +154,7 @@ private:
     bool m_bColorGiven = false;
     bool m_bAtGroupStart = false;
     bool m_bNextDestinationSkipped = false;
+    CPictureGroup m_picture;
 };
 
 std::vector<CParagraph> CRtfParser::Parse()
@@ -137,8 +198,10 @@ void CRtfParser::Read(const CRtfToken& token)
         ApplyControlWord(token.name, token.number);
         break;
     case RtfTokenKind::Binary:
-        // Binary data is no text in any group.
+        // Binary data is no text in any group; in a picture it is the picture's.
         FlushBytes();
+        if (m_state.destination == Destination::Picture)
+            m_picture.bytes.insert(m_picture.bytes.end(), token.spelling.begin(), token.spelling.end());
         break;
     case RtfTokenKind::Broken:
         break;
@@ -168,6 +231,8 @@ void CRtfParser::CloseGroup()
         return;
     if (m_state.destination == Destination::FontTable && !m_fontName.empty())
         ApplySymbol(';');
+    if (m_state.destination == Destination::Picture && m_stack.size() == m_picture.depth)
+        EndPicture();
     m_state = m_stack.back();
     m_stack.pop_back();
 }
@@ -224,12 +289,19 @@ void CRtfParser::ApplyControlWord(std::string_view word, std::optional<int> numb
     const int parameter = number.value_or(0);
     const bool on = !hasParameter || parameter != 0;
     if (std::exchange(m_bNextDestinationSkipped, false) && m_state.destination == Destination::Text &&
-        word != "fonttbl" && word != "colortbl")
+        word != "fonttbl" && word != "colortbl" && word != "shppict")
     {
         m_state.destination = Destination::Skipped;
         return;
     }
-    if (word == "fonttbl")
+    if (word == "pict" && m_state.destination == Destination::Text)
+    {
+        m_state.destination = Destination::Picture;
+        m_picture = {m_stack.size()};
+    }
+    else if (m_state.destination == Destination::Picture)
+        ReadPictureWord(word, parameter);
+    else if (word == "fonttbl")
         m_state.destination = Destination::FontTable;
     else if (word == "colortbl")
         m_state.destination = Destination::ColorTable;
@@ -307,8 +379,35 @@ int CRtfParser::GetCodePage() const
     return m_codePages.GetCodePage(m_state.font);
 }
 
+void CRtfParser::ReadPictureWord(std::string_view word, int parameter)
+{
+    const std::pair<std::string_view, int*> kSizes[] = {
+        {"picw", &m_picture.width},          {"pich", &m_picture.height},      {"picwgoal", &m_picture.goalWidth},
+        {"pichgoal", &m_picture.goalHeight}, {"picscalex", &m_picture.scaleX}, {"picscaley", &m_picture.scaleY}};
+    for (const auto& [name, value] : kSizes)
+        if (word == name)
+            *value = parameter;
+}
+
+void CRtfParser::EndPicture()
+{
+    if (std::optional<CInlinePicture> picture = m_picture.Finish())
+    {
+        CParagraph& paragraph = m_paragraphs.back();
+        paragraph.alignment = m_state.alignment;
+        paragraph.runs.push_back({u"", m_state.format, {}, 0, std::move(picture)});
+    }
+    m_picture = {};
+}
+
 void CRtfParser::AddByte(char byte)
 {
+    if (m_state.destination == Destination::Picture)
+    {
+        if (std::isxdigit(static_cast<unsigned char>(byte)))
+            m_picture.hex += byte;
+        return;
+    }
     if (m_state.destination == Destination::FontTable)
     {
         if (byte != ';')
@@ -346,7 +445,7 @@ void CRtfParser::AddText(std::u16string_view text)
     CParagraph& paragraph = m_paragraphs.back();
     paragraph.alignment = m_state.alignment;
     paragraph.endFormat = m_state.format;
-    if (!paragraph.runs.empty() && paragraph.runs.back().format == m_state.format)
+    if (!paragraph.runs.empty() && paragraph.runs.back().format == m_state.format && !paragraph.runs.back().picture)
         paragraph.runs.back().text += text;
     else
         paragraph.runs.push_back({std::u16string(text), m_state.format});

@@ -1,6 +1,7 @@
 // RTF texts as word processors write them, read by every kind that takes them as text: the HTML family, DOCX and
 // the RTF document, which merges them into its own. Each result is read back by another program.
 #include "api/report_objects.h"
+#include "platform/format.h"
 #include "tests/office_exports/office_readers.h"
 
 #include <gmock/gmock.h>
@@ -123,5 +124,43 @@ TEST_F(RtfTexts, MergeIntoADocumentOfAnotherCodePage)
     ASSERT_THAT(Export(ReportJson({PageJson({object})}, R"("Engine": {"CodePage": 932})"), "r.rtf"), Succeeds());
     EXPECT_THAT(Read("out/r.rtf"), Not(HasSubstr("\x01")));
     EXPECT_THAT(Squeezed(DocxText(RewriteWithLibreOffice(Path("out/r.rtf")))), HasSubstr("Rösel ゾ."));
+}
+} // namespace
+
+namespace
+{
+std::string Hex(const std::string& bytes)
+{
+    std::string hex;
+    for (const char byte : bytes)
+        hex += ToUtf8(Format(u"%02x", static_cast<unsigned char>(byte)));
+    return hex;
+}
+
+// Word writes a picture in a text twice: for readers of shapes and, in a group that they skip, for older ones.
+TEST_F(RtfTexts, BringTheirPicturesIntoADocument)
+{
+    UseFormat("DOCX");
+    const std::string logo = Read(SourcePath("samples/logo.png"));
+    const std::string source = R"({\rtf1\ansi A{\*\shppict{\pict\pngblip\picw10\pich10\picwgoal1440\pichgoal720 )" +
+                               Hex(logo) + R"(}}{\nonshppict{\pict\wmetafile8 0100}}B})";
+    const std::string object = ObjectJson(ObjectType::RTF, {20, 20, 190, 60}, R"("Text": )" + Quoted(source));
+    ASSERT_THAT(Export(ReportJson({PageJson({object})}), "r.docx"), Succeeds());
+    const std::string kPictures = R"(
+import sys, zipfile
+from lxml import etree
+package = zipfile.ZipFile(sys.argv[1])
+document = etree.fromstring(package.read('word/document.xml'))
+for extent in document.iter('{*}inline'):
+    size = extent.find('{*}extent')
+    print(size.get('cx'), size.get('cy'))
+for name in sorted(n for n in package.namelist() if n.startswith('word/media/')):
+    print(name.rsplit('.', 1)[1], package.read(name) == open(sys.argv[2], 'rb').read())
+)";
+    EXPECT_EQ(Python(kPictures, {Path("out/r.docx"), SourcePath("samples/logo.png")}), "914400 457200\npng True\n");
+    EXPECT_EQ(Squeezed(DocxText(Path("out/r.docx"))), "AB ");
+    // LibreOffice finds the picture in the text box, and writes it again.
+    EXPECT_THAT(Python(kPictures, {RewriteWithLibreOffice(Path("out/r.docx")), SourcePath("samples/logo.png")}),
+                HasSubstr("png"));
 }
 } // namespace
