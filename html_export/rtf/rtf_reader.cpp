@@ -19,6 +19,12 @@ constexpr int kLargestTableNumber = 0x7FFF;
 constexpr para_prop kDefaultParagraph{};
 constexpr char_prop kDefaultCharacter{};
 
+/// The byte-wide properties keep the low byte of their value.
+constexpr std::uint8_t AsByte(int value)
+{
+    return static_cast<std::uint8_t>(value);
+}
+
 bool IsBlank(char byte)
 {
     return byte == ' ' || byte == '\r' || byte == '\n';
@@ -174,118 +180,39 @@ int CRTFToHTMLConverter::ApplyPropChange(int index, int value)
 
 int CRTFToHTMLConverter::StoreProperty(int index, int value)
 {
-    const bool stored = StoreCharacterProperty(index, value) || StoreParagraphProperty(index, value) ||
-                        StoreSectionProperty(index, value) || StoreDocumentProperty(index, value);
-    return stored ? RtfResult::OK : RtfResult::BadTable;
-}
-
-bool CRTFToHTMLConverter::StoreCharacterProperty(int index, int value)
-{
-    const auto byte = static_cast<std::uint8_t>(value);
-    switch (index)
-    {
-    case ipropBold:
-        m_character.bold = byte;
-        return true;
-    case ipropItalic:
-        m_character.italic = byte;
-        return true;
-    case ipropUnderline:
-        m_character.underline = byte;
-        return true;
-    case ipropColor:
-        m_character.colour = value;
-        return true;
-    case ipropFont:
-        m_character.font = value;
-        return true;
-    case ipropFontSize:
-        m_character.size = value;
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CRTFToHTMLConverter::StoreParagraphProperty(int index, int value)
-{
-    switch (index)
-    {
-    case ipropLeftInd:
-        m_paragraph.leftIndent = value;
-        return true;
-    case ipropRightInd:
-        m_paragraph.rightIndent = value;
-        return true;
-    case ipropFirstInd:
-        m_paragraph.firstIndent = value;
-        return true;
-    case ipropJust:
-        m_paragraph.justification = static_cast<std::uint8_t>(value);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CRTFToHTMLConverter::StoreSectionProperty(int index, int value)
-{
-    switch (index)
-    {
-    case ipropCols:
-        m_section.columns = value;
-        return true;
-    case ipropPgnX:
-        m_section.pageNumberX = value;
-        return true;
-    case ipropPgnY:
-        m_section.pageNumberY = value;
-        return true;
-    case ipropSbk:
-        m_section.breakKind = static_cast<std::uint8_t>(value);
-        return true;
-    case ipropPgnFormat:
-        m_section.pageNumberFormat = static_cast<std::uint8_t>(value);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CRTFToHTMLConverter::StoreDocumentProperty(int index, int value)
-{
-    switch (index)
-    {
-    case ipropXaPage:
-        m_document.pageWidth = value;
-        return true;
-    case ipropYaPage:
-        m_document.pageHeight = value;
-        return true;
-    case ipropXaLeft:
-        m_document.leftMargin = value;
-        return true;
-    case ipropXaRight:
-        m_document.rightMargin = value;
-        return true;
-    case ipropYaTop:
-        m_document.topMargin = value;
-        return true;
-    case ipropYaBottom:
-        m_document.bottomMargin = value;
-        return true;
-    case ipropPgnStart:
-        m_document.firstPageNumber = value;
-        return true;
-    case ipropFacingp:
-        m_document.facingPages = static_cast<std::uint8_t>(value);
-        return true;
-    case ipropLandscape:
-        m_document.landscape = static_cast<std::uint8_t>(value);
-        return true;
-    default:
-        return false;
-    }
+    using Store = void (*)(CRTFToHTMLConverter & converter, int value);
+    // By property index, as the keyword table gives it.
+    static constexpr std::pair<int, Store> kStores[] = {
+        {ipropBold, [](CRTFToHTMLConverter& c, int v) { c.m_character.bold = AsByte(v); }},
+        {ipropItalic, [](CRTFToHTMLConverter& c, int v) { c.m_character.italic = AsByte(v); }},
+        {ipropUnderline, [](CRTFToHTMLConverter& c, int v) { c.m_character.underline = AsByte(v); }},
+        {ipropLeftInd, [](CRTFToHTMLConverter& c, int v) { c.m_paragraph.leftIndent = v; }},
+        {ipropRightInd, [](CRTFToHTMLConverter& c, int v) { c.m_paragraph.rightIndent = v; }},
+        {ipropFirstInd, [](CRTFToHTMLConverter& c, int v) { c.m_paragraph.firstIndent = v; }},
+        {ipropCols, [](CRTFToHTMLConverter& c, int v) { c.m_section.columns = v; }},
+        {ipropPgnX, [](CRTFToHTMLConverter& c, int v) { c.m_section.pageNumberX = v; }},
+        {ipropPgnY, [](CRTFToHTMLConverter& c, int v) { c.m_section.pageNumberY = v; }},
+        {ipropXaPage, [](CRTFToHTMLConverter& c, int v) { c.m_document.pageWidth = v; }},
+        {ipropYaPage, [](CRTFToHTMLConverter& c, int v) { c.m_document.pageHeight = v; }},
+        {ipropXaLeft, [](CRTFToHTMLConverter& c, int v) { c.m_document.leftMargin = v; }},
+        {ipropXaRight, [](CRTFToHTMLConverter& c, int v) { c.m_document.rightMargin = v; }},
+        {ipropYaTop, [](CRTFToHTMLConverter& c, int v) { c.m_document.topMargin = v; }},
+        {ipropYaBottom, [](CRTFToHTMLConverter& c, int v) { c.m_document.bottomMargin = v; }},
+        {ipropPgnStart, [](CRTFToHTMLConverter& c, int v) { c.m_document.firstPageNumber = v; }},
+        {ipropSbk, [](CRTFToHTMLConverter& c, int v) { c.m_section.breakKind = AsByte(v); }},
+        {ipropPgnFormat, [](CRTFToHTMLConverter& c, int v) { c.m_section.pageNumberFormat = AsByte(v); }},
+        {ipropFacingp, [](CRTFToHTMLConverter& c, int v) { c.m_document.facingPages = AsByte(v); }},
+        {ipropLandscape, [](CRTFToHTMLConverter& c, int v) { c.m_document.landscape = AsByte(v); }},
+        {ipropJust, [](CRTFToHTMLConverter& c, int v) { c.m_paragraph.justification = AsByte(v); }},
+        {ipropColor, [](CRTFToHTMLConverter& c, int v) { c.m_character.colour = v; }},
+        {ipropFont, [](CRTFToHTMLConverter& c, int v) { c.m_character.font = v; }},
+        {ipropFontSize, [](CRTFToHTMLConverter& c, int v) { c.m_character.size = v; }},
+    };
+    const auto* store = std::ranges::find(kStores, index, &std::pair<int, Store>::first);
+    if (store == std::end(kStores))
+        return RtfResult::BadTable;
+    store->second(*this, value);
+    return RtfResult::OK;
 }
 
 int CRTFToHTMLConverter::ParseSpecialProperty(int index)

@@ -117,10 +117,6 @@ private:
     int TranslateKeyword(std::string_view name, std::optional<int> parameter);
     int ApplyPropChange(int index, int value);
     int StoreProperty(int index, int value);
-    bool StoreCharacterProperty(int index, int value);
-    bool StoreParagraphProperty(int index, int value);
-    bool StoreSectionProperty(int index, int value);
-    bool StoreDocumentProperty(int index, int value);
     int ParseSpecialProperty(int index);
     int ParseSpecialKeyword(int index, int parameter);
     int PushState();
