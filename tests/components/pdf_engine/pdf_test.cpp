@@ -525,6 +525,44 @@ TEST_F(PDFExport, EmbedsTheFontsThatItsFontModeAndExclusionsSay)
     EXPECT_THAT(OutputOf({"pdffonts", "out/r.pdf"}), HasSubstr("Odd\"Fa(ce)/y#%  "));
 }
 
+TEST_F(PDFExport, LeavesOutOrEmbedsEachFaceByItsOwnNameWhereFacesShareAFontFile)
+{
+    // Arial and Helvetica are both drawn from Liberation Sans; so is the Cyrillic text, which no Western font holds.
+    const auto text = [](const std::string& words, const std::string& face, int weight, double top)
+    {
+        return ObjectJson(ObjectType::Text, {20, top, 190, top + 10},
+                          R"("Paragraph": {"Text": )" + Quoted(words) + R"(, "Font": "{(0,0,0),10,-13,0,0,0,)" +
+                              std::to_string(weight) + ",0,0,0,0,0,0,0,0," + face + R"(}", "Rect.SCM": )" +
+                              RectJson({20, top, 190, top + 10}) + "}");
+    };
+    const std::string report =
+        ReportJson({PageJson({text("Text in Arial", "Arial", 400, 20), text("Bold in Arial", "Arial", 700, 35),
+                              text("Text in Helvetica", "Helvetica", 400, 50),
+                              text("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "Arial", 400, 65)})});
+    const std::pair<const char*, const char*> cases[] = {
+        {"Arial", "Arial,Bold:no Arial:no LiberationSans:yes LiberationSans:yes\n"},
+        {"Arial;Helvetica", "Arial,Bold:no Arial:no Helvetica:no LiberationSans:yes\n"},
+        {"", "LiberationSans-Bold:yes LiberationSans:yes LiberationSans:yes\n"},
+    };
+    for (const auto& [excluded, fonts] : cases)
+    {
+        ASSERT_THAT(Export(report, "r.pdf", {{"PDF.ExcludedFonts", excluded}}), Succeeds());
+        // Each font by its name without the subset's tag, and whether it is embedded.
+        EXPECT_EQ(Python(R"(
+import subprocess, sys
+lines = subprocess.run(['pdffonts', sys.argv[1]], capture_output=True, text=True).stdout.splitlines()[2:]
+print(' '.join(sorted(line.split()[0].split('+')[-1] + ':' + line.split()[-5] for line in lines)))
+)",
+                         {Path("out/r.pdf")}),
+                  fonts)
+            << excluded;
+        EXPECT_EQ(RunCommand({"qpdf", "--check", "out/r.pdf"}).status, 0) << excluded;
+        EXPECT_EQ(OutputOf({"pdftotext", "out/r.pdf", "-"}), "Text in Arial\n\nBold in Arial\n\nText in Helvetica\n\n"
+                                                             "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n\n\f")
+            << excluded;
+    }
+}
+
 TEST_F(PDFExport, OpensOnTheViewAskedForWithBookmarksAndTransitions)
 {
     ASSERT_THAT(ExportReport({{"PDF.PageMode", "1"}, {"PDF.TransitionEffect", "5"}}), Succeeds());
