@@ -6,8 +6,24 @@
 void WriteXlsxBook(const CBook& book, CStringView path);
 void WriteBiffBook(const CBook& book, CStringView path);
 
-bool ReadXlsxBook(CBook& book, CStringView path);
-bool ReadBiffBook(CBook& book, CStringView path);
+/// A reader gives up a book by throwing this; its reason completes "the file: ...".
+struct CUnreadableBook
+{
+    std::string reason;
+    /// Set where a bound on what a book from strangers may ask for is reached, or where nothing of it can be read:
+    /// no part of the book is kept then.
+    bool endsTheBook = false;
+};
+
+/// Both throw CUnreadableBook for a book that they cannot read, and add to the report what they left out.
+void ReadXlsxBook(CBook& book, CStringView path, CLoadReport& report);
+void ReadBiffBook(CBook& book, CStringView path, CLoadReport& report);
+
+/// A 1904 book's date and time cells as serials of the 1900 system, which the readers deliver.
+void ShiftTo1900DateSystem(CBook& book);
+
+/// Whether a number format shows a date or a time of day: its number is a serial.
+bool IsDateFormat(int id, CStringView code);
 
 /// What a book from strangers may ask for before it is given up.
 namespace ReadLimits
