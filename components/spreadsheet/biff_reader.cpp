@@ -1,10 +1,10 @@
 // BIFF8 workbook streams as other programs write them. Older versions and encrypted books are refused with a reason;
 // a stream from strangers is read with a bound on its size and its cells, and every field is checked against its
 // record. A sheet that breaks off is kept as far as it could be read, and the load report says so.
-#include "components/spreadsheet/biff_functions.h"
+#include "components/spreadsheet/biff_cursor.h"
+#include "components/spreadsheet/biff_formula_text.h"
 #include "components/spreadsheet/biff_records.h"
 #include "components/spreadsheet/book_codecs.h"
-#include "components/spreadsheet/cell_names.h"
 #include "components/spreadsheet/compound_files.h"
 #include "platform/encoding.h"
 #include "platform/format.h"
@@ -20,11 +20,6 @@
 
 namespace
 {
-[[noreturn]] void GiveUp(std::string reason)
-{
-    throw CUnreadableBook{std::move(reason)};
-}
-
 /// The id that FORMULA had before BIFF5, which some writers of BIFF8 still use.
 constexpr std::uint16_t kOldFormulaRecord = 0x0406;
 
@@ -33,20 +28,6 @@ constexpr std::uint16_t kBiff2Bof = 0x0009, kBiff3Bof = 0x0209, kBiff4Bof = 0x04
 constexpr std::uint16_t kBiff5Version = 0x0500;
 
 constexpr const char* kEncrypted = "the workbook is encrypted; it cannot be read without its password";
-
-/// One record, its CONTINUE records appended; `breaks` are where each of them began.
-struct CRecord
-{
-    std::uint16_t type = 0;
-    std::size_t offset = 0; ///< in the workbook stream
-    CByteArray data;
-    std::vector<std::size_t> breaks;
-};
-
-std::string Place(const CRecord& record)
-{
-    return AsciiFormat("record 0x%04X at offset %zu", record.type, record.offset);
-}
 
 class CRecordReader
 {
@@ -88,7 +69,7 @@ private:
     {
         const std::size_t length = ReadLittleEndian<std::uint16_t>(m_stream, m_nOffset + 2);
         if (m_nOffset + 4 + length > m_stream.size())
-            GiveUp(AsciiFormat("the record at offset %zu runs beyond the end of the workbook stream", m_nOffset));
+            GiveUpBiff(AsciiFormat("the record at offset %zu runs beyond the end of the workbook stream", m_nOffset));
         if (m_nBudget < 4 + length)
             throw CUnreadableBook{"its sheets point into one another's records without end", true};
         m_nBudget -= 4 + length;
@@ -100,75 +81,6 @@ private:
     CByteView m_stream;
     std::size_t m_nOffset;
     std::size_t& m_nBudget;
-};
-
-/// Reads the fields of one record; reading beyond it gives the book up.
-class CCursor
-{
-public:
-    explicit CCursor(const CRecord& record, std::size_t offset = 0) : m_record(record), m_nOffset(offset) {}
-
-    template <class Value>
-    Value Read()
-    {
-        Need(sizeof(Value));
-        const Value value = ReadLittleEndian<Value>(m_record.data, m_nOffset);
-        m_nOffset += sizeof(Value);
-        return value;
-    }
-    double Double()
-    {
-        const auto bits = Read<std::uint64_t>();
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    void Skip(std::size_t count)
-    {
-        Need(count);
-        m_nOffset += count;
-    }
-    std::size_t Left() const { return m_record.data.size() - m_nOffset; }
-    std::size_t Offset() const { return m_nOffset; }
-
-    /// A string whose characters may go on in the next CONTINUE record, which then begins with its own flags.
-    CString Text(std::size_t count, bool isWide)
-    {
-        CString text;
-        text.reserve(std::min<std::size_t>(count, Left()));
-        for (std::size_t index = 0; index < count; ++index)
-        {
-            if (std::binary_search(m_record.breaks.begin(), m_record.breaks.end(), m_nOffset))
-                isWide = (Read<std::uint8_t>() & 1) != 0;
-            text.push_back(isWide ? Read<std::uint16_t>() : static_cast<char16_t>(Read<std::uint8_t>()));
-        }
-        return text;
-    }
-
-    /// The string forms of BIFF8: a count of one byte or two, flags, and what rich and phonetic text add. A string
-    /// that is its record's last field may be cut where the record ends: some writers count a character too many.
-    CString UnicodeString(bool longCount, bool mayBeCut = false)
-    {
-        std::size_t count = longCount ? Read<std::uint16_t>() : Read<std::uint8_t>();
-        const auto flags = Read<std::uint8_t>();
-        const std::size_t runs = (flags & 0x08) != 0 ? Read<std::uint16_t>() : 0;
-        const std::size_t extension = (flags & 0x04) != 0 ? Read<std::uint32_t>() : 0;
-        if (mayBeCut && m_record.breaks.empty())
-            count = std::min(count, Left() / ((flags & 1) != 0 ? 2 : 1));
-        CString text = Text(count, (flags & 1) != 0);
-        Skip(std::min(Left(), 4 * runs + extension));
-        return text;
-    }
-
-private:
-    void Need(std::size_t count) const
-    {
-        if (m_nOffset + count > m_record.data.size())
-            GiveUp(Place(m_record) + " ends before its fields do");
-    }
-
-    const CRecord& m_record;
-    std::size_t m_nOffset;
 };
 
 double DecodeRk(std::uint32_t rk)
@@ -183,333 +95,6 @@ double DecodeRk(std::uint32_t rk)
     }
     return (rk & 1) != 0 ? value / 100 : value;
 }
-
-std::string Quoted(const CString& text)
-{
-    std::string quoted = "\"";
-    for (const char character : ToUtf8(text))
-    {
-        quoted.push_back(character);
-        if (character == '"')
-            quoted.push_back('"');
-    }
-    return quoted + "\"";
-}
-
-std::string ErrorText(std::uint8_t code)
-{
-    switch (code)
-    {
-    case 0x00:
-        return "#NULL!";
-    case 0x07:
-        return "#DIV/0!";
-    case 0x0F:
-        return "#VALUE!";
-    case 0x17:
-        return "#REF!";
-    case 0x1D:
-        return "#NAME?";
-    case 0x24:
-        return "#NUM!";
-    default:
-        return "#N/A";
-    }
-}
-
-/// What a formula needs from the workbook's globals.
-struct CFormulaContext
-{
-    std::vector<CString> sheetNames;
-    std::vector<std::pair<int, int>> externSheets; ///< first and last sheet, -1 when not of this book
-    std::vector<CString> names;
-};
-
-std::string SheetPrefix(const CFormulaContext& context, std::size_t index)
-{
-    if (index >= context.externSheets.size())
-        return "#REF!";
-    const auto [first, last] = context.externSheets[index];
-    const auto nameOf = [&](int sheet) -> std::string
-    {
-        return sheet >= 0 && static_cast<std::size_t>(sheet) < context.sheetNames.size()
-                   ? ToUtf8(context.sheetNames[static_cast<std::size_t>(sheet)])
-                   : std::string("#REF");
-    };
-    std::string name = nameOf(first);
-    if (last != first)
-        name += ":" + nameOf(last);
-    const bool plain = std::all_of(name.begin(), name.end(),
-                                   [](char character)
-                                   {
-                                       return std::isalnum(static_cast<unsigned char>(character)) || character == '_' ||
-                                              character == '.' || character == ':';
-                                   });
-    if (!plain)
-    {
-        std::string quoted = "'";
-        for (const char character : name)
-        {
-            quoted.push_back(character);
-            if (character == '\'')
-                quoted.push_back('\'');
-        }
-        name = quoted + "'";
-    }
-    return name + "!";
-}
-
-/// Turns a formula's tokens back into its text, relative to the cell it belongs to.
-class CFormulaText
-{
-public:
-    CFormulaText(const CFormulaContext& context, int row, int column)
-        : m_context(context), m_nRow(row), m_nColumn(column)
-    {
-    }
-
-    /// None for a formula with tokens that its text cannot be told from.
-    std::optional<std::string> Render(CByteView tokens)
-    {
-        CRecord record;
-        record.data.assign(tokens.begin(), tokens.end());
-        CCursor cursor(record);
-        while (cursor.Left() > 0)
-        {
-            if (!Token(cursor))
-                return std::nullopt;
-        }
-        if (m_stack.size() != 1)
-            return std::nullopt;
-        return m_stack.back();
-    }
-
-private:
-    std::string Pop()
-    {
-        if (m_stack.empty())
-            GiveUp("a formula takes more operands than it has");
-        std::string top = std::move(m_stack.back());
-        m_stack.pop_back();
-        return top;
-    }
-
-    void Binary(const char* operation)
-    {
-        const std::string right = Pop(), left = Pop();
-        m_stack.push_back(left + operation + right);
-    }
-
-    struct CPlace
-    {
-        int row, column;
-        bool rowRelative, columnRelative;
-
-        std::string ColumnText() const { return (columnRelative ? "" : "$") + ColumnName(column); }
-        std::string RowText() const { return (rowRelative ? "" : "$") + std::to_string(row + 1); }
-    };
-
-    /// The relative form of shared formulas holds offsets from the cell that the formula is read for.
-    CPlace Resolve(std::uint16_t rowField, std::uint16_t columnField, bool isRelativeForm) const
-    {
-        CPlace place{rowField, columnField & 0xFF, (columnField & 0x8000) != 0, (columnField & 0x4000) != 0};
-        if (isRelativeForm)
-        {
-            if (place.rowRelative)
-                place.row = ((static_cast<std::int16_t>(rowField) + m_nRow) % 65536 + 65536) % 65536;
-            if (place.columnRelative)
-                place.column = ((static_cast<std::int8_t>(columnField & 0xFF) + m_nColumn) % 256 + 256) % 256;
-        }
-        return place;
-    }
-
-    std::string Cell(std::uint16_t rowField, std::uint16_t columnField, bool isRelativeForm) const
-    {
-        const CPlace place = Resolve(rowField, columnField, isRelativeForm);
-        return place.ColumnText() + place.RowText();
-    }
-
-    /// An area over every row is written as its columns ("F:G"), one over every column as its rows ("6:7").
-    std::string Area(CCursor& cursor, bool isRelativeForm) const
-    {
-        const auto firstRow = cursor.Read<std::uint16_t>(), lastRow = cursor.Read<std::uint16_t>();
-        const auto firstColumn = cursor.Read<std::uint16_t>(), lastColumn = cursor.Read<std::uint16_t>();
-        const CPlace first = Resolve(firstRow, firstColumn, isRelativeForm);
-        const CPlace last = Resolve(lastRow, lastColumn, isRelativeForm);
-        const bool everyRow = !first.rowRelative && !last.rowRelative && firstRow == 0 && lastRow == 0xFFFF;
-        const bool everyColumn =
-            !first.columnRelative && !last.columnRelative && (firstColumn & 0xFF) == 0 && (lastColumn & 0xFF) == 0xFF;
-        if (everyRow && !everyColumn)
-            return first.ColumnText() + ":" + last.ColumnText();
-        if (everyColumn && !everyRow)
-            return first.RowText() + ":" + last.RowText();
-        return first.ColumnText() + first.RowText() + ":" + last.ColumnText() + last.RowText();
-    }
-
-    void Function(int index, std::size_t count)
-    {
-        if (count > m_stack.size())
-            GiveUp("a formula takes more operands than it has");
-        std::vector<std::string> arguments(m_stack.end() - static_cast<std::ptrdiff_t>(count), m_stack.end());
-        m_stack.resize(m_stack.size() - count);
-        std::string name;
-        if (index == 255 && !arguments.empty())
-        {
-            // A function of an add-in: its name is the first argument.
-            name = arguments.front();
-            arguments.erase(arguments.begin());
-        }
-        else if (const CBiffFunction* function = FindBiffFunction(index))
-            name = function->name;
-        else
-            GiveUp("a formula calls an unknown function");
-        std::string call = name + "(";
-        for (std::size_t argument = 0; argument < arguments.size(); ++argument)
-            call += (argument > 0 ? "," : "") + arguments[argument];
-        m_stack.push_back(call + ")");
-    }
-
-    bool Token(CCursor& cursor)
-    {
-        const auto token = cursor.Read<std::uint8_t>();
-        // Reference tokens come in three classes; their base is the same.
-        const std::uint8_t base = token >= 0x20 ? static_cast<std::uint8_t>((token & 0x1F) | 0x20) : token;
-        static const char* const kOperators[] = {
-            "+", "-", "*", "/", "^", "&", "<", "<=", "=", ">=", ">", "<>", " ", ",", ":"};
-        if (token >= 0x03 && token <= 0x11)
-        {
-            Binary(kOperators[token - 0x03]);
-            return true;
-        }
-        switch (base)
-        {
-        case 0x12:
-            m_stack.push_back("+" + Pop());
-            return true;
-        case 0x13:
-            m_stack.push_back("-" + Pop());
-            return true;
-        case 0x14:
-            m_stack.push_back(Pop() + "%");
-            return true;
-        case 0x15:
-            m_stack.push_back("(" + Pop() + ")");
-            return true;
-        case 0x16:
-            m_stack.emplace_back();
-            return true;
-        case 0x17:
-            m_stack.push_back(Quoted(cursor.UnicodeString(false)));
-            return true;
-        case 0x19:
-            return Attribute(cursor);
-        case 0x1C:
-            m_stack.push_back(ErrorText(cursor.Read<std::uint8_t>()));
-            return true;
-        case 0x1D:
-            m_stack.push_back(cursor.Read<std::uint8_t>() != 0 ? "TRUE" : "FALSE");
-            return true;
-        case 0x1E:
-            m_stack.push_back(std::to_string(cursor.Read<std::uint16_t>()));
-            return true;
-        case 0x1F:
-            m_stack.push_back(NumberText(cursor.Double()));
-            return true;
-        case 0x21:
-        {
-            const int index = cursor.Read<std::uint16_t>();
-            const CBiffFunction* function = FindBiffFunction(index);
-            if (!function || function->arguments < 0)
-                return false;
-            Function(index, static_cast<std::size_t>(function->arguments));
-            return true;
-        }
-        case 0x22:
-        {
-            const std::size_t count = cursor.Read<std::uint8_t>() & 0x7F;
-            Function(cursor.Read<std::uint16_t>() & 0x7FFF, count);
-            return true;
-        }
-        case 0x23:
-        {
-            const std::size_t index = cursor.Read<std::uint16_t>();
-            cursor.Skip(2);
-            m_stack.push_back(index >= 1 && index <= m_context.names.size() ? ToUtf8(m_context.names[index - 1])
-                                                                            : std::string("#NAME?"));
-            return true;
-        }
-        case 0x24:
-        case 0x2C:
-        {
-            const auto row = cursor.Read<std::uint16_t>();
-            m_stack.push_back(Cell(row, cursor.Read<std::uint16_t>(), base == 0x2C));
-            return true;
-        }
-        case 0x25:
-        case 0x2D:
-            m_stack.push_back(Area(cursor, base == 0x2D));
-            return true;
-        case 0x26:
-        case 0x27:
-            cursor.Skip(6);
-            return true;
-        case 0x28:
-        case 0x29:
-            cursor.Skip(2);
-            return true;
-        case 0x2A:
-            cursor.Skip(4);
-            m_stack.push_back("#REF!");
-            return true;
-        case 0x2B:
-            cursor.Skip(8);
-            m_stack.push_back("#REF!");
-            return true;
-        case 0x39:
-            cursor.Skip(6);
-            m_stack.push_back("#NAME?");
-            return true;
-        case 0x3A:
-        {
-            const std::size_t sheet = cursor.Read<std::uint16_t>();
-            const auto row = cursor.Read<std::uint16_t>();
-            m_stack.push_back(SheetPrefix(m_context, sheet) + Cell(row, cursor.Read<std::uint16_t>(), false));
-            return true;
-        }
-        case 0x3B:
-        {
-            const std::size_t sheet = cursor.Read<std::uint16_t>();
-            m_stack.push_back(SheetPrefix(m_context, sheet) + Area(cursor, false));
-            return true;
-        }
-        case 0x3C:
-            cursor.Skip(6);
-            m_stack.push_back("#REF!");
-            return true;
-        case 0x3D:
-            cursor.Skip(10);
-            m_stack.push_back("#REF!");
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    bool Attribute(CCursor& cursor)
-    {
-        const auto flags = cursor.Read<std::uint8_t>();
-        const auto data = cursor.Read<std::uint16_t>();
-        if ((flags & 0x04) != 0)
-            cursor.Skip((static_cast<std::size_t>(data) + 1) * 2);
-        if ((flags & 0x10) != 0)
-            m_stack.push_back("SUM(" + Pop() + ")");
-        return true;
-    }
-
-    const CFormulaContext& m_context;
-    int m_nRow, m_nColumn;
-    std::vector<std::string> m_stack;
-};
 
 struct CSheetEntry
 {
@@ -735,7 +320,7 @@ private:
             CRecordReader reader(m_stream, m_nScanBudget, offset);
             CRecord record;
             if (!reader.Next(record))
-                GiveUp(AsciiFormat("its records, at offset %u, lie beyond the workbook stream", offset));
+                GiveUpBiff(AsciiFormat("its records, at offset %u, lie beyond the workbook stream", offset));
             CheckBof(record);
             for (int depth = 0; reader.Next(record);)
             {
@@ -857,7 +442,7 @@ private:
         while (cursor.Left() >= size + 2)
         {
             if (column >= m_book.GetLimits().columns)
-                GiveUp("a row of cells reaches beyond the last column");
+                GiveUpBiff("a row of cells reaches beyond the last column");
             const int format = FormatOf(cursor.Read<std::uint16_t>());
             CountCell();
             if (type == BiffRecord::MulRk)
@@ -870,7 +455,7 @@ private:
     void ReadFormula(const CRecord& record, CCursor& cursor, CSheetState& state)
     {
         if (record.data.size() < 22)
-            GiveUp(Place(record) + " ends before its fields do");
+            GiveUpBiff(Place(record) + " ends before its fields do");
         const auto [row, column, format] = CellHeader(cursor);
         CountCell();
         const CByteArray result(record.data.begin() + 6, record.data.begin() + 14);
@@ -902,7 +487,7 @@ private:
         const int row = cursor.Read<std::uint16_t>();
         const int column = cursor.Read<std::uint16_t>();
         if (column >= m_book.GetLimits().columns)
-            GiveUp(AsciiFormat("a cell lies in column %d, beyond the last one", column + 1));
+            GiveUpBiff(AsciiFormat("a cell lies in column %d, beyond the last one", column + 1));
         return {row, column, FormatOf(cursor.Read<std::uint16_t>())};
     }
 
@@ -955,7 +540,7 @@ private:
         }
         try
         {
-            if (const std::optional<std::string> text = CFormulaText(m_context, row, column).Render(own))
+            if (const std::optional<std::string> text = RenderBiffFormula(m_context, own, row, column))
                 sheet.SetFormula(row, column, FromUtf8(*text));
         }
         catch (const CUnreadableBook&)
@@ -1016,11 +601,11 @@ CByteArray ReadWorkbookStream(CStringView path)
     const std::string native = ToNativePath(path);
     GsfInput* input = gsf_input_stdio_new(native.c_str(), nullptr);
     if (!input)
-        GiveUp("the file cannot be opened");
+        GiveUpBiff("the file cannot be opened");
     GsfInfile* compound = gsf_infile_msole_new(input, nullptr);
     g_object_unref(input);
     if (!compound)
-        GiveUp(NoCompoundFile(native));
+        GiveUpBiff(NoCompoundFile(native));
     // Names in compound files are compared without regard to letter case.
     GsfInput* stream = nullptr;
     bool isEncryptedPackage = false;
@@ -1036,7 +621,7 @@ CByteArray ReadWorkbookStream(CStringView path)
     }
     g_object_unref(compound);
     if (!stream)
-        GiveUp(isEncryptedPackage ? kEncrypted : "the compound file holds no workbook stream");
+        GiveUpBiff(isEncryptedPackage ? kEncrypted : "the compound file holds no workbook stream");
     const gsf_off_t size = gsf_input_size(stream);
     CByteArray bytes;
     if (size > 0 && static_cast<std::uint64_t>(size) <= ReadLimits::MaxPartBytes)
@@ -1047,7 +632,7 @@ CByteArray ReadWorkbookStream(CStringView path)
     }
     g_object_unref(stream);
     if (bytes.empty())
-        GiveUp(size > 0 ? "the workbook stream cannot be read whole" : "the workbook stream is empty");
+        GiveUpBiff(size > 0 ? "the workbook stream cannot be read whole" : "the workbook stream is empty");
     return bytes;
 }
 } // namespace
