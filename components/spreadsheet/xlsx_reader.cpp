@@ -85,9 +85,10 @@ public:
             const zip_int64_t read = zip_fread(file, buffer, sizeof buffer);
             if (read < 0)
             {
-                const std::string reason = zip_file_strerror(file);
+                const std::string reason =
+                    AsciiFormat("the part %s is damaged: %s", name.c_str(), zip_file_strerror(file));
                 zip_fclose(file);
-                GiveUp("the part " + name + " is damaged: " + reason);
+                GiveUp(reason);
             }
             if (read == 0)
                 break;
