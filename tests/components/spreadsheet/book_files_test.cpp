@@ -206,7 +206,15 @@ public:
         return *this;
     }
     std::size_t Size() const { return m_bytes.size(); }
-    CByteArray& Bytes() { return m_bytes; }
+
+    /// The sheet that the BOUNDSHEET record at that place names begins here.
+    void StartSheet(std::size_t boundSheetRecord)
+    {
+        const auto offset = static_cast<std::uint32_t>(Size());
+        for (int shift = 0; shift < 4; ++shift)
+            m_bytes[boundSheetRecord + 4 + static_cast<std::size_t>(shift)] =
+                static_cast<std::uint8_t>(offset >> (8 * shift));
+    }
 
     static void Put16(std::vector<std::uint8_t>& out, std::uint32_t value)
     {
@@ -275,10 +283,7 @@ CBiffStream MakeBiffBook(bool encrypted)
     stream.Record(0x003C, rest);
     stream.Record(0x000A, {});
 
-    const auto offset = static_cast<std::uint32_t>(stream.Size());
-    for (int shift = 0; shift < 4; ++shift)
-        stream.Bytes()[sheetRecord + 4 + static_cast<std::size_t>(shift)] =
-            static_cast<std::uint8_t>(offset >> (8 * shift));
+    stream.StartSheet(sheetRecord);
     stream.Record(0x0809, Bof(0x0600, 0x0010));
     stream.Record(0x00FD, {0, 0, 0, 0, 15, 0, 0, 0, 0, 0});
     // 12.34 as an RK number of hundredths, and 7 and -2 as integers in one MULRK.
@@ -361,10 +366,7 @@ CBiffStream MakeVariedBiffBook()
     const std::size_t sheetRecord = stream.Size();
     stream.Record(0x0085, {0, 0, 0, 0, 0, 0, 4, 0, 'D', 'a', 't', 'a'});
     stream.Record(0x000A, {});
-    const auto offset = static_cast<std::uint32_t>(stream.Size());
-    for (int shift = 0; shift < 4; ++shift)
-        stream.Bytes()[sheetRecord + 4 + static_cast<std::size_t>(shift)] =
-            static_cast<std::uint8_t>(offset >> (8 * shift));
+    stream.StartSheet(sheetRecord);
 
     stream.Record(0x0809, Bof(0x0600, 0x0010));
     // The first day of 1904 as a date, and 5 as a plain number.
