@@ -132,8 +132,6 @@ public:
             if (entry.kind == 0)
                 ReadSheet(*sheet, entry.offset);
         }
-        if (m_bDates1904)
-            ShiftTo1900DateSystem(m_book);
     }
 
 private:
@@ -193,7 +191,7 @@ private:
         case BiffRecord::FilePass:
             throw CUnreadableBook{kEncrypted, true};
         case BiffRecord::DateMode:
-            m_bDates1904 = cursor.Read<std::uint16_t>() == 1;
+            m_dates = CDateSystem(m_book, cursor.Read<std::uint16_t>() == 1);
             break;
         case BiffRecord::BoundSheet:
         {
@@ -409,10 +407,10 @@ private:
             break;
         }
         case BiffRecord::Number:
-            sheet.WriteNumber(row, column, cursor.Double(), format);
+            sheet.WriteNumber(row, column, m_dates.Number(cursor.Double(), format), format);
             break;
         case BiffRecord::Rk:
-            sheet.WriteNumber(row, column, DecodeRk(cursor.Read<std::uint32_t>()), format);
+            sheet.WriteNumber(row, column, m_dates.Number(DecodeRk(cursor.Read<std::uint32_t>()), format), format);
             break;
         case BiffRecord::BoolErr:
         {
@@ -446,7 +444,8 @@ private:
             const int format = FormatOf(cursor.Read<std::uint16_t>());
             CountCell();
             if (type == BiffRecord::MulRk)
-                sheet.WriteNumber(row, column++, DecodeRk(cursor.Read<std::uint32_t>()), format);
+                sheet.WriteNumber(row, column++, m_dates.Number(DecodeRk(cursor.Read<std::uint32_t>()), format),
+                                  format);
             else
                 sheet.WriteBlank(row, column++, format);
         }
@@ -465,7 +464,7 @@ private:
                           record.data.begin() +
                               static_cast<std::ptrdiff_t>(cursor.Offset() + std::min(length, cursor.Left())));
         state.pendingString.reset();
-        WriteFormulaResult(state.sheet, row, column, format, result, state.pendingString);
+        WriteFormulaResult(row, column, format, result, state);
         state.formulas.push_back({row, column, std::move(tokens)});
     }
 
@@ -491,21 +490,21 @@ private:
         return {row, column, FormatOf(cursor.Read<std::uint16_t>())};
     }
 
-    static void WriteFormulaResult(CSheet& sheet, int row, int column, int format, const CByteArray& result,
-                                   std::optional<std::pair<int, int>>& pendingString)
+    void WriteFormulaResult(int row, int column, int format, const CByteArray& result, CSheetState& state)
     {
+        CSheet& sheet = state.sheet;
         if (result[6] != 0xFF || result[7] != 0xFF)
         {
             double value = 0;
             std::memcpy(&value, result.data(), sizeof value);
-            sheet.WriteNumber(row, column, value, format);
+            sheet.WriteNumber(row, column, m_dates.Number(value, format), format);
             return;
         }
         switch (result[0])
         {
         case 0:
             sheet.WriteString(row, column, u"", format);
-            pendingString = std::pair(row, column);
+            state.pendingString = std::pair(row, column);
             break;
         case 1:
             sheet.WriteBoolean(row, column, result[2] != 0, format);
@@ -556,7 +555,7 @@ private:
     std::vector<std::uint32_t> m_listStrings;
     CFormulaContext m_context;
     std::size_t m_nCells = 0;
-    bool m_bDates1904 = false;
+    CDateSystem m_dates{m_book, false};
 
     /// Sheets may share records with one another, but not endlessly.
     static constexpr std::size_t kScansPerStream = 4;

@@ -19,8 +19,22 @@ struct CUnreadableBook
 void ReadXlsxBook(CBook& book, CStringView path, CLoadReport& report);
 void ReadBiffBook(CBook& book, CStringView path, CLoadReport& report);
 
-/// A 1904 book's date and time cells as serials of the 1900 system, which the readers deliver.
-void ShiftTo1900DateSystem(CBook& book);
+/// The numbers that a reader reads as it delivers them: in a book of the 1904 date system, the numbers of cells
+/// whose format shows a date or a time become serials of the 1900 system, so that a caller need not know which
+/// system a book chose.
+class CDateSystem
+{
+public:
+    /// Once the book's cell formats are read.
+    CDateSystem(const CBook& book, bool counts1904) : m_pBook(&book), m_bCounts1904(counts1904) {}
+
+    double Number(double value, int format);
+
+private:
+    const CBook* m_pBook;
+    bool m_bCounts1904;
+    std::vector<signed char> m_listIsDate; ///< by cell format: -1 not yet known
+};
 
 /// Whether a number format shows a date or a time of day: its number is a serial.
 bool IsDateFormat(int id, CStringView code);

@@ -1,8 +1,6 @@
 // Books count their days from the end of 1899 or, in the 1904 date system, from the first day of 1904. Readers
-// deliver every date as a serial of the first system, so that a caller need not know which one a book chose.
+// deliver every date as a serial of the first system.
 #include "components/spreadsheet/book_codecs.h"
-
-#include <utility>
 
 namespace
 {
@@ -54,31 +52,17 @@ bool IsDateFormat(int id, CStringView code)
     return showsDate || showsTime;
 }
 
-void ShiftTo1900DateSystem(CBook& book)
+double CDateSystem::Number(double value, int format)
 {
-    // Whether each cell format shows a date, decided once per format.
-    std::vector<signed char> isDate(book.GetFormats().size(), -1);
-    const auto showsDate = [&](std::int32_t format)
+    if (!m_bCounts1904 || format < 0 || static_cast<std::size_t>(format) >= m_pBook->GetFormats().size())
+        return value;
+    if (m_listIsDate.size() != m_pBook->GetFormats().size())
+        m_listIsDate.resize(m_pBook->GetFormats().size(), -1);
+    signed char& isDate = m_listIsDate[static_cast<std::size_t>(format)];
+    if (isDate < 0)
     {
-        if (format < 0 || static_cast<std::size_t>(format) >= isDate.size())
-            return false;
-        signed char& known = isDate[static_cast<std::size_t>(format)];
-        if (known < 0)
-        {
-            const int id = std::as_const(book).GetFormat(format).numberFormat;
-            known = IsDateFormat(id, book.GetCustomNumberFormat(id).value_or(CString())) ? 1 : 0;
-        }
-        return known == 1;
-    };
-    for (std::size_t index = 0; index < book.GetSheetCount(); ++index)
-    {
-        for (std::vector<CSheet::CCell>& row : book.GetSheet(index)->EditRows())
-        {
-            for (CSheet::CCell& cell : row)
-            {
-                if (cell.type == CellType::Number && showsDate(cell.format))
-                    cell.number += kDaysFrom1900To1904;
-            }
-        }
+        const int id = m_pBook->GetFormat(format).numberFormat;
+        isDate = IsDateFormat(id, m_pBook->GetCustomNumberFormat(id).value_or(CString())) ? 1 : 0;
     }
+    return isDate == 1 ? value + kDaysFrom1900To1904 : value;
 }

@@ -352,9 +352,8 @@ public:
         }
         OmitIfUnreadable(u"the styles, and with them the formats of numbers",
                          [&] { ReadStyles(relationships, folder); });
+        m_dates = CDateSystem(m_book, Uses1904Dates(workbook));
         ReadSheets(workbook, relationships);
-        if (Uses1904Dates(workbook))
-            ShiftTo1900DateSystem(m_book);
     }
 
 private:
@@ -626,7 +625,7 @@ private:
             if (result.ec != std::errc())
                 sheet.WriteError(row, column, 0, style);
             else
-                sheet.WriteNumber(row, column, number, style);
+                sheet.WriteNumber(row, column, m_dates.Number(number, style), style);
         }
         else if (data.hasFormula || style >= 0)
             sheet.WriteBlank(row, column, style);
@@ -657,6 +656,7 @@ private:
     CPackage m_package;
     CLoadReport& m_report;
     std::vector<std::uint32_t> m_listStrings;
+    CDateSystem m_dates{m_book, false};
 };
 } // namespace
 

@@ -146,7 +146,7 @@ def save(name, parts, rename=lambda part: part):
 cells = ('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c>'
          '<c r="D1" t="inlineStr"><is><t>in\r\nline</t></is></c><c r="E1"><f>A1&amp;\r\nB1</f><v>0</v></c></row>'
          '<row r="2"><c r="A2" s="1"><v>0</v></c><c r="B2"><v>5</v></c><c r="C2" t="d"><v>10:10:10</v></c>'
-         '<c r="D2" t="d"><v>2021-01-01</v></c><c r="E2" t="d"><v>1900-01-01T06:00</v></c></row>'
+         '<c r="D2" t="d" s="1"><v>2021-01-01</v></c><c r="E2" t="d"><v>1900-01-01T06:00</v></c></row>'
          '<row r="3"><c r="A3"><f t="shared" ref="A3:B3" si="0">SUM(F:G)</f><v>0</v></c><c r="B3"><f t="shared" si="0"/><v>0</v></c>'
          '<c r="C3"><f t="shared" ref="C3:C4" si="1">SUM(6:7)+$A$1</f><v>0</v></c><c r="D3"><f t="shared" ref="D3:E3" si="2">CELL("width",B:B)</f><v>0</v></c><c r="E3"><f t="shared" si="2"/><v>0</v></c></row>'
          '<row r="4"><c r="C4"><f t="shared" si="1"/><v>0</v></c></row>')
