@@ -98,6 +98,30 @@ print(s.cell_value(2001, 0), s.nrows)
               "Line éééééé2001 2002\n");
 }
 
+// NUL, U+FFFE, U+FFFF and half of a surrogate pair are no characters of XML: SpreadsheetML escapes them, and BIFF8
+// holds them as they are.
+TEST_F(SpreadsheetBook, KeepsCharactersThatXmlCannotHold)
+{
+    const CString texts[] = {CString(u"nul\0here", 8), u"one\xFFFEtwo\xFFFF", CString(u"half ") + char16_t(0xD800)};
+    for (const BookKind kind : {BookKind::XLSX, BookKind::XLS})
+    {
+        const CString path = PathOf(kind == BookKind::XLSX ? "c.xlsx" : "c.xls");
+        CBook book(kind);
+        CSheet& sheet = *book.AddSheet(u"S");
+        for (int row = 0; row < 3; ++row)
+            sheet.WriteString(row, 0, texts[row]);
+        book.Save(path);
+        CBook read(kind);
+        ASSERT_TRUE(read.Load(path));
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(read.GetSheet(0)->ReadString(row, 0), texts[row]) << row;
+    }
+    // The escapes keep the package well-formed for others.
+    EXPECT_EQ(
+        Python("import openpyxl, sys; print(openpyxl.load_workbook(sys.argv[1]).active.max_row)", {Path("c.xlsx")}),
+        "3\n");
+}
+
 TEST_F(SpreadsheetBook, NamesTheLimitThatContentGoesBeyond)
 {
     struct Case
