@@ -112,6 +112,10 @@ public:
     /// export. -1 when there is no provider or the file cannot be written; without a picture the name stays as it is.
     virtual int HandleObjPic(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request);
 
+    /// HandleObjPic, for an exporter whose export fails by a picture file that cannot be written: the object goes
+    /// without its picture, and the last error names the file and the reason.
+    int HandleObjPicOrReport(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request);
+
     // Delivery (delivery/).
     bool ZIPResult(const CRvExportOptions& options);
     bool SendResultByMail(CRvExportOptions& options);
@@ -206,6 +210,7 @@ protected:
     CPageInfo m_pageInfo;
     CStringList m_listResultFiles;
     std::unordered_map<CString, CString> m_mapPictureFiles;
+    CString m_sPictureFailure; ///< why HandleObjPic could not write a picture file
     int m_nLastError = 0;
     CString m_sLastError;
 

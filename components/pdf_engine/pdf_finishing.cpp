@@ -3,6 +3,7 @@
 #include "components/pdf_engine/pdf_font_files.h"
 #include "components/pdf_engine/pdf_navigation.h"
 #include "components/pdf_engine/pdf_xmp.h"
+#include "platform/archive.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -24,6 +25,20 @@
 
 namespace
 {
+/// The document's way to its file. qpdf's own file output forgets the failure of the last write and of the close (a
+/// full disk), so the bytes go through an archive whose Close tells of every one.
+class CArchivePipeline final : public Pipeline
+{
+public:
+    explicit CArchivePipeline(CArchive& archive) : Pipeline("output", nullptr), m_archive(archive) {}
+
+    void write(unsigned char const* data, size_t length) override { m_archive.Write(CByteView(data, length)); }
+    void finish() override {}
+
+private:
+    CArchive& m_archive;
+};
+
 /// Annotation flag 3: a PDF/A link, like any other annotation, has to be printed.
 constexpr int kPrintFlag = 4;
 
@@ -179,7 +194,7 @@ void WriteFinishedDocument(CStringView pages, CStringView output, const CPdfSett
         // The pages are Cairo's own, whose small slips qpdf mends without a word.
         pdf.setSuppressWarnings(true);
         // qpdf keeps the names it is given, not copies of them.
-        const std::string input = ToNativePath(pages), target = ToNativePath(output);
+        const std::string input = ToNativePath(pages);
         pdf.processFile(input.c_str());
         const std::time_t moment = std::time(nullptr);
         SetInformation(pdf, settings.information, FormatPdfDate(moment));
@@ -189,7 +204,10 @@ void WriteFinishedDocument(CStringView pages, CStringView output, const CPdfSett
         if (settings.pdfA)
             MakePdfA(pdf, settings, moment);
 
-        QPDFWriter writer(pdf, target.c_str());
+        CArchive file(output);
+        CArchivePipeline pipeline(file);
+        QPDFWriter writer(pdf);
+        writer.setOutputPipeline(&pipeline);
         if (settings.compression == PdfCompression::None)
         {
             writer.setCompressStreams(false);
@@ -205,6 +223,7 @@ void WriteFinishedDocument(CStringView pages, CStringView output, const CPdfSett
         if (settings.encryption.enabled)
             Encrypt(writer, settings.encryption);
         writer.write();
+        file.Close();
     }
     catch (const CException&)
     {

@@ -78,7 +78,7 @@ CPdfJob::~CPdfJob()
 void CPdfJob::GiveUpOutput()
 {
     // Where no file could be made beside the target, the document was being written in its place.
-    const bool inPlace = m_pOutput && m_pOutput->GetPath() == m_sOutput;
+    const bool inPlace = m_pOutput && m_pOutput->WritesFileInPlace();
     m_pOutput.reset();
     if (inPlace)
         DeleteFile(m_sOutput);
@@ -172,7 +172,15 @@ void CPdfJob::Finish()
         if (status != CAIRO_STATUS_SUCCESS)
             throw CException(
                 Concat({u"The PDF pages could not be written: ", FromUtf8(cairo_status_to_string(status))}));
-        WriteFinishedDocument(m_pIntermediate->GetPath(), m_pOutput->GetPath(), m_settings, *m_pFontUses);
+        try
+        {
+            WriteFinishedDocument(m_pIntermediate->GetPath(), m_pOutput->GetPath(), m_settings, *m_pFontUses);
+        }
+        catch (const CFileException& failure)
+        {
+            // The user knows the document by its own name, not by that of the new file beside it.
+            throw CFileException(failure.GetSystemError(), m_sOutput);
+        }
         m_pOutput->Commit();
     }
     catch (...)

@@ -194,7 +194,9 @@ int CExportTypePDF::AddPage(const CPropertyNode& page, IStream& stream)
     }
     if (m_pEngine->m_pAddPage(m_nJob, metafile.GetMetaFile()) != 0)
     {
-        DoSetLastError(ExportError::StepFailed, 0, u"The page could not be added to the PDF document.");
+        DoSetLastError(ExportError::StepFailed, 0,
+                       FindPageMetafileDamage(m_nCurrentPage, metafile.GetMetaFile()->bytes)
+                           .value_or(u"The page could not be added to the PDF document."));
         return kStepFailed;
     }
     return kStepDone;
@@ -208,8 +210,17 @@ int CExportTypePDF::OnEndPageExporting(const CPropertyNode&)
 bool CExportTypePDF::FinishDocument()
 {
     m_bDocumentOpen = false;
+    ClearLastSystemError();
     const bool finished = m_pEngine->m_pFinish(m_nJob) == 0;
+    const int error = GetLastSystemError();
     FreeJob();
+    if (!finished)
+    {
+        // A full disk, or a file that could not be made whole: there is no result to deliver.
+        const CStringView message = u"The PDF document could not be written";
+        DoSetLastError(ExportError::StepFailed, 0,
+                       error != 0 ? Format(u"%s: %s", message, GetSystemErrorText(error)) : Concat({message, u"."}));
+    }
     return finished;
 }
 
@@ -225,20 +236,15 @@ int CExportTypePDF::OnEndExporting()
     return RunEndStep(
         [this]
         {
-            if (!m_bDocumentOpen)
+            // A document that lacks a page never takes the place of an earlier one: the job goes unfinished.
+            if (!m_bDocumentOpen || m_nLastError != ExportError::None)
             {
                 FreeJob();
                 return kStepFailed;
             }
             if (!FinishDocument())
-            {
-                // A full disk, or a file that could not be made whole: there is no result to deliver.
-                DoSetLastError(ExportError::StepFailed, 0, u"The PDF document could not be written.");
                 return kStepFailed;
-            }
             AddResultFile(m_sOutputFile);
-            if (m_nLastError != ExportError::None)
-                return kStepFailed;
             CString output = m_sOutputFile;
             // The invoice goes in before the signature: embedding it afterwards would change what was signed.
             bool delivered = true;

@@ -1,6 +1,8 @@
 #include "page_exports/picture/picture_exporter.h"
 
 #include "api/utility_module.h"
+#include "components/metafile/emf_reader.h"
+#include "frame/metafile_holder.h"
 #include "frame/picture_files.h"
 #include "frame/signing/signer.h"
 #include "frame/string_helpers.h"
@@ -269,11 +271,26 @@ int CExportTypePIC::WritePicture(const CPropertyNode& page, IStream* stream, con
     const std::optional<CString> source = GetFileNameFromToken(page);
     if (!source || source->empty())
         return Fail(kMissingPicture);
+    // A metafile is copied as it stands, so its records are read first: a damaged one must not pass for the page.
+    if (m_nPictureKind == PictureKind::EMF)
+    {
+        if (const std::optional<CString> damage = FindPageDamage(page))
+            return Fail(*damage);
+    }
     ClearLastSystemError();
     if (!CopyFile(*source, target))
         return FailToWrite({}, target, ExportError::CannotOpen);
     AddResultFile(target);
     return kStepDone;
+}
+
+std::optional<CString> CExportTypePIC::FindPageDamage(const CPropertyNode& page) const
+{
+    const std::optional<CString> source = GetFileNameFromToken(page);
+    if (!source || source->empty())
+        return std::nullopt;
+    const CByteArray picture = ReadWholeFile(*source);
+    return HasEmfSignature(picture) ? FindPageMetafileDamage(m_nCurrentPage, picture) : std::nullopt;
 }
 
 int CExportTypePIC::WriteBitmap(IStream& stream, const CString& target)
@@ -307,7 +324,11 @@ int CExportTypePIC::ConvertPicture(const CPropertyNode& page, const CString& tar
 {
     ClearLastSystemError();
     if (!ConvertPageFile(page, target, targetFormat))
+    {
+        if (const std::optional<CString> damage = FindPageDamage(page))
+            return Fail(*damage);
         return FailToWrite(u"The page's picture could not be converted.", target);
+    }
     AddResultFile(target);
     return kStepDone;
 }

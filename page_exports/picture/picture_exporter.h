@@ -39,6 +39,9 @@ private:
     /// Has the drawing module convert the page's picture file, cropping it.
     bool ConvertPageFile(const CPropertyNode& page, const CString& target, int targetFormat) const;
 
+    /// What is wrong in the page's picture as the engine holds it, when that is a damaged metafile.
+    std::optional<CString> FindPageDamage(const CPropertyNode& page) const;
+
     int WritePicture(const CPropertyNode& page, IStream* stream, const CString& target);
     int WriteBitmap(IStream& stream, const CString& target);
     int ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat);

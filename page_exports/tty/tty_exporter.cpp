@@ -129,8 +129,14 @@ bool CExportTypeTTY::RenderPage(const CPropertyNode& page)
     if (rendered != 0)
     {
         // Where the device tells which file or printer it could not write, and the system why, the user learns both.
+        const std::optional<CString> damage =
+            rendered == TextDeviceError::DamagedPage
+                ? FindPageMetafileDamage(m_nCurrentPage, metafile.GetMetaFile()->bytes)
+                : std::nullopt;
         if (rendered == TextDeviceError::CannotWrite && named == 0 && reason != 0)
             DoSetLastError(rendered, 0, GetFileErrorMessage(reason, CString(ViewOf(name))));
+        else if (damage)
+            DoSetLastError(rendered, 0, *damage);
         else
             DoSetLastError(rendered);
         return false;

@@ -235,8 +235,9 @@ std::optional<CJQMCellItem> CExportTypeJQM::ReadCell(const CPropertyNode& cell)
         constexpr std::int32_t kConversionValue = 0xFFFFFF;
         const bool convert = properties.GetColor(u"ColorBG", kWhite) != 0;
         CString name;
-        HandleObjPic(properties, name,
-                     {m_sOutputFolder, m_nPictureCode, true, convert ? std::optional(kConversionValue) : std::nullopt});
+        HandleObjPicOrReport(
+            properties, name,
+            {m_sOutputFolder, m_nPictureCode, true, convert ? std::optional(kConversionValue) : std::nullopt});
         return CJQMCellItem{name, CJQMCellItem::Kind::Picture};
     }
     case ObjectType::RTF:

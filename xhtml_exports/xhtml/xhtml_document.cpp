@@ -53,8 +53,10 @@ const CToolbarScheme* FindScheme(int toolbarType)
 
 /// The configurator's own rules as the content of a style element that both readers of the page take as it stands:
 /// an XML reader sees character data (so "<" and "&" in a selector or a string keep the file well-formed), a browser
-/// reading HTML sees the section's delimiters inside CSS comments. "]]>" would end the section early; in CSS it can
-/// only stand in a string or a comment, where "]]\>" means the same. Control characters are not CSS and not XML.
+/// reading HTML sees the section's delimiters inside CSS comments. A browser reading HTML ends the element at the
+/// first "</style", and an XML reader "]]>" ends the section: in CSS either can only stand in a string or a comment,
+/// where "<\/" and "]]\>" mean the same, so the rules can never close their element. Control characters are not CSS
+/// and not XML.
 CString ToStyleElementText(CStringView css)
 {
     CString text;
@@ -62,6 +64,7 @@ CString ToStyleElementText(CStringView css)
     for (const char16_t unit : css)
         if (unit >= u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n')
             text += unit;
+    ReplaceAll(text, u"</", u"<\\/");
     ReplaceAll(text, u"]]>", u"]]\\>");
     return Concat({u"/*<![CDATA[*/", text, u"/*]]>*/"});
 }

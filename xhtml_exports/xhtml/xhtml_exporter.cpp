@@ -321,7 +321,7 @@ std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::WrapPicture(const CPropertyNod
                                                               bool pictureRect)
 {
     CString name;
-    HandleObjPic(CPropertyNode(node, kTypeDependentProperties), name, {m_sPicturePath, pictureCode, true});
+    HandleObjPicOrReport(CPropertyNode(node, kTypeDependentProperties), name, {m_sPicturePath, pictureCode, true});
     return std::make_unique<CXHTMLRvDrawing>(*this, node, std::move(name), pictureRect);
 }
 

@@ -3,6 +3,7 @@
 #include "html_export/markup/html_escaping.h"
 #include "html_export/markup/hyperlink_markup.h"
 #include "platform/text.h"
+#include "platform/web_addresses.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_object.h"
 
@@ -43,8 +44,6 @@ CRTFOwner CExportTypeXHTML::GetRTFOwner(std::int64_t widthPixels) const
 CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const
 {
     static const CRegExp kMarkedLink(u"<!--begin:hyperlink=\"(.*?)\"-->(.*?)<!--end:hyperlink-->", CRegExp::Caseless);
-    static const CRegExp kAddress(u"^(https?:\\/\\/)?([\\da-z\\.-]+)\\.([a-z\\.]{2,6})([\\/\\w \\.-]*)*\\/?$",
-                                  CRegExp::Caseless);
     CStringList groups;
     if (kMarkedLink.Match(url, &groups))
     {
@@ -57,8 +56,8 @@ CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const
         return Format(u"<a href=\"%s%s\" title=\"%s\">%%s</a>", scheme, EscapeAttribute(address),
                       EscapeReportAttribute(groups[2]));
     }
-    if (kAddress.Match(url))
-        return Format(u"<a href=\"%s\">%%s</a>", EscapeAttribute(url));
+    if (IsWebAddress(url))
+        return Format(u"<a href=\"%s\">%%s</a>", EscapeAttribute(GetWebAddressTarget(url)));
     // Text that is no address gives no link; the object stays as it is.
     return {};
 }

@@ -128,6 +128,11 @@ TEST_F(PDFExport, LinksEachAddressAsItsTextSaysInASCII)
     const std::pair<const char*, const char*> cases[] = {
         {"See https://example.com/a?b=1&c=%20 now", "https://example.com/a?b=1&c=%20"},
         {"Open (https://example.com/(a now", "https://example.com/%28a"},
+        // A closing parenthesis belongs to the address when it closes one that the address opened.
+        {"See https://en.wikipedia.org/wiki/Python_(programming_language).",
+         "https://en.wikipedia.org/wiki/Python_%28programming_language%29"},
+        {"(see www.example.org/x_(y))", "http://www.example.org/x_%28y%29"},
+        {"Ask us (www.example.org/help), then", "http://www.example.org/help"},
         {"Go www.example.org/it's\\here", "http://www.example.org/it's%5Chere"},
         {"Über https://example.com/straße/日本", "https://example.com/stra%C3%9Fe/%E6%97%A5%E6%9C%AC"},
     };
