@@ -319,7 +319,10 @@ private:
             CRecord record;
             if (!reader.Next(record))
                 GiveUpBiff(AsciiFormat("its records, at offset %u, lie beyond the workbook stream", offset));
-            CheckBof(record);
+            // A sheet that is no BIFF8 substream is one sheet lost, not the book.
+            if (record.type != BiffRecord::Bof || record.data.size() < 2 ||
+                ReadLittleEndian<std::uint16_t>(record.data, 0) != kBiff8Version)
+                GiveUpBiff(AsciiFormat("its records, at offset %u, begin no BIFF8 sheet", offset));
             for (int depth = 0; reader.Next(record);)
             {
                 // An embedded chart is a substream of its own.

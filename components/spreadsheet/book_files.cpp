@@ -45,7 +45,10 @@ bool CBook::Load(CStringView path)
             ReadXlsxBook(*this, path, m_loadReport);
         else
             ReadBiffBook(*this, path, m_loadReport);
-        return true;
+        // A book of which nothing but its sheets' names could be read is no book read with gaps.
+        if (m_loadReport.omissions.empty() || m_nCells > 0)
+            return true;
+        m_loadReport.refusal = u"nothing of it can be read; left out " + m_loadReport.omissions.front();
     }
     catch (const CUnreadableBook& unreadable)
     {
