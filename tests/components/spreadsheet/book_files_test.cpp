@@ -443,6 +443,14 @@ TEST_F(SpreadsheetBook, RefusesOlderAndEncryptedBooksSayingWhy)
     CBiffStream package;
     package.Record(0, {1, 2, 3});
     package.Save(Path("protected.xlsx"), "EncryptedPackage");
+    // Its one sheet begins with no BOF record: nothing of the book is left.
+    CBiffStream lost;
+    lost.Record(0x0809, Bof(0x0600, 0x0005));
+    const std::size_t sheet = lost.Size();
+    lost.Record(0x0085, {0, 0, 0, 0, 0, 0, 1, 0, 'S'}).Record(0x000A, {});
+    lost.StartSheet(sheet);
+    lost.Record(0x000A, {});
+    lost.Save(Path("lost.xls"));
     const struct
     {
         const char* file;
@@ -453,6 +461,7 @@ TEST_F(SpreadsheetBook, RefusesOlderAndEncryptedBooksSayingWhy)
         {"version5.xls", "a BIFF5 or BIFF7 workbook; only BIFF8 workbooks"},
         {"version3.xls", "a BIFF3 workbook; only BIFF8 workbooks"},
         {"missing.xls", "the file does not exist."},
+        {"lost.xls", "nothing of it can be read; left out the sheet \"S\", from there on: its records, at offset"},
     };
     for (const auto& test : cases)
     {
