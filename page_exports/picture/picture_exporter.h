@@ -37,7 +37,7 @@ private:
     bool IsCropping() const { return m_options.IsExactly(Key::CropFile, u"1"); }
     bool IsTIFF() const { return m_nPictureKind == PictureKind::TIFF || m_nPictureKind == PictureKind::MultiTIFF; }
     /// Has the drawing module convert the page's picture file, cropping it.
-    bool ConvertPageFile(const CPropertyNode& page, const CString& target, int targetFormat) const;
+    bool ConvertPageFile(const CPropertyNode& page, const CString& file, int targetFormat) const;
 
     int WritePicture(const CPropertyNode& page, IStream* stream, const CString& target);
     int WriteBitmap(IStream& stream, const CString& target);
