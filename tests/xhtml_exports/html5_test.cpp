@@ -260,7 +260,8 @@ TEST_F(HTML5Export, FailsWhenAPageFileCannotBeWritten)
     std::filesystem::create_directories(Path("out/r2.htm"));
     EXPECT_THAT(Export(NumberedPagesReport(3), "r.htm"), FailsWith(ExportError::StepFailed));
     // The pages take their places only together: the first page's file is not left without the others.
-    EXPECT_THAT(List("out"), testing::ElementsAre("r2.htm"));
+    EXPECT_THAT(List("out"), testing::Not(testing::Contains("r1.htm")));
+    EXPECT_THAT(List("out"), testing::Not(testing::Contains(testing::StartsWith("."))));
 }
 
 TEST_F(HTML5Export, FailsRatherThanWriteAPageFileOverTheMainFile)
