@@ -122,7 +122,7 @@ public:
     {
         if (!m_bMounted)
             return;
-        constexpr std::uint64_t kLeft = 8 * 1024;
+        constexpr std::uint64_t kLeft = std::uint64_t{8} * 1024;
         struct statvfs status
         {
         };
