@@ -127,8 +127,8 @@ int CExportTypeHTML::OnBeginPageExporting(const CPropertyNode&)
                    {
                        m_pLayouter = std::make_unique<CHTMLLayouter>(*this);
                        if (!m_bAllInOneFile)
-                           StartDocument(
-                               GetPageDocumentPath(m_sExportPath, m_options.GetOption(Key::File), m_nPageCounter));
+                           StartDocument(StagePageFile(
+                               GetPageDocumentPath(m_sExportPath, m_options.GetOption(Key::File), m_nPageCounter)));
                        else if (m_nPageCounter > 1 && m_pDocument)
                            m_pDocument->WritePageSeparator();
                        return kStepDone;

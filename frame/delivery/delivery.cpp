@@ -5,6 +5,7 @@
 
 int CStandardExporter::Deliver(const CDeliveryPlan& plan, CString output)
 {
+    PlacePageFiles();
     const int result = RunDeliverySteps(plan, output);
     EndStaging();
     return result;

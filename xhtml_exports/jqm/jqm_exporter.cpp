@@ -261,6 +261,9 @@ int CExportTypeJQM::OnEndExporting()
     return RunEndStep(
         [this]
         {
+            // A report that lacks a page writes no list pages over the earlier ones.
+            if (m_nLastError != ExportError::None)
+                return kStepFailed;
             const int written = WritePages();
             const int delivered = Deliver(kDelivery, GetTargetPath());
             return written == kStepDone ? delivered : kStepFailed;
