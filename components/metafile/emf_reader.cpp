@@ -4,6 +4,7 @@
 #include "platform/format.h"
 #include "platform/little_endian.h"
 
+#include <algorithm>
 #include <optional>
 
 void CEmfRecord::Fail(CStringView what) const
@@ -41,13 +42,27 @@ bool HasEmfSignature(CByteView bytes)
            ReadLittleEndian<std::uint32_t>(bytes, kSignatureAt) == kEmfSignature;
 }
 
+std::size_t GetHeaderFieldsEnd(const CEmfRecord& header)
+{
+    // A description or a pixel format may follow the fixed part at once: where one begins, the header's fields end.
+    std::size_t end = header.GetSize();
+    const auto endAt = [&](std::uint32_t length, std::uint32_t offset)
+    {
+        if (length != 0)
+            end = std::min<std::size_t>(end, std::max<std::size_t>(offset, kEmfHeaderFixedSize));
+    };
+    endAt(header.U32(60), header.U32(64));
+    if (end >= kEmfHeaderPixelFormatEnd)
+        endAt(header.U32(88), header.U32(92));
+    return end;
+}
+
 CEmfReader::CEmfReader(CByteView bytes) : m_bytes(bytes)
 {
-    constexpr std::size_t kSmallestHeader = 88, kMicrometresHeader = 108;
-    if (bytes.size() < kSmallestHeader || !HasEmfSignature(bytes))
+    if (bytes.size() < kEmfHeaderFixedSize || !HasEmfSignature(bytes))
         throw CMetafileError(u"not an enhanced metafile");
     const std::optional<CEmfRecord> header = Next();
-    if (!header || header->GetSize() < kSmallestHeader)
+    if (!header || header->GetSize() < kEmfHeaderFixedSize)
         throw CMetafileError(u"damaged metafile: the header is too short");
     m_header.bounds = header->Rect(8);
     m_header.frame = header->Rect(24);
@@ -56,7 +71,7 @@ CEmfReader::CEmfReader(CByteView bytes) : m_bytes(bytes)
     m_header.deviceHeight = header->I32(76);
     m_header.deviceWidthMm = header->I32(80);
     m_header.deviceHeightMm = header->I32(84);
-    if (header->GetSize() >= kMicrometresHeader && header->I32(100) > 0 && header->I32(104) > 0)
+    if (GetHeaderFieldsEnd(*header) >= kEmfHeaderMicrometresEnd && header->I32(100) > 0 && header->I32(104) > 0)
     {
         m_header.deviceWidthMm = header->I32(100) / 1000.0;
         m_header.deviceHeightMm = header->I32(104) / 1000.0;

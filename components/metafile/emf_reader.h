@@ -58,6 +58,15 @@ struct CEmfHeader
     std::uint32_t handles = 0;
 };
 
+/// The header's fixed part, and where its two extensions end: the pixel format's size, place and OpenGL flag, then
+/// the reference device in micrometres.
+constexpr std::size_t kEmfHeaderFixedSize = 88, kEmfHeaderPixelFormatEnd = 100, kEmfHeaderMicrometresEnd = 108;
+
+/// Where the header's own fields end: at the record's end, or where its description or pixel format begins, if that
+/// is sooner. A field of the extensions exists only when it ends there; programs that write a description straight
+/// after the fixed part leave the extensions out.
+std::size_t GetHeaderFieldsEnd(const CEmfRecord& header);
+
 /// Whether the bytes begin as an enhanced metafile: a header record with the format's signature.
 bool HasEmfSignature(CByteView bytes);
 

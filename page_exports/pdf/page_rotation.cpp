@@ -1,14 +1,15 @@
 #include "page_exports/pdf/page_rotation.h"
 
+#include "components/metafile/emf_reader.h"
 #include "platform/little_endian.h"
+
+#include <algorithm>
 
 namespace
 {
 constexpr std::uint32_t kHeaderRecord = 1;
-constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
-constexpr std::size_t kSizeOffset = 4, kFrameOffset = 24, kSignatureOffset = 40, kDeviceOffset = 72,
-                      kMillimetresOffset = 80, kMicrometresOffset = 100;
-constexpr std::size_t kSmallestHeader = 88, kHeaderWithMicrometres = 108;
+constexpr std::size_t kSizeOffset = 4, kFrameOffset = 24, kDeviceOffset = 72, kMillimetresOffset = 80,
+                      kMicrometresOffset = 100;
 
 void Swap(CByteArray& bytes, std::size_t first, std::size_t second)
 {
@@ -20,8 +21,7 @@ void Swap(CByteArray& bytes, std::size_t first, std::size_t second)
 
 bool CEmfHeaderView::IsValid() const
 {
-    return m_bytes.size() >= kSmallestHeader && ReadLittleEndian<std::uint32_t>(m_bytes, 0) == kHeaderRecord &&
-           ReadLittleEndian<std::uint32_t>(m_bytes, kSignatureOffset) == kSignature;
+    return m_bytes.size() >= kEmfHeaderFixedSize && HasEmfSignature(m_bytes);
 }
 
 bool CEmfHeaderView::IsLandscape() const
@@ -37,7 +37,10 @@ void CEmfHeaderView::SwapSides()
     Swap(m_bytes, kFrameOffset + 8, kFrameOffset + 12);
     Swap(m_bytes, kDeviceOffset, kDeviceOffset + 4);
     Swap(m_bytes, kMillimetresOffset, kMillimetresOffset + 4);
-    const std::uint32_t size = ReadLittleEndian<std::uint32_t>(m_bytes, kSizeOffset);
-    if (size >= kHeaderWithMicrometres && m_bytes.size() >= kHeaderWithMicrometres)
+    // Where a description follows the fixed part at once, the bytes at the micrometres' place are its text.
+    const std::size_t size =
+        std::min<std::size_t>(ReadLittleEndian<std::uint32_t>(m_bytes, kSizeOffset), m_bytes.size());
+    if (size >= kEmfHeaderMicrometresEnd &&
+        GetHeaderFieldsEnd(CEmfRecord(kHeaderRecord, CByteView(m_bytes).first(size), 0)) >= kEmfHeaderMicrometresEnd)
         Swap(m_bytes, kMicrometresOffset, kMicrometresOffset + 4);
 }

@@ -87,6 +87,11 @@ for top, left, text in sorted(places):
                   {ConvertWithLibreOffice(file, "pdf")});
 }
 
+std::string COfficeExportTest::RewriteWithLibreOffice(const std::string& file) const
+{
+    return ConvertWithLibreOffice(file, "docx");
+}
+
 std::string COfficeExportTest::LibreOfficeText(const std::string& file) const
 {
     return Python("import sys; print(open(sys.argv[1], encoding='utf-8-sig').read(), end='')",

@@ -224,7 +224,7 @@ TEST_F(MarkupSafety, WritesWellFormedFilesUnderEveryOption)
 TEST_F(MarkupSafety, KeepsEveryCharacterOfAnRTFTextAndWritesValidUTF8)
 {
     // A job whose line-break code is "|": an RTF text's own "|" and pilcrow are characters like any other, and a
-    // high surrogate without its low half (a line end after it taken as the replacement) is no character at all.
+    // high surrogate without its low half is no character at all, and a line end before its fallback is none either.
     const std::string rtf = "{\\rtf1\\ansi a|b\\u182?c\\u-10240\r\n?d}";
     const std::string report =
         ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 120, 40}, R"("Text": )" + Quoted(rtf),
@@ -243,7 +243,8 @@ print(page.body.text_content().strip())
 )",
                          {Path("out/" + file)}),
                   "a|b\xC2\xB6"
-                  "c\xEF\xBF\xBD?d\n");
+                  "c\xEF\xBF\xBD"
+                  "d\n");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "api/host_interface.h"
 #include "html_export/markup/html_escaping.h"
+#include "html_export/markup/text_codes.h"
 #include "platform/encoding.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -185,7 +186,7 @@ void CXHTMLDocument::WriteHead(bool head)
     if (head)
     {
         Write(u"<head>\n");
-        Write(Format(u"<title>%s</title>\n", EscapeTitle(m_sTitle, m_exporter.GetTextCodes())));
+        Write(Format(u"<title>%s</title>\n", EscapeTitle(m_sTitle, GetTextCodes(m_exporter))));
         Write(Format(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\"/>\n",
                      CExportTypeXHTML::GetCharset()));
         Write(u"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge,chrome=1\"/>\r\n");

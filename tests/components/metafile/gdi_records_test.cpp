@@ -447,3 +447,88 @@ TEST(GdiRecords, SpreadJustifiedTextOverItsBreaks)
     EXPECT_FALSE(HasInk(raster, 10, 10, 20, 16)) << "the second letter moved on by 15 mm";
 }
 } // namespace
+
+namespace
+{
+struct CHeaderCase
+{
+    const char* what;
+    std::int32_t millimetresX, millimetresY; ///< of the reference device, in the fixed part
+    std::uint32_t descriptionAt, pixelFormatAt;
+    CByteArray afterFixedPart; ///< the header's bytes from offset 88 on
+};
+
+/// A red square from pixel 1 to pixel 40 of a 1024 × 768 pixel reference device, in a frame of 14.56 mm: as the
+/// device is 270 mm wide, the square ends at 10.5 mm.
+CByteArray SquareInDevicePixels(const CHeaderCase& test)
+{
+    CByteArray emf;
+    for (const std::int32_t field : {1, 0, 1, 1, 54, 53, 0, 0, 1455, 1429})
+        AppendLittleEndian(emf, field);
+    AppendLittleEndian(emf, kEmfSignature);
+    AppendLittleEndian(emf, kEmfVersion);
+    for (const std::int32_t field : {0, 0, 2})
+        AppendLittleEndian(emf, field); // bytes and records, completed below; two handles and the reserved field
+    const std::uint32_t descriptionLength = test.descriptionAt != 0 ? 16 : 0;
+    for (const std::uint32_t field : {descriptionLength, test.descriptionAt, 0U})
+        AppendLittleEndian(emf, field);
+    for (const std::int32_t field : {1024, 768, test.millimetresX, test.millimetresY})
+        AppendLittleEndian(emf, field);
+    emf.insert(emf.end(), test.afterFixedPart.begin(), test.afterFixedPart.end());
+    WriteLittleEndian<std::uint32_t>(emf, 4, static_cast<std::uint32_t>(emf.size()));
+    for (const CByteArray& record :
+         {kRedBrush, kSelectRed, kNoPen, Record(Emr::Rectangle, {1, 1, 40, 40}), Record(Emr::Eof, {0, 16, 20})})
+        emf.insert(emf.end(), record.begin(), record.end());
+    WriteLittleEndian<std::uint32_t>(emf, 48, static_cast<std::uint32_t>(emf.size()));
+    WriteLittleEndian<std::uint32_t>(emf, 52, 6);
+    return emf;
+}
+
+CByteArray Utf16(std::u16string_view text)
+{
+    CByteArray bytes;
+    for (const char16_t unit : text)
+        AppendLittleEndian<std::uint16_t>(bytes, unit);
+    return bytes;
+}
+
+CByteArray Concatenated(std::initializer_list<CByteArray> parts)
+{
+    CByteArray bytes;
+    for (const CByteArray& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+// The header's extensions (the pixel format's place, the reference device in micrometres) come only in headers
+// long enough to hold them; a description or a pixel format that begins sooner leaves them out.
+TEST(GdiRecords, ReadTheHeaderFieldsThatAreThere)
+{
+    const CByteArray description = Utf16(std::u16string_view(u"Drawing\0Picture\0", 16));
+    const auto fields = [](std::initializer_list<std::int32_t> values)
+    {
+        CByteArray bytes;
+        for (const std::int32_t value : values)
+            AppendLittleEndian(bytes, value);
+        return bytes;
+    };
+    const CByteArray pixelFormat = fields({0x00010028, 0x25, 0x18, 0, 0, 0, 0, 0, 0, 0});
+    const CHeaderCase cases[] = {
+        {"a description straight after the fixed part", 270, 203, 88, 0, description},
+        {"a pixel format straight after the first extension", 270, 203, 0, 100,
+         Concatenated({fields({40, 100, 0}), pixelFormat})},
+        {"both extensions, then the description", 1, 1, 108, 0,
+         Concatenated({fields({0, 0, 0, 270000, 203000}), description})},
+        {"a description that claims a place inside the fixed part", 270, 203, 20, 0,
+         Concatenated({fields({0, 0, 0, 1, 1}), description})},
+    };
+    for (const CHeaderCase& test : cases)
+    {
+        const CMetaImage raster = DrawInPixels(SquareInDevicePixels(test), 254);
+        EXPECT_EQ(ColorAt(raster, 5, 5), kRed) << test.what;
+        EXPECT_EQ(ColorAt(raster, 10, 2), kRed) << test.what;
+        EXPECT_EQ(ColorAt(raster, 12, 5), kWhite) << test.what;
+        EXPECT_EQ(ColorAt(raster, 5, 12), kWhite) << test.what;
+    }
+}
+} // namespace
