@@ -53,7 +53,7 @@ for element in page.iter():
     /// The path of a page of "out", or of the XHTML part of an MHTML file, taken out of it.
     std::string PagePathOf(const std::string& file) const
     {
-        const std::string path = Path("out/" + file);
+        std::string path = Path("out/" + file);
         if (!file.ends_with(".mht"))
             return path;
         return Python(R"(
