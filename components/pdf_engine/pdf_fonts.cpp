@@ -203,9 +203,15 @@ const CPdfFontUses::CLeftOutFont& CPdfFontUses::GetLeftOutFont(PangoFont* font, 
 
 cairo_scaled_font_t* CPdfFontUses::GetDrawingFont(PangoFont* font, const CFontSpec& spec) const
 {
+    if (font == m_pLastDrawn && m_pLastDrawing && spec == m_lastDrawnSpec)
+        return m_pLastDrawing;
     const auto found = m_mapLeftOut.find(CLeftOutKey{font, spec.family, spec.weight >= kBold, spec.italic});
-    return found != m_mapLeftOut.end() && found->second.font ? found->second.font
-                                                             : pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    m_pLastDrawn = font;
+    m_lastDrawnSpec = spec;
+    m_pLastDrawing = found != m_mapLeftOut.end() && found->second.font
+                         ? found->second.font
+                         : pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    return m_pLastDrawing;
 }
 
 const CPdfFontUse* CPdfFontUses::Find(const std::string& postScriptName) const

@@ -63,4 +63,8 @@ private:
     std::map<CLeftOutKey, CLeftOutFont> m_mapLeftOut;
     PangoFont* m_pLastFont = nullptr;
     CFontSpec m_lastSpec;
+    /// Texts come in long runs of one font: the last answer of GetDrawingFont is kept.
+    mutable PangoFont* m_pLastDrawn = nullptr;
+    mutable CFontSpec m_lastDrawnSpec;
+    mutable cairo_scaled_font_t* m_pLastDrawing = nullptr;
 };
