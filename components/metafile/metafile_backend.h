@@ -136,6 +136,16 @@ struct CFontSpec
     bool operator==(const CFontSpec&) const = default;
 };
 
+/// Characters that are one glyph each, whatever stands beside them: Latin, Greek and Cyrillic without combining
+/// marks, and the Chinese and Japanese ideographs, kana and punctuation. A text of them may be placed a character at a
+/// time; any other takes part in shaping, and is set as a whole.
+constexpr bool IsStandAlone(char16_t unit)
+{
+    return (unit >= 0x20 && unit < 0x7F) || (unit >= 0xA0 && unit < 0x0250) || (unit >= 0x0370 && unit < 0x0483) ||
+           (unit >= 0x048A && unit < 0x0530) || (unit >= 0x2010 && unit < 0x2070) ||
+           (unit >= 0x3000 && unit < 0x3100) || (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xFF01 && unit < 0xFF61);
+}
+
 struct CTextMetrics
 {
     double width = 0, ascent = 0, descent = 0; ///< in millimetres

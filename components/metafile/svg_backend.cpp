@@ -81,6 +81,35 @@ void AppendEscaped(std::string& out, CStringView text)
     }
 }
 
+/// Letters of the scripts that run from right to left: Hebrew, Arabic, Syriac, Thaana, N'Ko and their kin, with
+/// their presentation forms.
+bool IsRightToLeft(char32_t point)
+{
+    return (point >= 0x0590 && point < 0x0900) || (point >= 0xFB1D && point < 0xFE00) ||
+           (point >= 0xFE70 && point < 0xFF00) || (point >= 0x10800 && point < 0x11000) ||
+           (point >= 0x1E800 && point < 0x1F000);
+}
+
+/// Letters that decide a line's direction for left to right: those of the other scripts.
+bool IsLeftToRight(char32_t point)
+{
+    return (point >= u'A' && point <= u'Z') || (point >= u'a' && point <= u'z') ||
+           (point >= 0xC0 && point < 0x2000 && point != 0xD7 && point != 0xF7 && !IsRightToLeft(point)) ||
+           (point >= 0x3040 && point < 0xFB1D);
+}
+
+/// Whether a line runs from right to left: whether a letter of such a script comes before any other letter.
+bool RunsRightToLeft(CStringView text)
+{
+    for (std::size_t position = 0; position < text.size();)
+    {
+        const char32_t point = NextCodePoint(text, position);
+        if (IsRightToLeft(point) || IsLeftToRight(point))
+            return IsRightToLeft(point);
+    }
+    return false;
+}
+
 std::string PathData(const CMetaPath& path)
 {
     std::string d;
@@ -221,7 +250,19 @@ public:
     {
         std::string& out = m_buffer;
         out += "<text x=\"";
-        if (run.positions.empty())
+        // A position for each character makes each a chunk of its own, which viewers neither reorder nor shape
+        // with its neighbours: a text that must be shaped is placed whole by the point that placed it, and the
+        // viewer sets it in its own order.
+        const bool isWhole = !run.positions.empty() && !std::ranges::all_of(run.text, IsStandAlone);
+        const bool runsLeft = isWhole && RunsRightToLeft(run.text);
+        if (isWhole)
+        {
+            const double x = run.anchor == CTextRun::Anchor::End      ? run.origin.x + run.width
+                             : run.anchor == CTextRun::Anchor::Middle ? run.origin.x + run.width / 2
+                                                                      : run.origin.x;
+            AppendNumber(out, x);
+        }
+        else if (run.positions.empty())
             AppendNumber(out, run.origin.x);
         else
         {
@@ -251,6 +292,20 @@ public:
                    (run.font.underline && run.font.strikeOut ? " " : "") + (run.font.strikeOut ? "line-through" : "") +
                    '"';
         out += " fill=\"" + Color(run.color) + "\"";
+        if (isWhole)
+        {
+            // The start of a line that runs from right to left is its right end.
+            const bool atLeft = run.anchor == CTextRun::Anchor::Start, atRight = run.anchor == CTextRun::Anchor::End;
+            if (runsLeft)
+                out += " direction=\"rtl\" unicode-bidi=\"embed\"";
+            if (!atLeft || runsLeft)
+                out += std::string(" text-anchor=\"") +
+                       (atLeft || atRight ? (atLeft == runsLeft ? "end" : "start") : "middle") + "\"";
+            // As wide as the metafile made it, in viewers whose fonts set it wider or narrower.
+            out += " textLength=\"";
+            AppendNumber(out, run.width);
+            out += "\" lengthAdjust=\"spacingAndGlyphs\"";
+        }
         if (run.angle != 0 || run.xScale != 1)
         {
             // Turned about the origin, as the baseline turns.

@@ -186,7 +186,9 @@ std::vector<double> CTextLayout::GetShapedAdvances(const CFontSpec& font, CStrin
     std::string utf8;
     const std::vector<int> unitAtByte = Utf16Offsets(text, utf8);
     PangoLayout* layout = Prepare(font, text);
-    std::vector<double> starts(text.size() + 1, -1);
+    // Each cluster's width goes to its first unit, in the text's order: a right-to-left text is as wide as it is
+    // drawn, whichever way its characters run on the page.
+    std::vector<double> advances(text.size(), 0);
     PangoLayoutIter* iterator = pango_layout_get_iter(layout);
     do
     {
@@ -194,24 +196,9 @@ std::vector<double> CTextLayout::GetShapedAdvances(const CFontSpec& font, CStrin
         pango_layout_iter_get_cluster_extents(iterator, nullptr, &extents);
         const int byte = pango_layout_iter_get_index(iterator);
         if (byte >= 0 && static_cast<std::size_t>(byte) < utf8.size())
-            starts[unitAtByte[byte]] = extents.x / (PANGO_SCALE * kLayoutScale);
+            advances[unitAtByte[byte]] += extents.width / (PANGO_SCALE * kLayoutScale);
     } while (pango_layout_iter_next_cluster(iterator));
     pango_layout_iter_free(iterator);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    starts[text.size()] = logical.width / (PANGO_SCALE * kLayoutScale);
-
-    // Units inside a cluster start where it starts and take no room of their own.
-    std::vector<double> advances(text.size(), 0);
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if (starts[i] < 0)
-            continue;
-        std::size_t next = i + 1;
-        while (starts[next] < 0)
-            ++next;
-        advances[i] = starts[next] - starts[i];
-    }
     return advances;
 }
 

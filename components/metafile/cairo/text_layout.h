@@ -18,8 +18,9 @@ public:
 
     CTextMetrics Measure(const CFontSpec& font, CStringView text);
 
-    /// The distance from each UTF-16 unit to the next; the second unit of a pair and the later units of a
-    /// cluster get 0. Latin texts are measured character by character, without kerning.
+    /// The width that each UTF-16 unit takes, in the text's order; the second unit of a pair and the later units
+    /// of a cluster get 0. They add up to the text's width, in right-to-left scripts too. Latin texts are measured
+    /// character by character, without kerning.
     std::vector<double> GetAdvances(const CFontSpec& font, CStringView text);
 
     /// The text broken into lines no wider than `width`, at word ends where it can be and anywhere where it must.
