@@ -196,9 +196,10 @@ void CXpsWriter::WriteGlyphs(const CTextRun& run, double stretch)
             .Attribute("FontRenderingEmSize", glyphs.emSize * kUnitsPerMillimetre, kDecimals)
             .Attribute("OriginX", ((isUpright ? run.origin.x : 0) + glyphs.x) * kUnitsPerMillimetre, kDecimals)
             .Attribute("OriginY", (isUpright ? run.origin.y : 0) * kUnitsPerMillimetre, kDecimals)
-            .Attribute("Fill", Color(run.color))
-            .Attribute("UnicodeString", unicode)
-            .Attribute("Indices", glyphs.indices);
+            .Attribute("Fill", Color(run.color));
+        if (glyphs.bidiLevel != 0)
+            element.Attribute("BidiLevel", std::to_string(glyphs.bidiLevel));
+        element.Attribute("UnicodeString", unicode).Attribute("Indices", glyphs.indices);
     }
     const CTextMetrics metrics = m_text.Measure(run.font, run.text);
     // Lines under or through the text, as the font's size places them.

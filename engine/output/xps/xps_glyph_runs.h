@@ -11,7 +11,8 @@ struct CXpsGlyphRun
 {
     PangoFont* font = nullptr;
     double emSize = 0; ///< millimetres
-    double x = 0;      ///< of the run's start, along the baseline
+    double x = 0;      ///< of the run's start, along the baseline: its right end where it runs leftwards
+    int bidiLevel = 0; ///< odd for a run from right to left
     CString text;
     std::string indices; ///< the value of the Indices attribute
 };
