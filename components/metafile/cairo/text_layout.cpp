@@ -60,6 +60,7 @@ struct CTextLayout::CState
     PangoContext* context = nullptr;
     PangoLayout* layout = nullptr;
     std::unordered_map<CString, PangoFontDescription*> fonts;
+    std::unordered_map<CString, PangoFont*> selected;
     std::unordered_map<CString, CTextMetrics> measured;
     /// For each font, the advance of each simple character, or a negative number before it is measured.
     std::unordered_map<CString, std::vector<double>> simpleAdvances;
@@ -69,6 +70,9 @@ struct CTextLayout::CState
     {
         for (auto& [key, description] : fonts)
             pango_font_description_free(description);
+        for (auto& [key, font] : selected)
+            if (font)
+                g_object_unref(font);
         if (layout)
             g_object_unref(layout);
         if (context)
@@ -77,11 +81,8 @@ struct CTextLayout::CState
             g_object_unref(fontMap);
     }
 
-    void SetFont(const CFontSpec& font)
+    PangoFontDescription* Describe(const CString& key, const CFontSpec& font)
     {
-        CString key = FontKey(font);
-        if (key == currentFont)
-            return;
         PangoFontDescription*& description = fonts[key];
         if (!description)
         {
@@ -94,7 +95,15 @@ struct CTextLayout::CState
                                               static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
             pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         }
-        pango_layout_set_font_description(layout, description);
+        return description;
+    }
+
+    void SetFont(const CFontSpec& font)
+    {
+        CString key = FontKey(font);
+        if (key == currentFont)
+            return;
+        pango_layout_set_font_description(layout, Describe(key, font));
         PangoAttrList* attributes = pango_attr_list_new();
         if (font.underline)
             pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
@@ -122,6 +131,15 @@ CTextLayout::CTextLayout() : m_pState(std::make_unique<CState>())
 }
 
 CTextLayout::~CTextLayout() = default;
+
+PangoFont* CTextLayout::SelectFont(const CFontSpec& font)
+{
+    CString key = FontKey(font);
+    const auto [found, isNew] = m_pState->selected.try_emplace(key, nullptr);
+    if (isNew)
+        found->second = pango_font_map_load_font(m_pState->fontMap, m_pState->context, m_pState->Describe(key, font));
+    return found->second;
+}
 
 PangoLayout* CTextLayout::Prepare(const CFontSpec& font, CStringView text)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFont PangoFont;
 
 class CTextLayout
 {
@@ -28,6 +29,10 @@ public:
 
     /// How many characters no installed font has, and which are drawn as boxes.
     int CountUnknownGlyphs(const CFontSpec& font, CStringView text);
+
+    /// The font that the spec selects for its family, at kLayoutScale units to the millimetre: the font whose
+    /// glyphs a metafile names by index. The layout keeps it.
+    PangoFont* SelectFont(const CFontSpec& font);
 
     /// The layout holding the text, at kLayoutScale units to the millimetre, for drawing.
     PangoLayout* Prepare(const CFontSpec& font, CStringView text);
