@@ -153,7 +153,7 @@ std::string ImageData(const CMetaImage& image)
 class CSvgBackend final : public IMetafileBackend
 {
 public:
-    CSvgBackend(CSvgSink sink, CTextMeasurer measurer) : m_sink(std::move(sink)), m_measurer(std::move(measurer)) {}
+    CSvgBackend(CSvgSink sink, ISvgFonts* fonts) : m_sink(std::move(sink)), m_pFonts(fonts) {}
 
     void BeginPage(double width, double height) override
     {
@@ -241,19 +241,33 @@ public:
 
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override
     {
-        if (m_measurer)
-            return m_measurer(font, text);
+        if (m_pFonts)
+            return m_pFonts->Measure(font, text);
         return {0.5 * font.size * static_cast<double>(text.size()), 0.8 * font.size, 0.2 * font.size};
+    }
+
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override
+    {
+        return m_pFonts ? m_pFonts->DescribeGlyphs(font, indices) : IMetafileBackend::DescribeGlyphs(font, indices);
     }
 
     void DrawText(const CTextRun& run) override
     {
+        // Glyphs given by index stay text where the font says which character each stands for; otherwise they are
+        // drawn as their outlines.
+        if (!run.glyphs.empty() && !run.MapsEveryGlyph())
+        {
+            if (m_pFonts)
+                Fill(m_pFonts->GetGlyphOutlines(run), {.color = run.color});
+            return;
+        }
         std::string& out = m_buffer;
         out += "<text x=\"";
         // A position for each character makes each a chunk of its own, which viewers neither reorder nor shape
         // with its neighbours: a text that must be shaped is placed whole by the point that placed it, and the
         // viewer sets it in its own order.
-        const bool isWhole = !run.positions.empty() && !std::ranges::all_of(run.text, IsStandAlone);
+        const bool isWhole =
+            run.glyphs.empty() && !run.positions.empty() && !std::ranges::all_of(run.text, IsStandAlone);
         const bool runsLeft = isWhole && RunsRightToLeft(run.text);
         if (isWhole)
         {
@@ -266,10 +280,10 @@ public:
             AppendNumber(out, run.origin.x);
         else
         {
-            // One position for each character; the second half of a surrogate pair has none of its own.
+            // One position for each character, or glyph; the second half of a surrogate pair has none of its own.
             for (std::size_t i = 0; i < run.positions.size(); ++i)
             {
-                if (i > 0 && IsLowSurrogate(run.text[i]) && IsHighSurrogate(run.text[i - 1]))
+                if (run.glyphs.empty() && i > 0 && IsLowSurrogate(run.text[i]) && IsHighSurrogate(run.text[i - 1]))
                     continue;
                 if (i > 0)
                     out += ' ';
@@ -445,7 +459,7 @@ private:
     }
 
     CSvgSink m_sink;
-    CTextMeasurer m_measurer;
+    ISvgFonts* m_pFonts;
     std::string m_buffer;
     int m_nNextId = 0;
     int m_nOpenGroups = 0;
@@ -453,7 +467,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<IMetafileBackend> CreateSvgBackend(CSvgSink sink, CTextMeasurer measurer)
+std::unique_ptr<IMetafileBackend> CreateSvgBackend(CSvgSink sink, ISvgFonts* fonts)
 {
-    return std::make_unique<CSvgBackend>(std::move(sink), std::move(measurer));
+    return std::make_unique<CSvgBackend>(std::move(sink), fonts);
 }

@@ -101,9 +101,16 @@ public:
 
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override { return m_glyphs.Measure(font, text); }
 
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override
+    {
+        return m_text.DescribeGlyphs(font, indices);
+    }
+
     void DrawText(const CTextRun& run) override
     {
         cairo_t* cr = Context();
+        if (!run.glyphs.empty())
+            return DrawGlyphs(run);
         const CString text = WithoutNoncharacters(run.text);
         const std::optional<std::span<const CCachedGlyph>> glyphs = m_glyphs.Find(run.font, text);
         std::vector<double> advances;
@@ -213,6 +220,7 @@ private:
 
     void ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text, std::span<const double> positions,
                     double xScale);
+    void DrawGlyphs(const CTextRun& run);
     void ShowLayout(const CFontSpec& font, CStringView text);
     void ShowClusters(const CFontSpec& font, const char* utf8, const PangoGlyphItem& run, double x, double baseline);
     void CarryText(const CFontSpec& font, std::string_view characters, double x, double baseline, double width);
@@ -267,6 +275,39 @@ void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView t
         first = next;
     }
 }
+/// Glyphs given by index stay text where the font says which character each stands for; otherwise their outlines
+/// are drawn, since a text layer of wrong characters would be worse than none.
+void CPdfBackend::DrawGlyphs(const CTextRun& run)
+{
+    PangoFont* font = m_text.SelectFont(run.font);
+    if (!font || m_settings.outlines || !run.MapsEveryGlyph())
+        return Fill(m_text.GetGlyphOutlines(run), {.color = run.color});
+    if (m_settings.fonts)
+        m_settings.fonts->Record(font, run.font);
+    cairo_save(m_pContext);
+    EnterTextRun(m_pContext, run, run.origin, run.xScale);
+    SetCairoColor(m_pContext, run.color);
+    cairo_scale(m_pContext, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
+    cairo_set_scaled_font(m_pContext, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+    m_run.clear();
+    m_clusters.clear();
+    std::string utf8;
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+    {
+        const double x = i < run.positions.size() ? run.positions[i] / run.xScale : 0;
+        m_run.push_back({run.glyphs[i].index, x * CTextLayout::kLayoutScale, 0});
+        CString character;
+        AppendCodePoint(character, run.glyphs[i].character);
+        const std::size_t before = utf8.size();
+        AppendUtf8(utf8, WithoutNoncharacters(character));
+        m_clusters.push_back({static_cast<int>(utf8.size() - before), 1});
+    }
+    cairo_show_text_glyphs(m_pContext, utf8.data(), static_cast<int>(utf8.size()), m_run.data(),
+                           static_cast<int>(m_run.size()), m_clusters.data(), static_cast<int>(m_clusters.size()),
+                           cairo_text_cluster_flags_t(0));
+    cairo_restore(m_pContext);
+}
+
 bool IsColorFont(PangoFont* font)
 {
     hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font));

@@ -34,6 +34,13 @@ public:
     /// glyphs a metafile names by index. The layout keeps it.
     PangoFont* SelectFont(const CFontSpec& font);
 
+    /// The glyphs of the font that the spec selects, by their indices: the character that each stands for, by
+    /// the font's map of characters (the lowest where several map to it), and its advance.
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices);
+
+    /// The outlines of a run's glyphs, each at its position, on the page.
+    CMetaPath GetGlyphOutlines(const CTextRun& run);
+
     /// The layout holding the text, at kLayoutScale units to the millimetre, for drawing.
     PangoLayout* Prepare(const CFontSpec& font, CStringView text);
 

@@ -1,5 +1,6 @@
 #include "engine/output/text_device/character_grid.h"
 
+#include "components/metafile/cairo/text_layout.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -132,4 +133,10 @@ void CCharacterGrid::Place(const CPendingText& text, std::size_t lineIndex)
     if (line.size() < start + text.cells.size())
         line.resize(start + text.cells.size());
     std::ranges::copy(text.cells, line.begin() + std::ptrdiff_t(start));
+}
+
+std::vector<CRunGlyph> CCharacterGrid::DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices)
+{
+    static CTextLayout fonts;
+    return fonts.DescribeGlyphs(font, indices);
 }

@@ -38,6 +38,8 @@ public:
     /// land on a line that another row holds moves down to the next free line, so that every row stays a line of
     /// its own, even where the report's rows are closer than the grid's.
     void DrawText(const CTextRun& run) override;
+    /// Glyphs given by index print as the characters that the fonts which would draw them map them to.
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override;
     void DrawImage(const CMetaImage&, const CAffine&) override {}
     void EndPage() override {}
 

@@ -60,6 +60,31 @@ std::vector<CXpsGlyphRun> CXpsGlyphShaper::ShapeSimply(const CFontSpec& font, CS
     return runs;
 }
 
+std::vector<CXpsGlyphRun> CXpsGlyphShaper::Name(const CTextRun& run)
+{
+    PangoFont* font = m_layout.SelectFont(run.font);
+    if (!font || run.xScale <= 0)
+        return {};
+    CXpsGlyphRun glyphs{font, GetEmSize(font), 0, {}, {}};
+    if (glyphs.emSize <= 0)
+        return {};
+    const bool mapsEvery = run.MapsEveryGlyph();
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+    {
+        const CRunGlyph& glyph = run.glyphs[i];
+        m_fonts.Use(font, glyph.index);
+        const double start = i < run.positions.size() ? run.positions[i] : 0;
+        const double end = i + 1 < run.positions.size() ? run.positions[i + 1] : run.width;
+        if (!glyphs.indices.empty())
+            glyphs.indices += ';';
+        glyphs.indices +=
+            std::to_string(glyph.index) + "," + Hundredths((end - start) / run.xScale / glyphs.emSize * 100);
+        if (mapsEvery)
+            AppendCodePoint(glyphs.text, glyph.character);
+    }
+    return {glyphs};
+}
+
 std::vector<CXpsGlyphRun> CXpsGlyphShaper::Shape(const CFontSpec& font, CStringView runText)
 {
     if (std::vector<CXpsGlyphRun> simple = ShapeSimply(font, runText); !simple.empty())

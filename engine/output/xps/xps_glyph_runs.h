@@ -29,6 +29,10 @@ public:
     /// The runs of the text from the start of its baseline, each of one font.
     std::vector<CXpsGlyphRun> Shape(const CFontSpec& font, CStringView runText);
 
+    /// The run of a text given as glyphs, by their indices in the font that its spec selects; its text only where
+    /// the font maps every glyph to its character.
+    std::vector<CXpsGlyphRun> Name(const CTextRun& run);
+
 private:
     std::vector<CXpsGlyphRun> ShapeSimply(const CFontSpec& font, CStringView runText);
     double GetEmSize(PangoFont* font);
