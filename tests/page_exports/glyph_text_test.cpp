@@ -37,17 +37,6 @@ std::string GlyphPicture()
     return std::string(AsChars(bytes));
 }
 
-/// The leftmost and rightmost ink of a band of a picture at 96 dpi, in millimetres.
-constexpr const char* kInkColumns = R"(
-import sys
-from PIL import Image
-picture = Image.open(sys.argv[1]).convert("L")
-scale = 96 / 25.4
-top, bottom = (float(value) * scale for value in sys.argv[2:4])
-box = picture.crop((0, int(top), picture.width, int(bottom))).point(lambda grey: 255 if grey < 160 else 0).getbbox()
-print("%.1f %.1f" % (box[0] / scale, box[2] / scale) if box else "none")
-)";
-
 class GlyphText : public CExportTest
 {
 protected:
@@ -60,12 +49,12 @@ protected:
     /// Where the ink of each text lies, in the picture.
     void ExpectInkOfBothTexts(const std::string& picture, const std::string& what)
     {
-        std::istringstream first(Python(kInkColumns, {Path(picture), "20", "32"}));
+        std::istringstream first(Python(kInkColumns, {Path(picture), "20 32"}));
         double left = 0, right = 0;
         first >> left >> right;
         EXPECT_NEAR(left, 20.8, 1) << what << ": the mapped glyphs, from the reference point";
         EXPECT_NEAR(right, 41.4, 1.5) << what << ": as far as their advances reach";
-        std::istringstream second(Python(kInkColumns, {Path(picture), "40", "52"}));
+        std::istringstream second(Python(kInkColumns, {Path(picture), "40 52"}));
         second >> left >> right;
         EXPECT_NEAR(right, 36.5, 2) << what << ": the unmapped glyph drawn between the others";
     }

@@ -2,6 +2,7 @@
 #include "api/report_objects.h"
 #include "components/metafile/emf_format.h"
 #include "components/metafile/emf_recorder.h"
+#include "tests/page_exports/page_pictures.h"
 #include "tests/support/export_test.h"
 
 #include <fstream>
@@ -121,19 +122,6 @@ TEST_F(SVGExport, AsksForMetafilePagesAndKeepsThreeOptions)
 
 namespace
 {
-/// The leftmost and rightmost ink of each band of a picture at 96 dpi, in millimetres, a line "left right" for each
-/// band given as "top bottom".
-constexpr const char* kInkColumns = R"(
-import sys
-from PIL import Image
-picture = Image.open(sys.argv[1]).convert("L")
-scale = 96 / 25.4
-for band in sys.argv[2:]:
-    top, bottom = (float(value) * scale for value in band.split())
-    box = picture.crop((0, int(top), picture.width, int(bottom))).point(lambda grey: 255 if grey < 160 else 0).getbbox()
-    print("%.1f %.1f" % (box[0] / scale, box[2] / scale) if box else "none")
-)";
-
 std::string AlignedTextJson(const std::string& text, const CBox& box, int alignment)
 {
     return ObjectJson(1, box,
