@@ -112,7 +112,12 @@ public:
     /// export. -1 when there is no provider or the file cannot be written; without a picture the name stays as it is.
     virtual int HandleObjPic(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request);
 
+    /// HandleObjPic, for an exporter whose export fails by a picture file that cannot be written: the object goes
+    /// without its picture, and the last error names the file and the reason.
+    int HandleObjPicOrReport(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request);
+
     // Delivery (delivery/).
+    /// False after a failure, for which it sets last error -12 with the archive and the reason.
     bool ZIPResult(const CRvExportOptions& options);
     bool SendResultByMail(CRvExportOptions& options);
     bool IsSignatureAvailable() const;
@@ -126,6 +131,8 @@ public:
     HWND GetOwnerWindow() const;
     bool IsQuiet() const { return m_bQuiet; }
     int GetCodePage() const { return m_nCodePage; }
+    /// The code page of the 8-bit text that the exporter writes into its results, in which a mail reads it back.
+    virtual int GetResultCodePage() const { return m_nCodePage; }
     int GetPageCounter() const { return m_nPageCounter; }
     int GetCurrentPageNumber() const { return m_nCurrentPage; }
     const CFontDescription& GetDefaultFont() const { return m_defaultFont; }
@@ -206,6 +213,7 @@ protected:
     CPageInfo m_pageInfo;
     CStringList m_listResultFiles;
     std::unordered_map<CString, CString> m_mapPictureFiles;
+    CString m_sPictureFailure; ///< why HandleObjPic could not write a picture file
     int m_nLastError = 0;
     CString m_sLastError;
 

@@ -29,8 +29,8 @@ std::optional<CString> AskFileName(IRvXStreamProvider& provider, CStringView tok
 }
 
 /// The drawing module's conversion of a picture file: a frame of 2 pixels around what it shows, in the form that
-/// the picture code asks for.
-bool ConvertPictureFile(const CString& source, const CString& target, int pictureCode, std::int32_t value)
+/// the picture code asks for. 0 when the target is written.
+std::int32_t ConvertPictureFile(const CString& source, const CString& target, int pictureCode, std::int32_t value)
 {
     constexpr std::int32_t kFrameWidth = 2;
     const CConvertParameter parameters[] = {
@@ -38,7 +38,7 @@ bool ConvertPictureFile(const CString& source, const CString& target, int pictur
         {ConvertParameter::TargetFormat, pictureCode == Delivery::JPEG ? ConvertFormat::JPEG : ConvertFormat::PNG},
         {ConvertParameter::BackgroundColor, value},
     };
-    return DrawConvertPicture(source.c_str(), target.c_str(), std::size(parameters), parameters) == 0;
+    return DrawConvertPicture(source.c_str(), target.c_str(), std::size(parameters), parameters);
 }
 
 CStringView GetExtensionOfStreamType(CStringView type, CStringView fallback)
@@ -97,12 +97,23 @@ int CRvxExporter::HandleObjPic(const CPropertyNode& properties, CString& fileNam
         }
         return kStepDone;
     }
-    catch (const CException&)
+    catch (const CException& failure)
     {
         // The caller decides whether the object goes without its picture, or the export fails.
         DebugLog(Trace::Plain, u"CRvxExporter:Exception in HandleObjPic");
+        m_sPictureFailure = GetErrorMessage(failure);
         return kStepFailed;
     }
+}
+
+int CRvxExporter::HandleObjPicOrReport(const CPropertyNode& properties, CString& fileName,
+                                       const CObjectPictureRequest& request)
+{
+    m_sPictureFailure.clear();
+    const int result = HandleObjPic(properties, fileName, request);
+    if (result != kStepDone && !m_sPictureFailure.empty())
+        DoSetLastError(ExportError::StepFailed, 0, m_sPictureFailure);
+    return result;
 }
 
 /// Answers the file's name without the prefix, an empty one when the engine has no picture to give, or nothing when
@@ -120,8 +131,14 @@ std::optional<CString> CRvxExporter::WriteObjectPicture(const CPropertyNode& pro
         const CString name = makeName();
         if (!request.conversion)
             WriteWholeFile(request.prefix + name, {ReadWholeFile(source)});
-        else if (!ConvertPictureFile(source, request.prefix + name, request.pictureCode, *request.conversion))
+        else if (const std::int32_t result =
+                     ConvertPictureFile(source, request.prefix + name, request.pictureCode, *request.conversion);
+                 result != 0)
+        {
+            m_sPictureFailure = Format(u"The picture file %s could not be made from %s (error %d).",
+                                       request.prefix + name, source, result);
             return std::nullopt;
+        }
         return name;
     }
 

@@ -1,7 +1,9 @@
 #include "frame/metafile_holder.h"
 
 #include "api/utility_module.h"
+#include "components/metafile/metafile_player.h"
 #include "platform/errors.h"
+#include "platform/format.h"
 
 CEnhMetaFileHolder::CEnhMetaFileHolder(CByteArray bytes)
 {
@@ -41,4 +43,22 @@ void CEnhMetaFileHolder::TakeIn(CByteArray bytes)
     m_pMetaFile = SetEnhMetaFileBits(std::move(bytes));
     if (m_pMetaFile)
         UtilTrackHandle(kEnhMetaFileObject, HandleEvent::Created, m_pMetaFile.get());
+}
+
+CString DescribePageMetafileFailure(int pageNumber, CStringView what)
+{
+    return Format(u"Page %d: %s", pageNumber, what);
+}
+
+std::optional<CString> FindPageMetafileDamage(int pageNumber, CByteView emf)
+{
+    try
+    {
+        CheckMetafile(emf);
+        return std::nullopt;
+    }
+    catch (const CMetafileError& failure)
+    {
+        return DescribePageMetafileFailure(pageNumber, GetErrorMessage(failure));
+    }
 }

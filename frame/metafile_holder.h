@@ -3,6 +3,8 @@
 #include "platform/metafile_handle.h"
 #include "platform/stream.h"
 
+#include <optional>
+
 /// A page's metafile, known to the engine's utility module while it lives. Users test GetMetaFile.
 class CEnhMetaFileHolder
 {
@@ -27,3 +29,10 @@ private:
     std::unique_ptr<CEnhMetaFile> m_pMetaFile;
     CStringView m_sError;
 };
+
+/// The last error's text for a page whose metafile cannot be played: the page, and what is wrong in its metafile.
+CString DescribePageMetafileFailure(int pageNumber, CStringView what);
+
+/// The same for a page that another module refused without saying why: its records are read again to learn it.
+/// None when they are sound, so that the failure lies elsewhere.
+std::optional<CString> FindPageMetafileDamage(int pageNumber, CByteView emf);

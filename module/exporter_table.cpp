@@ -32,11 +32,13 @@ CComPtr<IRvXExport> CreateText()
     return MakeCom<CExportTypeTXT>(kind, MakeOutputTextDevice);
 }
 
-// Engines address a kind by its position: the numbers are binding.
+/// What the module offers. Engines address a kind by its position: the numbers are binding, and a new kind takes the
+/// next one. PDF, XLS and XPS are passed over when their constructor finds what they need missing.
+constexpr bool kMayLack = true;
 constexpr CExporterKind kExporters[] = {
     {0, Create<CExportTypeRTF>},                         // RTF
     {1, Create<CExportTypeHTML>},                        // HTML
-    {2, Create<CExportTypePDF>},                         // PDF
+    {2, Create<CExportTypePDF>, kMayLack},               // PDF
     {3, Create<CExportTypeXHTML, XHTMLKind::MHTML>},     // MHTML
     {4, Create<CExportTypeXML>},                         // XML
     {5, Create<CExportTypePIC, PictureKind::BMP>},       // PICTURE_BMP
@@ -45,9 +47,9 @@ constexpr CExporterKind kExporters[] = {
     {8, Create<CExportTypePIC, PictureKind::TIFF>},      // PICTURE_TIFF
     {9, Create<CExportTypePIC, PictureKind::MultiTIFF>}, // PICTURE_MULTITIFF
     {10, CreateText<0>},                                 // TXT
-    {11, Create<CExportTypeXLS>},                        // XLS
+    {11, Create<CExportTypeXLS>, kMayLack},              // XLS
     {12, Create<CExportTypeTTY>},                        // TTY
-    {13, Create<CExportTypeXPS>},                        // XPS
+    {13, Create<CExportTypeXPS>, kMayLack},              // XPS
     {14, Create<CExportTypeXHTML, XHTMLKind::XHTML>},    // XHTML
     {15, Create<CExportTypePIC, PictureKind::PNG>},      // PICTURE_PNG
     {16, CreateText<1>},                                 // TXT_LAYOUT
@@ -57,6 +59,19 @@ constexpr CExporterKind kExporters[] = {
     {20, Create<CExportTypePowerPoint>},                 // PPTX
     {21, Create<CExportTypeHTML5>},                      // HTML5
 };
+
+/// The enumerator walks the positions from the first to the table's last: a kind out of its place, or a second kind
+/// at one position, would never be offered.
+constexpr bool EveryKindAtItsOwnPosition()
+{
+    for (std::size_t index = 0; index < std::size(kExporters); ++index)
+    {
+        if (kExporters[index].position != static_cast<std::int32_t>(index))
+            return false;
+    }
+    return true;
+}
+static_assert(EveryKindAtItsOwnPosition(), "each kind of the table stands at its position, counted from 0, in order");
 } // namespace
 
 CExporterTable GetExporterTable()

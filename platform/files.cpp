@@ -4,6 +4,7 @@
 #include "platform/format.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -27,6 +28,8 @@ int GetOpenFlags(CFile::Mode mode)
         return O_WRONLY | O_CREAT | O_TRUNC;
     case CFile::Mode::Append:
         return O_WRONLY | O_APPEND;
+    case CFile::Mode::Overwrite:
+        return O_WRONLY;
     default:
         return O_RDONLY;
     }
@@ -69,6 +72,27 @@ CString ResolveLink(CStringView path)
     return error ? CString(path) : FromUtf8(target.string());
 }
 
+/// Copies a file's contents over the start of another, which is then cut to their length. A failure names `named`.
+void CopyContents(CStringView source, CStringView target, CFile::Mode mode, CStringView named)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    try
+    {
+        CFile input(source, CFile::Mode::Read);
+        CFile output(target, mode);
+        CByteArray buffer(std::min<std::uint64_t>(kChunk, std::max<std::uint64_t>(input.GetLength(), 1)));
+        std::uint64_t length = 0;
+        for (std::size_t got = 0; (got = input.Read(buffer.data(), buffer.size())) > 0; length += got)
+            output.Write(CByteView(buffer.data(), got));
+        output.SetLength(length);
+        output.Close();
+    }
+    catch (const CFileException& failure)
+    {
+        throw CFileException(failure.GetSystemError(), named);
+    }
+}
+
 void ChangeDirectory(CStringView folder)
 {
     std::error_code ignored;
@@ -83,25 +107,31 @@ CFileReplacement::CFileReplacement(CStringView target) : m_sTarget(ResolveLink(t
     {
     };
     const bool exists = stat(native.c_str(), &status) == 0;
+    m_bNewFile = !exists;
     if (exists && !S_ISREG(status.st_mode))
         return;
     if (exists && faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0)
         throw CFileException(errno, target);
     const CString folder = GetFolderFromPath(m_sTarget);
-    m_sPath =
+    CString beside =
         GetTempFileName(folder.empty() ? CString(u".") : folder, Concat({u".", GetFileNameFromPath(m_sTarget), u"."}));
-    if (m_sPath.empty())
+    if (!beside.empty())
     {
-        // Where no file can be made beside it (a shared report in a folder that may not be written, a name at the
-        // system's length limit), the target is written in place; opening it tells what is wrong, if anything.
-        m_sPath = m_sTarget;
-        m_bFileInPlace = true;
-    }
-    else if (exists)
-    {
+        m_sPath = std::move(beside);
+        m_way = Way::Beside;
         // The file keeps its access rights: a report that only its owner may read stays so.
-        chmod(ToNativePath(m_sPath).c_str(), status.st_mode & 07777);
+        if (exists)
+            chmod(ToNativePath(m_sPath).c_str(), status.st_mode & 07777);
+        return;
     }
+    if (!exists)
+        return; // opening the target tells what is wrong, if anything
+    // The copy is for this user's eyes only, as suits a folder that others share; the target keeps its own rights.
+    CString elsewhere = CreateUniqueFile(GetTempDirectory(), u"tmp", u"rvnew");
+    if (elsewhere.empty())
+        throw CFileException(GetLastSystemError(), GetTempDirectory());
+    m_sPath = std::move(elsewhere);
+    m_way = Way::CopyOver;
 }
 
 CFileReplacement::~CFileReplacement()
@@ -114,9 +144,70 @@ void CFileReplacement::Commit()
 {
     if (m_sPath == m_sTarget)
         return;
-    if (!MoveFile(m_sPath, m_sTarget))
+    if (m_way == Way::CopyOver)
+    {
+        CopyOverTarget();
+        DeleteFile(m_sPath);
+    }
+    else if (!MoveFile(m_sPath, m_sTarget))
         throw CFileException(errno, m_sTarget);
     m_sPath = m_sTarget;
+}
+
+void CFileReplacement::CopyOverTarget()
+{
+    // The target is written over from its start and cut to its new length only at the end: the blocks it held stay
+    // its own, so that putting the earlier contents back, should the new ones not fit, needs no room that it did not
+    // have.
+    const CTemporaryFile earlier(CreateUniqueFile(GetTempDirectory(), u"tmp", u"rvold"));
+    if (earlier.GetPath().empty())
+        throw CFileException(GetLastSystemError(), GetTempDirectory());
+    CopyContents(m_sTarget, earlier.GetPath(), CFile::Mode::Create, m_sTarget);
+    try
+    {
+        CopyContents(m_sPath, m_sTarget, CFile::Mode::Overwrite, m_sTarget);
+    }
+    catch (const CFileException&)
+    {
+        try
+        {
+            CopyContents(earlier.GetPath(), m_sTarget, CFile::Mode::Overwrite, m_sTarget);
+        }
+        catch (const CFileException&)
+        {
+            // What can be put back is; the user hears of the first failure, which says why.
+        }
+        throw;
+    }
+}
+
+void CReplacementSet::Commit()
+{
+    std::vector<std::unique_ptr<CFileReplacement>> files;
+    files.swap(m_listFiles);
+    for (const std::unique_ptr<CFileReplacement>& file : files)
+        file->Commit();
+}
+
+CString CReplacementSet::GetTargetOf(CStringView path) const
+{
+    for (const std::unique_ptr<CFileReplacement>& file : m_listFiles)
+    {
+        if (file->GetPath() == path)
+            return file->GetTarget();
+    }
+    return CString(path);
+}
+
+const CString& CReplacementSet::Add(CStringView target)
+{
+    const CString resolved = ResolveLink(target);
+    for (const std::unique_ptr<CFileReplacement>& file : m_listFiles)
+    {
+        if (file->GetTarget() == resolved)
+            return file->GetPath();
+    }
+    return m_listFiles.emplace_back(std::make_unique<CFileReplacement>(target))->GetPath();
 }
 
 CFile::CFile(CStringView path, Mode mode) : m_sPath(path)
@@ -133,7 +224,7 @@ CFile::~CFile()
 {
     if (m_nDescriptor >= 0)
         close(m_nDescriptor);
-    // An ordinary file that was being replaced in its own place is gone already: what was written of it goes too.
+    // A new file that had to be written under its own name is not left half when it is given up before it is closed.
     if (m_replacement && m_replacement->WritesFileInPlace())
         DeleteFile(m_replacement->GetPath());
 }
@@ -184,6 +275,12 @@ std::uint64_t CFile::GetLength() const
     if (fstat(m_nDescriptor, &status) != 0)
         ThrowLastError();
     return static_cast<std::uint64_t>(status.st_size);
+}
+
+void CFile::SetLength(std::uint64_t length)
+{
+    if (ftruncate(m_nDescriptor, static_cast<off_t>(length)) != 0)
+        ThrowLastError();
 }
 
 void CFile::Close()

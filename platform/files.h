@@ -4,12 +4,17 @@
 
 #include "platform/errors.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 /// A new file that takes the place of its target only once it is complete, so that a write that fails half-way (a
 /// full disk, a cancelled export) leaves the earlier file as it was. It is made beside the target, under a hidden
-/// name. A target that is no ordinary file (a device), or one beside which no file can be made, is written in place;
-/// an existing file that this user may not write is refused, as opening it would be.
+/// name, and renamed over it. Where no file can be made beside an existing target (a shared report in a folder that
+/// may not be written, a name at the system's length limit), it is made in the temporary folder and copied over the
+/// target once whole; should that copy fail, the earlier contents are put back. A target that is no ordinary file (a
+/// device), or a new one beside which nothing can be made, is written in place; an existing file that this user may
+/// not write is refused, as opening it would be.
 class CFileReplacement
 {
 public:
@@ -21,15 +26,49 @@ public:
 
     /// Where the new contents are to be written.
     const CString& GetPath() const { return m_sPath; }
-    /// Puts the new file in the target's place, in one step.
+    /// The file whose place the new one takes: the target, or the file that a link named as target leads to.
+    const CString& GetTarget() const { return m_sTarget; }
+    /// Puts the new file in the target's place. Throws CFileException, naming the target, and leaves the earlier file
+    /// as it was.
     void Commit();
-    /// Whether the target is an ordinary file that is written in its own place, for want of room beside it.
-    bool WritesFileInPlace() const { return m_bFileInPlace; }
+    /// Whether a new file is written under the target's own name, for want of room beside it.
+    bool WritesFileInPlace() const { return m_way == Way::InPlace && m_bNewFile; }
 
 private:
+    enum class Way
+    {
+        InPlace,
+        Beside,  ///< renamed over the target
+        CopyOver ///< from the temporary folder
+    };
+
+    void CopyOverTarget();
+
     CString m_sTarget;
     CString m_sPath;
-    bool m_bFileInPlace = false;
+    Way m_way = Way::InPlace;
+    bool m_bNewFile = false;
+};
+
+/// New files, each of which takes the place of its target only when all of them are whole: the files of the pages of
+/// one export. Those not committed go with it.
+class CReplacementSet
+{
+public:
+    /// Answers where the new contents of the target are to be written. A target that is in the set already keeps
+    /// its new file, which is written anew.
+    const CString& Add(CStringView target);
+    /// Puts every new file in its target's place, in the order they were added, and empties the set. Throws
+    /// CFileException for the first that cannot take its place; the rest then go.
+    void Commit();
+    /// Removes every new file; the targets stay as they were.
+    void Discard() { m_listFiles.clear(); }
+    /// The target whose new file is at the path; the path itself when it is none of the set's.
+    CString GetTargetOf(CStringView path) const;
+    bool IsEmpty() const { return m_listFiles.empty(); }
+
+private:
+    std::vector<std::unique_ptr<CFileReplacement>> m_listFiles;
 };
 
 /// An open, unbuffered file. Written data counts as safe only after Close has returned.
@@ -39,9 +78,10 @@ public:
     enum class Mode
     {
         Read,
-        Create,  ///< replaces an existing file
-        Replace, ///< the same, but only when Close succeeds (see CFileReplacement)
-        Append   ///< to an existing file
+        Create,   ///< replaces an existing file
+        Replace,  ///< the same, but only when Close succeeds (see CFileReplacement)
+        Append,   ///< to an existing file
+        Overwrite ///< an existing file, from its start, keeping its length until SetLength
     };
 
     CFile(CStringView path, Mode mode);
@@ -54,6 +94,7 @@ public:
     void Write(CByteView bytes);
     void Seek(std::uint64_t position);
     std::uint64_t GetLength() const;
+    void SetLength(std::uint64_t length);
     void Close();
 
     const CString& GetFilePath() const { return m_sPath; }

@@ -39,7 +39,27 @@ CMetafileSize FrameSize(const CEmfHeader& header)
                                     size.width, size.height, kLargestFrame));
     return size;
 }
+
+/// Draws nothing, so that a metafile's records are read as a player reads them and nothing more is done.
+class CNoBackend final : public IMetafileBackend
+{
+public:
+    void BeginPage(double, double) override {}
+    void SetClip(std::span<const CMetaPath>) override {}
+    void Fill(const CMetaPath&, const CFillStyle&) override {}
+    void Stroke(const CMetaPath&, const CStrokeStyle&) override {}
+    CTextMetrics MeasureText(const CFontSpec&, CStringView) override { return {}; }
+    void DrawText(const CTextRun&) override {}
+    void DrawImage(const CMetaImage&, const CAffine&) override {}
+    void EndPage() override {}
+};
 } // namespace
+
+void CheckMetafile(CByteView emf)
+{
+    CNoBackend nothing;
+    CMetafilePlayer(nothing).Play(emf);
+}
 
 CMetafileSize GetMetafileSize(CByteView emf)
 {

@@ -20,6 +20,10 @@ struct CMetafileSize
 /// The frame of the metafile. Throws CMetafileError when the bytes hold none.
 CMetafileSize GetMetafileSize(CByteView emf);
 
+/// Plays the metafile on nothing: throws CMetafileError, which names the offset of the record at fault, for the first
+/// damaged record that a player would meet.
+void CheckMetafile(CByteView emf);
+
 class CMetafilePlayer
 {
 public:

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -38,6 +39,9 @@ std::int32_t OnJob(std::int32_t job, Body body)
     catch (const std::exception& failure)
     {
         OutputDebugString(Concat({u"PDF engine: ", GetErrorMessage(failure)}));
+        // The caller can still tell the user why a file could not be written: the system's code is left behind.
+        if (const auto* file = dynamic_cast<const CFileException*>(&failure))
+            errno = file->GetSystemError();
         return kFailed;
     }
 }

@@ -137,8 +137,8 @@ public:
         if (glyphs)
         {
             cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
-            ShowGlyphs(*glyphs, text, placeEach ? std::span<const double>(run.positions) : std::span<const double>(),
-                       run.xScale);
+            ShowGlyphs(*glyphs, run.font, text,
+                       placeEach ? std::span<const double>(run.positions) : std::span<const double>(), run.xScale);
         }
         else if (m_settings.outlines)
         {
@@ -218,8 +218,8 @@ private:
         cairo_translate(m_pContext, -placement.left, -placement.top);
     }
 
-    void ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text, std::span<const double> positions,
-                    double xScale);
+    void ShowGlyphs(std::span<const CCachedGlyph> glyphs, const CFontSpec& spec, CStringView text,
+                    std::span<const double> positions, double xScale);
     void DrawGlyphs(const CTextRun& run);
     void ShowLayout(const CFontSpec& font, CStringView text);
     void ShowClusters(const CFontSpec& font, const char* utf8, const PangoGlyphItem& run, double x, double baseline);
@@ -240,8 +240,8 @@ private:
 /// ends, or at its position along the baseline in millimetres, in a run `xScale` times as wide as the font draws
 /// it. Each glyph carries its character: a font may draw several characters with one glyph, and the text must
 /// read back as it was. As outlines, the glyphs are filled as shapes and no font is written.
-void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text, std::span<const double> positions,
-                             double xScale)
+void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, const CFontSpec& spec, CStringView text,
+                             std::span<const double> positions, double xScale)
 {
     double x = 0;
     for (std::size_t first = 0; first < glyphs.size();)
@@ -261,7 +261,8 @@ void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView t
             AppendUtf8(utf8, text.substr(next, 1));
             m_clusters.push_back({static_cast<int>(utf8.size() - before), 1});
         }
-        cairo_set_scaled_font(m_pContext, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+        cairo_set_scaled_font(m_pContext, m_settings.fonts ? m_settings.fonts->GetDrawingFont(font, spec)
+                                                           : pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
         if (m_settings.outlines)
         {
             cairo_glyph_path(m_pContext, m_run.data(), static_cast<int>(m_run.size()));
@@ -275,6 +276,7 @@ void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView t
         first = next;
     }
 }
+
 /// Glyphs given by index stay text where the font says which character each stands for; otherwise their outlines
 /// are drawn, since a text layer of wrong characters would be worse than none.
 void CPdfBackend::DrawGlyphs(const CTextRun& run)
@@ -288,7 +290,8 @@ void CPdfBackend::DrawGlyphs(const CTextRun& run)
     EnterTextRun(m_pContext, run, run.origin, run.xScale);
     SetCairoColor(m_pContext, run.color);
     cairo_scale(m_pContext, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
-    cairo_set_scaled_font(m_pContext, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+    cairo_set_scaled_font(m_pContext, m_settings.fonts ? m_settings.fonts->GetDrawingFont(font, run.font)
+                                                       : pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
     m_run.clear();
     m_clusters.clear();
     std::string utf8;

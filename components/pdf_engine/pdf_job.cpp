@@ -1,9 +1,14 @@
 #include "components/pdf_engine/pdf_job.h"
 
+#include "components/pdf_engine/invoice.h"
+#include "components/pdf_engine/pdf_passwords.h"
+
 #include "components/metafile/emf_reader.h"
 #include "components/metafile/metafile_player.h"
+#include "components/pdf_engine/invoice.h"
 #include "components/pdf_engine/pdf_backend.h"
 #include "components/pdf_engine/pdf_finishing.h"
+#include "components/pdf_engine/pdf_passwords.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
@@ -78,7 +83,7 @@ CPdfJob::~CPdfJob()
 void CPdfJob::GiveUpOutput()
 {
     // Where no file could be made beside the target, the document was being written in its place.
-    const bool inPlace = m_pOutput && m_pOutput->GetPath() == m_sOutput;
+    const bool inPlace = m_pOutput && m_pOutput->WritesFileInPlace();
     m_pOutput.reset();
     if (inPlace)
         DeleteFile(m_sOutput);
@@ -103,9 +108,19 @@ void CPdfJob::Open(CStringView fileName)
     // PDF/A forbids encryption; the document is refused before anything is written.
     if (m_settings.pdfA && m_settings.encryption.enabled)
         throw CException(u"A PDF/A document cannot be encrypted.");
-    if (m_settings.pdfA && !m_settings.externalInvoice && !m_settings.invoicePath.empty() &&
-        !FileExists(m_settings.invoicePath))
-        throw CFileException(2, m_settings.invoicePath);
+    if (const CPdfEncryption& encryption = m_settings.encryption; encryption.enabled)
+    {
+        if (const std::optional<CString> fault =
+                FindPasswordFault(encryption.userPassword, encryption.ownerPassword, encryption.level))
+            throw CException(*fault);
+    }
+    if (m_settings.pdfA && !m_settings.externalInvoice && !m_settings.invoicePath.empty())
+    {
+        if (!FileExists(m_settings.invoicePath))
+            throw CFileException(2, m_settings.invoicePath);
+        // An invoice that no reader could take is refused before the document is started, not when it is finished.
+        ReadInvoice(m_settings.invoicePath);
+    }
     // The output must be writable before any page is drawn, or the whole report would be drawn for nothing; an
     // earlier file of its name stays until the new one is finished.
     auto output = std::make_unique<CFileReplacement>(fileName);
@@ -172,7 +187,15 @@ void CPdfJob::Finish()
         if (status != CAIRO_STATUS_SUCCESS)
             throw CException(
                 Concat({u"The PDF pages could not be written: ", FromUtf8(cairo_status_to_string(status))}));
-        WriteFinishedDocument(m_pIntermediate->GetPath(), m_pOutput->GetPath(), m_settings, *m_pFontUses);
+        try
+        {
+            WriteFinishedDocument(m_pIntermediate->GetPath(), m_pOutput->GetPath(), m_settings, *m_pFontUses);
+        }
+        catch (const CFileException& failure)
+        {
+            // The user knows the document by its own name, not by that of the new file beside it.
+            throw CFileException(failure.GetSystemError(), m_sOutput);
+        }
         m_pOutput->Commit();
     }
     catch (...)

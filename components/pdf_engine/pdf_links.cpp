@@ -19,9 +19,7 @@ bool StaysAsItIs(unsigned char byte)
 /// percent-encoded, as an IRI becomes a URI.
 std::string QuoteLinkTarget(CStringView address)
 {
-    std::string target = ToUtf8(address);
-    if (target.starts_with("www."))
-        target.insert(0, "http://");
+    const std::string target = ToUtf8(GetWebAddressTarget(address));
     std::string quoted = "'";
     for (const char c : target)
     {

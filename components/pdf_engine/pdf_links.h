@@ -2,7 +2,7 @@
 #pragma once
 
 #include "components/metafile/metafile_backend.h"
-#include "components/pdf_engine/web_addresses.h"
+#include "platform/web_addresses.h"
 
 #include <array>
 

@@ -60,6 +60,8 @@ int CExportTypeTXT::ExportLayoutPage(const CPropertyNode& page)
         CString text = Format(u"The text device could not write page %d (error %d).", m_nCurrentPage, result);
         if (result == TextDeviceError::CannotWrite && reason != 0 && !pageFile.empty())
             text = Concat({CStringView(text).substr(0, text.size() - 1), u": ", GetFileErrorMessage(reason, pageFile)});
+        else if (result == TextDeviceError::DamagedPage)
+            text = FindPageMetafileDamage(m_nCurrentPage, metafile.GetMetaFile()->bytes).value_or(text);
         DoSetLastError(ExportError::StepFailed, 0, text);
         return result;
     }

@@ -99,7 +99,9 @@ void CXMLRvObject::WriteImage(CXMLMarkup& out) const
     }
     catch (const CException& failure)
     {
+        // The document says which picture is missing, and the export ends with the file and the reason.
         error = GetErrorMessage(failure);
+        m_exporter.DoSetLastError(failure);
     }
 
     const CRect pixels = m_node.GetRect(u"Type Dependent Properties/Picture/Rect.Pixel");

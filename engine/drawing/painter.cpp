@@ -2,6 +2,7 @@
 
 #include "api/report_objects.h"
 #include "components/metafile/emf_reader.h"
+#include "components/metafile/metafile_player.h"
 #include "engine/drawing/picture_codecs.h"
 #include "platform/errors.h"
 #include "platform/format.h"
@@ -139,6 +140,10 @@ void CPainter::CState::PaintPicture(CCanvas& canvas, const CPropertyEntry& objec
         // A metafile is played into the page as it stands; anything else is a picture of pixels.
         CByteArray file = job.readFile(name);
         CPicture picture{HasEmfSignature(file)};
+        // A damaged record is found here, where its offset is one in the picture's own file, and never reaches the
+        // page's metafile.
+        if (picture.isMetafile)
+            ReadPicture(name, [&] { CheckMetafile(file); });
         picture.bytes = picture.isMetafile ? std::move(file)
                                            : EncodeDib(ReadPicture(name, [&] { return DecodePicture(file); }), 96, 24);
         known = pictures.emplace(name, std::move(picture)).first;

@@ -98,9 +98,11 @@ CString CRvObject::WritePicture()
     {
         SavePicture(m_owner.GetExportPath() + name);
     }
-    catch (const CException&)
+    catch (const CException& failure)
     {
-        // The object keeps its place; only its picture is missing.
+        // The page goes on without the picture; the export ends with the file and the reason.
+        m_owner.DoSetLastError(failure);
+        return {};
     }
     return name;
 }

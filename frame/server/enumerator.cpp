@@ -1,28 +1,26 @@
 #include "frame/server/enumerator.h"
 
-namespace
-{
-/// The kinds whose constructor may find that they cannot run: PDF, spreadsheet and XPS.
-constexpr std::int64_t kKindsThatMayBeMissing[] = {2, 11, 13};
-} // namespace
-
-ExporterFactory CRvxEnumExport::FindKind(std::int64_t position) const
+const CExporterKind* CRvxEnumExport::FindKind(std::int64_t position) const
 {
     const auto found = std::ranges::find(m_table, position, &CExporterKind::position);
-    return found == m_table.end() ? nullptr : found->create;
+    return found == m_table.end() ? nullptr : &*found;
+}
+
+std::int64_t CRvxEnumExport::GetLastPosition() const
+{
+    return m_table.empty() ? -1 : std::ranges::max(m_table, {}, &CExporterKind::position).position;
 }
 
 CComPtr<IRvXExport> CRvxEnumExport::CreateNext()
 {
-    for (; m_nPosition >= 0 && m_nPosition < kExporterKinds; ++m_nPosition)
+    for (const std::int64_t last = GetLastPosition(); m_nPosition >= 0 && m_nPosition <= last; ++m_nPosition)
     {
-        const ExporterFactory create = FindKind(m_nPosition);
-        if (!create)
+        const CExporterKind* kind = FindKind(m_nPosition);
+        if (!kind)
             continue;
         // When this throws, the position stays, and the caller sees none fetched.
-        CComPtr<IRvXExport> exporter = create();
-        if (std::ranges::count(kKindsThatMayBeMissing, m_nPosition) == 0 ||
-            exporter->GetLastError() == ExportError::None)
+        CComPtr<IRvXExport> exporter = kind->create();
+        if (!kind->mayLackWhatItNeeds || exporter->GetLastError() == ExportError::None)
         {
             ++m_nPosition;
             return exporter;
@@ -51,7 +49,7 @@ HRESULT CRvxEnumExport::Next(ULONG, IRvXExport** exporter, ULONG* fetched)
 HRESULT CRvxEnumExport::Skip(std::int32_t count)
 {
     const std::int64_t wanted = m_nPosition + count;
-    m_nPosition = std::clamp<std::int64_t>(wanted, 0, kExporterKinds - 1);
+    m_nPosition = std::clamp<std::int64_t>(wanted, 0, std::max<std::int64_t>(GetLastPosition(), 0));
     return m_nPosition == wanted ? S_OK : E_FAIL;
 }
 

@@ -144,8 +144,9 @@ CString CHTMLRvObject::GetImageTag()
         }
         catch (const CException& failure)
         {
-            // The page goes on; the reader of the page learns why the picture is missing.
+            // The page goes on and its reader learns why the picture is missing; the export ends with the reason.
             alt = GetErrorMessage(failure);
+            m_exporter.DoSetLastError(failure);
         }
         // A stream is read once; an object written again refers to its file.
         m_pPictureStream = nullptr;

@@ -202,8 +202,14 @@ int CExpOpenXml::OnEndExporting()
         {
             if (m_bPreview)
                 return kStepDone;
+            // A document that lacks a page is not saved: an earlier one of its name stays.
+            if (m_nLastError != ExportError::None)
+            {
+                CloseJob();
+                return kStepFailed;
+            }
             const bool saved = SaveDocument();
-            if (!saved || m_nLastError != ExportError::None || m_documents.empty())
+            if (!saved || m_documents.empty())
                 return kStepFailed;
             return DeliverDocuments(m_documents, m_documents.front());
         });

@@ -142,6 +142,9 @@ int CExportTypePowerPoint::OnEndExporting()
             if (m_bPreview)
                 return kStepDone;
             bool saved = true;
+            // A presentation that lacks a slide is not saved: an earlier one of its name stays.
+            if (m_nJob > 0 && m_nLastError != ExportError::None)
+                CloseJob();
             if (m_nJob > 0)
             {
                 saved = m_loader.SavePresentation(m_nJob) != 0;

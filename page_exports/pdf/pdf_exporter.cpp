@@ -1,5 +1,7 @@
 #include "page_exports/pdf/pdf_exporter.h"
 
+#include "components/pdf_engine/invoice.h"
+#include "components/pdf_engine/pdf_passwords.h"
 #include "frame/metafile_holder.h"
 #include "frame/options/verbosity.h"
 #include "frame/signing/signer.h"
@@ -7,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/page_names.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace
 {
@@ -117,9 +120,30 @@ std::optional<CString> CExportTypePDF::FindContradiction() const
     // The PDF engine module refuses both, but can only answer that it could not open the file.
     if (m_options.IsOn(Key::PDFAMode) && m_options.IsOn(PdfOption::EncryptFile))
         return CString(u"A PDF/A file cannot be encrypted: PDF/A demands that anyone can open it.");
+    if (m_options.IsOn(PdfOption::EncryptFile))
+    {
+        // The PDF engine takes a level other than these two as the stronger one.
+        const PdfEncryptionLevel level = Trim(m_options.GetOption(PdfOption::EncryptionLevel)) == u"0"
+                                             ? PdfEncryptionLevel::AES128
+                                             : PdfEncryptionLevel::AES256;
+        if (std::optional<CString> fault = FindPasswordFault(m_options.GetOption(PdfOption::UserPassword),
+                                                             m_options.GetOption(PdfOption::OwnerPassword), level))
+            return fault;
+    }
     const CString invoice = m_options.GetOption(Key::ZUGFeRDXmlPath);
     if (!invoice.empty() && !FileExists(invoice))
         return Format(u"The invoice XML file \"%s\" does not exist.", invoice);
+    if (!invoice.empty())
+    {
+        try
+        {
+            ReadInvoice(invoice);
+        }
+        catch (const CException& failure)
+        {
+            return GetErrorMessage(failure);
+        }
+    }
     return std::nullopt;
 }
 
@@ -194,7 +218,9 @@ int CExportTypePDF::AddPage(const CPropertyNode& page, IStream& stream)
     }
     if (m_pEngine->m_pAddPage(m_nJob, metafile.GetMetaFile()) != 0)
     {
-        DoSetLastError(ExportError::StepFailed, 0, u"The page could not be added to the PDF document.");
+        DoSetLastError(ExportError::StepFailed, 0,
+                       FindPageMetafileDamage(m_nCurrentPage, metafile.GetMetaFile()->bytes)
+                           .value_or(u"The page could not be added to the PDF document."));
         return kStepFailed;
     }
     return kStepDone;
@@ -208,8 +234,17 @@ int CExportTypePDF::OnEndPageExporting(const CPropertyNode&)
 bool CExportTypePDF::FinishDocument()
 {
     m_bDocumentOpen = false;
+    ClearLastSystemError();
     const bool finished = m_pEngine->m_pFinish(m_nJob) == 0;
+    const int error = GetLastSystemError();
     FreeJob();
+    if (!finished)
+    {
+        // A full disk, or a file that could not be made whole: there is no result to deliver.
+        const CStringView message = u"The PDF document could not be written";
+        DoSetLastError(ExportError::StepFailed, 0,
+                       error != 0 ? Format(u"%s: %s", message, GetSystemErrorText(error)) : Concat({message, u"."}));
+    }
     return finished;
 }
 
@@ -225,20 +260,15 @@ int CExportTypePDF::OnEndExporting()
     return RunEndStep(
         [this]
         {
-            if (!m_bDocumentOpen)
+            // A document that lacks a page never takes the place of an earlier one: the job goes unfinished.
+            if (!m_bDocumentOpen || m_nLastError != ExportError::None)
             {
                 FreeJob();
                 return kStepFailed;
             }
             if (!FinishDocument())
-            {
-                // A full disk, or a file that could not be made whole: there is no result to deliver.
-                DoSetLastError(ExportError::StepFailed, 0, u"The PDF document could not be written.");
                 return kStepFailed;
-            }
             AddResultFile(m_sOutputFile);
-            if (m_nLastError != ExportError::None)
-                return kStepFailed;
             CString output = m_sOutputFile;
             // The invoice goes in before the signature: embedding it afterwards would change what was signed.
             bool delivered = true;

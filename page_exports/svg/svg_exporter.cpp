@@ -2,6 +2,7 @@
 
 #include "api/metafile_comments.h"
 #include "components/metafile/emf_format.h"
+#include "frame/metafile_holder.h"
 #include "frame/string_helpers.h"
 
 namespace
@@ -76,10 +77,10 @@ int CExportTypeSVG::OnBeginExporting()
         });
 }
 
-int CExportTypeSVG::FailPage(CStringView text)
+int CExportTypeSVG::FailPage(CStringView trace, std::optional<CStringView> text)
 {
-    DebugLog(Trace::Plain, u"%s", text);
-    DoSetLastError(ExportError::StepFailed, 0, text);
+    DebugLog(Trace::Plain, u"%s", trace);
+    DoSetLastError(ExportError::StepFailed, 0, text.value_or(trace));
     return kStepFailed;
 }
 
@@ -106,13 +107,15 @@ bool CExportTypeSVG::ConvertPage(CByteView emf, const CString& path)
 {
     CSvgConverter converter;
     if (!converter.Open(emf))
-        return FailPage(u"CExportTypeSVG::Error: EMF could not be opened\n"), false;
+        return FailPage(u"CExportTypeSVG::Error: EMF could not be opened\n",
+                        DescribePageMetafileFailure(m_nCurrentPage, converter.GetLastErrorMessage())),
+               false;
     converter.SetRecordHandler(&CExportTypeSVG::RecordHandler);
     std::optional<CFile> file;
     try
     {
-        // Only a page that is written whole replaces an earlier file of its name.
-        file.emplace(path, CFile::Mode::Replace);
+        // A page takes the place of an earlier file of its name only once every page is written whole.
+        file.emplace(StagePageFile(path), CFile::Mode::Create);
     }
     catch (const CException& failure)
     {
@@ -134,7 +137,8 @@ bool CExportTypeSVG::ConvertPage(CByteView emf, const CString& path)
     // A page that failed leaves no file that could pass for it, and an earlier file of its name as it was.
     file.reset();
     return FailPage(
-               Format(u"CExportTypeSVG::Error: EMF could not be converted-> %s\n", converter.GetLastErrorMessage())),
+               Format(u"CExportTypeSVG::Error: EMF could not be converted-> %s\n", converter.GetLastErrorMessage()),
+               DescribePageMetafileFailure(m_nCurrentPage, converter.GetLastErrorMessage())),
            false;
 }
 

@@ -36,7 +36,8 @@ private:
 
     /// Writes the file, or leaves none behind.
     bool ConvertPage(CByteView emf, const CString& path);
-    int FailPage(CStringView text);
+    /// The trace line, and the last error's text when it is to say something else.
+    int FailPage(CStringView trace, std::optional<CStringView> text = std::nullopt);
 
     CSVGExportOptions m_options{*this};
 };

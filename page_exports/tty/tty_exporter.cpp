@@ -2,6 +2,7 @@
 
 #include "api/report_objects.h"
 #include "frame/metafile_holder.h"
+#include "platform/encoding.h"
 #include "platform/paths.h"
 
 namespace
@@ -96,7 +97,14 @@ int CExportTypeTTY::OnBeginExporting()
             }
             PassOptions({TextDeviceKey::Emulation, TextDeviceKey::Destination, TextDeviceKey::DefaultFilename,
                          TextDeviceKey::AdvanceAfterPrint});
-            // The plain ANSI text is written in the engine's code page.
+            const CString emulation = m_options.GetOption(TextDeviceKey::Emulation);
+            if (std::ranges::find(TextDeviceKey::kEmulations, CStringView(emulation)) ==
+                std::end(TextDeviceKey::kEmulations))
+                DebugLog(Trace::Plain, u"TTY.Emulation '%s' is not one of the text device's: it writes %s", emulation,
+                         TextDeviceKey::kEmulations[0]);
+            // The plain ANSI text is written in the engine's code page, which must be one that can be written.
+            if (emulation == TextDeviceKey::kPlainTextANSI)
+                CheckCodePage(GetCodePage());
             OutTextJobSetOption(m_hTextJob.get(), CString(TextDeviceKey::CodePage).c_str(),
                                 Format(u"%d", GetCodePage()).c_str());
             return kStepDone;
@@ -129,8 +137,14 @@ bool CExportTypeTTY::RenderPage(const CPropertyNode& page)
     if (rendered != 0)
     {
         // Where the device tells which file or printer it could not write, and the system why, the user learns both.
+        const std::optional<CString> damage =
+            rendered == TextDeviceError::DamagedPage
+                ? FindPageMetafileDamage(m_nCurrentPage, metafile.GetMetaFile()->bytes)
+                : std::nullopt;
         if (rendered == TextDeviceError::CannotWrite && named == 0 && reason != 0)
             DoSetLastError(rendered, 0, GetFileErrorMessage(reason, CString(ViewOf(name))));
+        else if (damage)
+            DoSetLastError(rendered, 0, *damage);
         else
             DoSetLastError(rendered);
         return false;

@@ -30,7 +30,7 @@ TEST_F(Enumerator, HandsOutTheKindsThatCanRunInTableOrder)
     for (int step = 0; step < 6; ++step)
         names.push_back(NextName());
     EXPECT_THAT(names, ElementsAre(u"PROBE0", u"PROBE3", u"PROBE7", u"PROBE21", u"(none)", u"(none)"))
-        << "only the PDF, spreadsheet and XPS kinds are passed over for a last error";
+        << "only a kind that the table says may lack what it needs is passed over for a last error";
 }
 
 TEST_F(Enumerator, SkipsByPositionAndStaysInsideTheTable)

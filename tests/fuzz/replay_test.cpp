@@ -22,6 +22,8 @@ CByteArray ReadBytes(const fs::path& path)
 
 TEST_P(ReplayedInputs, AreReadWithoutFault)
 {
+    EXPECT_TRUE(fs::is_directory(fs::path(SourcePath("fuzz/seeds")) / GetParam().name))
+        << "a harness has seeds, and its fuzz target is named after their folder";
     std::size_t count = 0;
     for (const char* kept : {"fuzz/seeds", "tests/fuzz/fixtures"})
     {

@@ -1,4 +1,5 @@
 // The defaults that docs/options.md lists are those that each exporter of the module answers.
+#include "tests/module/kinds.h"
 #include "tests/support/export_test.h"
 
 #include <optional>
@@ -118,7 +119,7 @@ protected:
 
 TEST_F(DocumentedOptions, ListEveryFormatOnOfferInTheModulesOrder)
 {
-    ASSERT_EQ(m_page.formats.size(), 22U);
+    ASSERT_EQ(m_page.formats.size(), AllKinds().size()) << "docs/options.md has a row for each kind";
     Strings offered = OfferedFormats();
     ASSERT_THAT(m_page.formats, IsSupersetOf(offered));
     Strings documentedOnOffer;
@@ -149,5 +150,35 @@ TEST_F(DocumentedOptions, AreTheDefaultsOfANewExporter)
     }
     // Each format's row of the table of formats alone holds five defaults.
     EXPECT_GE(checked, 5 * offered.size());
+}
+
+/// The identifiers in the first column of README's table of formats.
+Strings ReadmeFormats(const std::string& text)
+{
+    Strings formats;
+    std::stringstream lines(text.substr(text.find("\n## Formats\n") + 1));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && !line.starts_with("## "))
+    {
+        if (!line.starts_with("| ") || line.starts_with("| identifier"))
+            continue;
+        std::stringstream cell(SplitRow(line).at(0));
+        for (std::string format; std::getline(cell >> std::ws, format, ',');)
+            formats.push_back(format);
+    }
+    std::ranges::sort(formats);
+    return formats;
+}
+
+using Readme = CSandboxTest;
+
+TEST_F(Readme, NamesEveryKindInItsTableOfFormats)
+{
+    Strings kinds;
+    for (const CKind& kind : AllKinds())
+        kinds.push_back(kind.format);
+    std::ranges::sort(kinds);
+    EXPECT_EQ(ReadmeFormats(Read(SourcePath("README.md"))), kinds) << "README's table of formats names each kind";
 }
 } // namespace

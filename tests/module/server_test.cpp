@@ -1,5 +1,6 @@
 #include "engine/utility/bookkeeping.h"
 #include "platform/registry.h"
+#include "tests/module/kinds.h"
 #include "tests/support/export_test.h"
 
 #include <sstream>
@@ -74,12 +75,11 @@ Strings ListedFormats(const std::string& formats)
 
 TEST_F(Server, OffersAllKindsInTableOrderAndHidesPDFAndXPSWhenTheyCannotRun)
 {
-    Strings kinds = {"RTF",         "HTML",         "PDF",         "MHTML",        "XML",
-                     "PICTURE_BMP", "PICTURE_JPEG", "PICTURE_EMF", "PICTURE_TIFF", "PICTURE_MULTITIFF",
-                     "TXT",         "XLS",          "TTY",         "XPS",          "XHTML",
-                     "PICTURE_PNG", "TXT_LAYOUT",   "JQM",         "DOCX",         "SVG",
-                     "PPTX",        "HTML5"};
-    EXPECT_EQ(ListedFormats(OutputOf({BinaryPath("rvexport"), "formats"})), kinds);
+    Strings kinds;
+    for (const CKind& kind : AllKinds())
+        kinds.push_back(kind.format);
+    EXPECT_EQ(ListedFormats(OutputOf({BinaryPath("rvexport"), "formats"})), kinds)
+        << "tests/module/kinds.cpp holds every kind of the module, in the module's order";
 
     // Without the PDF engine module beside the module, and without the XPS printer.
     const std::string bin = CopyBuildWithout("bin", {"vxrv23xl.dll"});

@@ -77,6 +77,37 @@ print(sys.argv[2], end='')
         return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
     }
 
+    /// Where the marker of a hostile option value stands once a reader took the page in: the elements whose text and
+    /// the attributes whose value hold it. The page is read as HTML ("html"), as XML ("xml") or, for an HTML5 page
+    /// file, as XML in the body of a document ("fragment").
+    std::string PlacesOf(const std::string& path, const std::string& reading) const
+    {
+        return Python(R"(
+import sys, lxml.html, lxml.etree
+path, reading = sys.argv[1], sys.argv[2]
+data = open(path, 'rb').read()
+if reading == 'fragment':
+    data = (b'<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN" '
+            b'"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">'
+            b'<html xmlns="http://www.w3.org/1999/xhtml"><head><title>t</title></head><body>' + data +
+            b'</body></html>')
+if reading == 'html':
+    page = lxml.html.document_fromstring(data, parser=lxml.html.HTMLParser(encoding='utf-8'))
+else:
+    page = lxml.etree.fromstring(data, lxml.etree.XMLParser(load_dtd=True, no_network=True, resolve_entities=True))
+places = set()
+for element in page.iter():
+    if not isinstance(element.tag, str):
+        continue
+    name = lxml.etree.QName(element).localname
+    if 'INJECTED' in (element.text or ''):
+        places.add(name)
+    places.update(name + '@' + key for key, value in element.attrib.items() if 'INJECTED' in value)
+print(' '.join(sorted(places)), end='')
+    )",
+                      {path, reading});
+    }
+
     /// The colour of a pixel of the page as headless Chromium shows it in a window of 400 x 300.
     std::string PixelOf(const std::string& file, int x, int y) const
     {
@@ -193,7 +224,7 @@ TEST_F(MarkupSafety, WritesWellFormedFilesUnderEveryOption)
 TEST_F(MarkupSafety, KeepsEveryCharacterOfAnRTFTextAndWritesValidUTF8)
 {
     // A job whose line-break code is "|": an RTF text's own "|" and pilcrow are characters like any other, and a
-    // high surrogate without its low half (a line end after it taken as the replacement) is no character at all.
+    // high surrogate without its low half is no character at all, and a line end before its fallback is none either.
     const std::string rtf = "{\\rtf1\\ansi a|b\\u182?c\\u-10240\r\n?d}";
     const std::string report =
         ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 120, 40}, R"("Text": )" + Quoted(rtf),
@@ -212,7 +243,8 @@ print(page.body.text_content().strip())
 )",
                          {Path("out/" + file)}),
                   "a|b\xC2\xB6"
-                  "c\xEF\xBF\xBD?d\n");
+                  "c\xEF\xBF\xBD"
+                  "d\n");
     }
 }
 
@@ -243,8 +275,10 @@ print(page.find('.//title').text)
 
 TEST_F(MarkupSafety, KeepsTheConfiguratorsRulesWorkingWhetherThePageIsReadAsHTMLOrAsXML)
 {
-    // Characters that XML reserves, in a selector and in a string; the last rule paints the page's background.
-    const std::string css = "a[title=\"x&y<z\"]::after { content: \"]]>\"; } body { background: #00ff00 !important; }";
+    // Characters that XML reserves and the end of the element, in a selector and in a string; the last rule paints
+    // the page's background.
+    const std::string css =
+        "a[title=\"x&y<z\"]::after { content: \"]]></style>\"; } body { background: #00ff00 !important; }";
     UseFormat("XHTML");
     ASSERT_THAT(ExportSample("r.htm", {{"XHTML.CustomCSS", css}, {"XHTML.ToolbarType", "0"}}), Succeeds());
     // A browser reads a ".htm" file as HTML and a ".xhtml" file as XML.
@@ -254,6 +288,84 @@ TEST_F(MarkupSafety, KeepsTheConfiguratorsRulesWorkingWhetherThePageIsReadAsHTML
         EXPECT_EQ(PixelOf(file, 2, 2), "(0, 255, 0)") << file;
     }
 }
+TEST_F(MarkupSafety, KeepsEveryHostileOptionValueInsideItsElement)
+{
+    // One value that closes a quoted attribute, a style element and a title, and then runs a script.
+    const std::string hostile = R"(p{color:red}"'></style></title></p><script>document.title="INJECTED"</script>)";
+    struct CCase
+    {
+        std::string format;
+        Options options;
+        /// Each file with the places where the value has to stay.
+        std::vector<std::pair<std::string, std::string>> files;
+    };
+    const CCase cases[] = {
+        {"HTML", {{"HTML.Title", hostile}}, {{"r.htm", "title"}}},
+        {"XHTML", {{"XHTML.CustomCSS", hostile}, {"XHTML.Title", hostile}}, {{"r.htm", "style title"}}},
+        {"XHTML", {{"XHTML.CustomCSS", hostile}, {"Export.AllInOneFile", "0"}}, {{"r.htm", "style"}}},
+        // The end of the element hidden by characters that the page leaves out.
+        {"XHTML",
+         {{"XHTML.CustomCSS", "p{}<\x01/style><\xEF\xBF\xBE/style><script>document.title=\"INJECTED\"</script>"}},
+         {{"r.htm", "style"}}},
+        {"MHTML", {{"XHTML.CustomCSS", hostile}, {"XHTML.Title", hostile}}, {{"r.mht", "style title"}}},
+        {"HTML5",
+         {{"XHTML.CustomCSS", hostile},
+          {"XHTML.Title", hostile},
+          {"RV.ProjectKey", hostile},
+          {"HTML5.PicturePrefix", hostile}},
+         {{"r.htm", "img@src style title"}, {"r1.htm", "img@src input@value style"}}},
+        {"JQM",
+         {{"JQM.Title", hostile}, {"JQM.BaseTheme", hostile}},
+         {{"r.htm", "div@data-theme title ul@data-theme"}}},
+    };
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.format + " " + test.options.front().first);
+        UseFormat(test.format);
+        ASSERT_THAT(ExportSample(test.files.front().first, test.options), Succeeds());
+        for (const auto& [file, places] : test.files)
+        {
+            SCOPED_TRACE(file);
+            std::string path = Path("out/" + file);
+            if (file.ends_with(".mht"))
+                path = Python(R"(
+import email, sys
+message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
+open(sys.argv[2], 'wb').write([part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True))
+print(sys.argv[2], end='')
+)",
+                              {path, Path("out/mhtml-part.htm")});
+            const bool fragment = test.format == "HTML5" && file != "r.htm";
+            // The HTML page and the mobile pages are HTML only; the others are XHTML, read either way.
+            const bool xml = test.format != "HTML" && test.format != "JQM";
+            EXPECT_EQ(PlacesOf(path, "html"), places);
+            if (xml)
+            {
+                EXPECT_EQ(PlacesOf(path, fragment ? "fragment" : "xml"), places);
+            }
+            // A browser runs the page's scripts: a value that left its element would name the page.
+            std::vector<std::string> readings{path};
+            if (xml && !fragment)
+            {
+                readings.push_back(path + ".xhtml");
+                std::filesystem::copy_file(path, readings.back());
+            }
+            for (const std::string& reading : readings)
+            {
+                const std::string address =
+                    Python("import pathlib, sys\nprint(pathlib.Path(sys.argv[1]).as_uri(), end='')", {reading});
+                const std::string dom = OutputOf(HeadlessChromium({"--dump-dom", address}));
+                // A page file has no title of its own: the script would make one.
+                const std::size_t title = dom.find("<title>");
+                const std::string shown =
+                    title == std::string::npos ? "" : dom.substr(title, dom.find("</title>", title) - title);
+                EXPECT_NE(shown, "<title>INJECTED") << reading;
+            }
+        }
+        std::filesystem::remove_all(Path("out"));
+    }
+}
+
 TEST_F(MarkupSafety, FindsTheFilesBesideThePageWhateverTheyAreCalled)
 {
     // Names that an address would otherwise read as a fragment, an escape, a query or a scheme.

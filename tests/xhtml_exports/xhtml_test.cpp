@@ -80,6 +80,44 @@ TEST_F(XHTMLExport, CutsTheLinkOffAnIdentifierAndKeepsTheNameAsItIs)
     EXPECT_THAT(Read("out/r.htm"), HasSubstr("title=\"  box\"></div>"));
 }
 
+TEST_F(XHTMLExport, LinksAnObjectWhoseAddressIsAWebAddressWhole)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://en.wikipedia.org/wiki/Python_(programming_language)",
+         "https://en.wikipedia.org/wiki/Python_(programming_language)"},
+        {"www.example.org/x_(y)", "http://www.example.org/x_(y)"},
+        {"example.org/tea/green.html", "http://example.org/tea/green.html"},
+        {"https://example.org/find?tea=green&size=2#top", "https://example.org/find?tea=green&size=2#top"},
+        {"mailto:orders@example.org", "mailto:orders@example.org"},
+        {"(www.example.org)", "none"},
+        {"https://example.org/a b", "none"},
+        {"Green tea", "none"},
+    };
+    std::vector<std::string> objects;
+    double top = 20;
+    for (const auto& [address, target] : cases)
+    {
+        objects.push_back(
+            ObjectJson(ObjectType::Rectangle, {20, top, 60, top + 5},
+                       R"("bFill": true, "Standard Properties": {"Link": {"URL": )" + Quoted(address) + "}}",
+                       R"("Identifier": )" + Quoted(address)));
+        top += 10;
+    }
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.htm"), Succeeds());
+    const std::string links = Python(R"(
+import sys, lxml.html
+for box in lxml.html.parse(sys.argv[1]).getroot().iter('div'):
+    if box.get('title'):
+        parent = box.getparent()
+        print(box.get('title'), parent.get('href') if parent.tag == 'a' else 'none')
+)",
+                                     {Path("out/r.htm")});
+    std::string expected;
+    for (const auto& [address, target] : cases)
+        expected += address + " " + target + "\n";
+    EXPECT_EQ(links, expected);
+}
+
 TEST_F(XHTMLExport, FinishesALargeDocumentAsASmallOne)
 {
     // Large enough to be written while it grows, and finished by a pass over the file.

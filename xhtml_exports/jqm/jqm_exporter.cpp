@@ -3,6 +3,7 @@
 #include "frame/options/verbosity.h"
 #include "frame/regexp.h"
 #include "html_export/markup/html_escaping.h"
+#include "html_export/markup/text_codes.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -41,17 +42,12 @@ CExportTypeJQM::CExportTypeJQM() : CStandardExporter(kProfile)
 
 CString CExportTypeJQM::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, {}, GetTextCodes());
+    return ::EscapeHtml(text, {}, GetTextCodes(*this));
 }
 
 CString CExportTypeJQM::EscapeTitle(CStringView text) const
 {
-    return ::EscapeTitle(text, GetTextCodes());
-}
-
-CTextCodes CExportTypeJQM::GetTextCodes() const
-{
-    return {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())};
+    return ::EscapeTitle(text, GetTextCodes(*this));
 }
 
 int CExportTypeJQM::OnGetCapability(int kind) const
@@ -235,8 +231,9 @@ std::optional<CJQMCellItem> CExportTypeJQM::ReadCell(const CPropertyNode& cell)
         constexpr std::int32_t kConversionValue = 0xFFFFFF;
         const bool convert = properties.GetColor(u"ColorBG", kWhite) != 0;
         CString name;
-        HandleObjPic(properties, name,
-                     {m_sOutputFolder, m_nPictureCode, true, convert ? std::optional(kConversionValue) : std::nullopt});
+        HandleObjPicOrReport(
+            properties, name,
+            {m_sOutputFolder, m_nPictureCode, true, convert ? std::optional(kConversionValue) : std::nullopt});
         return CJQMCellItem{name, CJQMCellItem::Kind::Picture};
     }
     case ObjectType::RTF:
@@ -264,6 +261,9 @@ int CExportTypeJQM::OnEndExporting()
     return RunEndStep(
         [this]
         {
+            // A report that lacks a page writes no list pages over the earlier ones.
+            if (m_nLastError != ExportError::None)
+                return kStepFailed;
             const int written = WritePages();
             const int delivered = Deliver(kDelivery, GetTargetPath());
             return written == kStepDone ? delivered : kStepFailed;

@@ -230,7 +230,8 @@ int CExportTypeXHTML::OnBeginPageExporting(const CPropertyNode&)
                        const CString fileName = GetPageDocumentPath(m_options.GetOption(Key::Path),
                                                                     m_options.GetOption(Key::File), GetPageCounter());
                        DebugLog(Trace::Plain, u"file=%s", fileName);
-                       m_pDocument = std::make_unique<CXHTMLDocument>(*this, fileName, GetTitle(Key::XHTMLTitle));
+                       m_pDocument =
+                           std::make_unique<CXHTMLDocument>(*this, StagePageFile(fileName), GetTitle(Key::XHTMLTitle));
                        AddResultFile(fileName);
                        return kStepDone;
                    });
@@ -321,7 +322,7 @@ std::unique_ptr<CXHTMLRvObject> CExportTypeXHTML::WrapPicture(const CPropertyNod
                                                               bool pictureRect)
 {
     CString name;
-    HandleObjPic(CPropertyNode(node, kTypeDependentProperties), name, {m_sPicturePath, pictureCode, true});
+    HandleObjPicOrReport(CPropertyNode(node, kTypeDependentProperties), name, {m_sPicturePath, pictureCode, true});
     return std::make_unique<CXHTMLRvDrawing>(*this, node, std::move(name), pictureRect);
 }
 

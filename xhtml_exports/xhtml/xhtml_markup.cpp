@@ -2,7 +2,9 @@
 #include "frame/regexp.h"
 #include "html_export/markup/html_escaping.h"
 #include "html_export/markup/hyperlink_markup.h"
+#include "html_export/markup/text_codes.h"
 #include "platform/text.h"
+#include "platform/web_addresses.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 #include "xhtml_exports/xhtml/xhtml_object.h"
 
@@ -10,7 +12,7 @@
 
 CString CExportTypeXHTML::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, GetHtml401EntityTable(), GetTextCodes(),
+    return ::EscapeHtml(text, GetHtml401EntityTable(), GetTextCodes(*this),
                         {.lineBreak = u"<br />", .keepsLeadingBlank = true});
 }
 
@@ -21,12 +23,7 @@ CString CExportTypeXHTML::EscapeAttribute(CStringView text)
 
 CString CExportTypeXHTML::EscapeReportAttribute(CStringView text) const
 {
-    return ::EscapeAttribute(text, GetTextCodes());
-}
-
-CTextCodes CExportTypeXHTML::GetTextCodes() const
-{
-    return {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())};
+    return ::EscapeAttribute(text, GetTextCodes(*this));
 }
 
 CRTFOwner CExportTypeXHTML::GetRTFOwner(std::int64_t widthPixels) const
@@ -37,14 +34,12 @@ CRTFOwner CExportTypeXHTML::GetRTFOwner(std::int64_t widthPixels) const
             .percentaged = m_options.GetInt(Key::LayouterPercentaged) != 0,
             .defaultFontFace = GetDefaultFont().font.lfFaceName,
             .defaultColor = GetDefaultFont().color,
-            .codes = GetTextCodes()};
+            .codes = GetTextCodes(*this)};
 }
 
 CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const
 {
     static const CRegExp kMarkedLink(u"<!--begin:hyperlink=\"(.*?)\"-->(.*?)<!--end:hyperlink-->", CRegExp::Caseless);
-    static const CRegExp kAddress(u"^(https?:\\/\\/)?([\\da-z\\.-]+)\\.([a-z\\.]{2,6})([\\/\\w \\.-]*)*\\/?$",
-                                  CRegExp::Caseless);
     CStringList groups;
     if (kMarkedLink.Match(url, &groups))
     {
@@ -57,8 +52,8 @@ CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const
         return Format(u"<a href=\"%s%s\" title=\"%s\">%%s</a>", scheme, EscapeAttribute(address),
                       EscapeReportAttribute(groups[2]));
     }
-    if (kAddress.Match(url))
-        return Format(u"<a href=\"%s\">%%s</a>", EscapeAttribute(url));
+    if (IsWebAddress(url))
+        return Format(u"<a href=\"%s\">%%s</a>", EscapeAttribute(GetWebAddressTarget(url)));
     // Text that is no address gives no link; the object stays as it is.
     return {};
 }

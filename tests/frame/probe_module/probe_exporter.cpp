@@ -204,8 +204,8 @@ CComPtr<IRvXExport> Create()
 
 // Kinds at 2 and 13 lack what they need and are passed over; at 7 the same is not looked at.
 constexpr CExporterKind kProbes[] = {
-    {0, Create<0>},       {2, Create<2, true>},   {3, Create<3>},
-    {7, Create<7, true>}, {13, Create<13, true>}, {21, Create<21>},
+    {0, Create<0>},       {2, Create<2, true>, true},   {3, Create<3>},
+    {7, Create<7, true>}, {13, Create<13, true>, true}, {21, Create<21>},
 };
 } // namespace
 

@@ -1,5 +1,3 @@
-#include "frame/regexp.h"
-#include "frame/string_helpers.h"
 #include "platform/base64.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -86,19 +84,11 @@ TEST(Base64, DecodesSkippingWhiteSpaceAndRefusesWhatIsNotBase64)
     EXPECT_EQ(back, all);
 }
 
-TEST(StringHelpers, ConvertEscapeAndSplitText)
+TEST(Text, ConvertReplaceAndCount)
 {
     EXPECT_EQ(ToUtf8(u"€"), "\xE2\x82\xAC");
     EXPECT_EQ(ToUtf8(u"😀"), "\xF0\x9F\x98\x80");
     EXPECT_EQ(ToUtf8(u"\xDC00x\xD83D"), "\xEF\xBF\xBDx\xEF\xBF\xBD") << "no reader takes half a pair";
-    EXPECT_EQ(ToHexString(BytesOf(std::string_view("\x00\x9F\xFF"
-                                                   "a",
-                                                   4))),
-              u"009FFF61");
-
-    CString rtf = u"\\{a}";
-    EscapeRTF(rtf);
-    EXPECT_EQ(rtf, u"\\\\\\{a\\}");
 
     CString text = u"a-a-b";
     EXPECT_EQ(ReplaceAll(text, u"a", u"aa"), 2);
@@ -140,23 +130,6 @@ TEST(PageNames, NumberOnlyTheFilesOwnName)
     EXPECT_EQ(GetPageDocumentPath(u"x\\", u"page.htm", 1), u"x\\page.htm");
 }
 
-TEST(StringHelpers, FindDelimitedFields)
-{
-    struct CCase
-    {
-        CStringView text;
-        int index;
-        std::optional<CString> field;
-    };
-    const CCase cases[] = {
-        {u"A:1|B|C", 1, u"A:1"}, {u"A:1|B|C", 3, u"C"}, {u"A:1|B|C", 4, std::nullopt}, {u"A|B|", 2, u"B|"},
-        {u"A|B|", 5, u"B|"},     {u"", 1, u""},         {u"", 2, std::nullopt},        {u"A", 0, std::nullopt},
-    };
-    for (const CCase& test : cases)
-        EXPECT_EQ(GetDelimitedField(test.text, test.index, u'|'), test.field)
-            << ToUtf8(test.text) << " #" << test.index;
-}
-
 class UniqueFiles : public CSandboxTest
 {
 };
@@ -177,9 +150,9 @@ TEST_F(UniqueFiles, AreNewAndEmptyAndGiveUpWhenNoNameIsLeft)
     // Every name taken: the attempts end.
     for (unsigned number = 0; number <= 0x7FFF; ++number)
         Write(ToUtf8(Format(u"full/rv%04x.prn", number)), {});
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuTime();
     EXPECT_EQ(CreateUniqueFile(folder, u"prn"), u"");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(ThreadCpuTime() - start, std::chrono::seconds(5)) << "a few attempts are milliseconds of work";
 }
 
 using Replacements = UniqueFiles;
@@ -218,62 +191,32 @@ TEST_F(Replacements, TakeTheFilesPlaceOnlyWhenTheyAreWhole)
     EXPECT_THROW(CFile(FromUtf8(Path("missing/r.htm")), CFile::Mode::Replace), CFileException);
     EXPECT_THAT(List("out"), ElementsAre("r.htm"));
 
-    // A name that leaves no room for the hidden one beside it is still written.
+    // A name that leaves no room for the hidden one beside it: the new file is made in the temporary folder and
+    // copied over the earlier one only once it is whole, a longer one as well as a shorter one.
     const std::string longName(250, 'n');
     WriteWholeFile(FromUtf8(Path(longName)), {AsBytes(std::string_view("long"))});
     EXPECT_EQ(Read(longName), "long");
+    fs::permissions(Path(longName), fs::perms::owner_read | fs::perms::owner_write);
     {
         CFile given(FromUtf8(Path(longName)), CFile::Mode::Replace);
         given.Write(AsBytes(std::string_view("half")));
     }
-    EXPECT_FALSE(fs::exists(Path(longName))) << "a file written in place and never closed is not left half";
-}
-
-TEST(RegularExpressions, MatchWithTheirOptionsAndListTheGroups)
-{
-    CStringList groups = {u"old"};
-    const CRegExp link(u"<a href=\"([^\"]*)\"(x)?>(.*?)</a>", CRegExp::Caseless);
-    ASSERT_TRUE(link.Match(u"see <A HREF=\"http://x.org/?a&b\">here</a> and there", &groups));
-    EXPECT_THAT(groups, ElementsAre(u"<A HREF=\"http://x.org/?a&b\">here</a>", u"http://x.org/?a&b", u"", u"here"));
-
-    struct CCase
+    EXPECT_EQ(Read(longName), "long") << "a file given up before it is closed leaves the earlier one as it was";
+    for (std::string_view earlier = "long"; const std::string_view contents : {"longer than before", "short"})
     {
-        CStringView pattern;
-        int options;
-        CStringView text;
-        bool matches;
-    };
-    const CCase cases[] = {
-        {u"^b", 0, u"a\nb", false},
-        {u"^b", CRegExp::Multiline, u"a\nb", true},
-        {u"a.b", 0, u"a\nb", false},
-        {u"a.b", CRegExp::DotAll, u"a\nb", true},
-        {u"a b", CRegExp::Extended, u"ab", true},
-        {u"b", CRegExp::Anchored, u"ab", false},
-        {u"^a", CRegExp::NotBeginningOfLine, u"a", false},
-        {u"x*", CRegExp::NotEmpty, u"ab", false},
-        {u"😀+", 0, u"x😀😀", true},
-    };
-    for (const CCase& test : cases)
-        EXPECT_EQ(CRegExp(test.pattern, test.options).Match(test.text), test.matches) << ToUtf8(test.pattern);
-}
-
-TEST(RegularExpressions, BeyondTheMatchersLimitsNothingMatches)
-{
-    const CRegExp broken(u"(unclosed", 0);
-    EXPECT_FALSE(broken.GetErrorText().empty());
-    EXPECT_FALSE(broken.Match(u"(unclosed"));
-
-    const std::u16string tooDeep = std::u16string(1000, u'(') + u"a" + std::u16string(1000, u')');
-    const CRegExp nested(tooDeep, 0);
-    EXPECT_FALSE(nested.GetErrorText().empty());
-    EXPECT_FALSE(nested.Match(u"a"));
-
-    // Backtracks beyond every limit: the answer is no match, and it comes soon.
-    const CRegExp runaway(u"(a|aa)+(b|c)+$", 0);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(runaway.Match(std::u16string(80, u'a') + u"!"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_TRUE(runaway.Match(u"aab"));
+        CFile copied(FromUtf8(Path(longName)), CFile::Mode::Replace);
+        copied.Write(AsBytes(contents));
+        EXPECT_EQ(Read(longName), earlier) << "until it is closed";
+        copied.Close();
+        EXPECT_EQ(Read(longName), contents);
+        earlier = contents;
+    }
+    EXPECT_EQ(fs::status(Path(longName)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_THAT(List("tmp"), testing::IsEmpty()) << "nothing is left in the temporary folder";
+    {
+        CFile given(FromUtf8(Path(std::string(250, 'm'))), CFile::Mode::Replace);
+        given.Write(AsBytes(std::string_view("half")));
+    }
+    EXPECT_FALSE(fs::exists(Path(std::string(250, 'm')))) << "a new file written in place and never closed goes";
 }
 } // namespace

@@ -1,0 +1,23 @@
+// Web addresses in report texts: where one starts, where it ends and what it leads to, by one rule for every kind
+// that makes links of them.
+#pragma once
+
+#include "platform/types.h"
+
+/// Where a web address starts in a text, and how long it is.
+struct CWebAddress
+{
+    std::size_t start = 0, length = 0;
+};
+
+/// The addresses that begin a word with a scheme ("https://", "mailto:") or "www.". An address runs up to a blank, a
+/// quote or an angle bracket, less the punctuation that ends the sentence around it; a closing parenthesis belongs to
+/// the address when it closes one that the address opened ("wiki/Python_(programming_language)").
+std::vector<CWebAddress> FindWebAddresses(CStringView text);
+
+/// Whether the whole text is one address: one that FindWebAddresses finds from its start to its end, or a host name
+/// with its domain and a path ("example.org/tea"), which a text that holds nothing else may leave without a scheme.
+bool IsWebAddress(CStringView text);
+
+/// What an address leads to: an address without a scheme is reached over HTTP.
+CString GetWebAddressTarget(CStringView address);
