@@ -61,7 +61,16 @@ public:
         m_pZip = zip_open(native.c_str(), ZIP_RDONLY, &error);
         if (!m_pZip)
             GiveUp(NoPackage(native, error), true);
-        IndexParts();
+        try
+        {
+            IndexParts();
+        }
+        catch (...)
+        {
+            // The destructor of an object that was never made does not run.
+            zip_discard(m_pZip);
+            throw;
+        }
     }
     CPackage(const CPackage&) = delete;
     CPackage& operator=(const CPackage&) = delete;
