@@ -391,6 +391,8 @@ private:
         if (!workbook)
             GiveUp("the workbook part holds no workbook", true);
         const std::string_view space = NamespaceOf(workbook);
+        if (space.empty())
+            GiveUp("the workbook is in no namespace, and so in no form of SpreadsheetML; it is not read", true);
         if (space != kTransitionalNamespace && space != kStrictNamespace)
             GiveUp("the workbook is written in the namespace \"" + std::string(space) +
                        "\", which is neither form of SpreadsheetML as standardised; it is not read",
