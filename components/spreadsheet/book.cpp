@@ -32,15 +32,6 @@ CBookLimits GetBookLimits(BookKind kind)
     return {.rows = 1048576, .columns = 16384, .cellFormats = 64000, .fonts = 1024};
 }
 
-CStringView LeadingCharacters(CStringView text, std::size_t length)
-{
-    if (length >= text.size())
-        return text;
-    if (length > 0 && IsHighSurrogate(text[length - 1]) && IsLowSurrogate(text[length]))
-        --length;
-    return text.substr(0, length);
-}
-
 CString MakeLegalSheetName(CStringView name)
 {
     CString legal(LeadingCharacters(name, kMaxSheetName));

@@ -371,7 +371,3 @@ private:
 
 /// The text of a sheet name that a book accepts: illegal characters become "_", the length is cut to 31.
 CString MakeLegalSheetName(CStringView name);
-
-/// The start of the text that holds at most `length` UTF-16 units. It never ends inside a surrogate pair: half of
-/// a character is no text, and readers of either file format refuse it or drop it.
-CStringView LeadingCharacters(CStringView text, std::size_t length);
