@@ -33,7 +33,7 @@ struct CConvertParameter
 };
 static_assert(sizeof(CConvertParameter) == 16);
 
-/// A TIFF writer that collects pages in a file of its own, so that no page stays in memory.
+/// A TIFF writer that writes each page into a file as it comes, so that no page stays in memory.
 using HDRAWTIFF = struct CDrawTiff*;
 
 /// A TIFF tag with an integer value, such as 282 (X resolution) or 296 (resolution unit).
@@ -86,13 +86,20 @@ extern "C"
     /// Null when no writer can be made.
     HDRAWTIFF DrawTiffCreate();
 
+    /// A writer that writes each page into the file as it is added, so that memory holds one page whatever their
+    /// number. The file takes the place of an earlier one of that name only when the writer is saved there; a
+    /// writer that is discarded leaves the earlier file as it was. Null, with the cause in the system's error code,
+    /// when the file cannot be made.
+    HDRAWTIFF DrawTiffCreateFile(LPCWSTR path);
+
     /// Adds a page: a packed bitmap, a PNG or a JPEG picture. Answers the writer to go on with; null when the page
     /// could not be added, and then the writer is gone.
     HDRAWTIFF DrawTiffAppendPage(HDRAWTIFF writer, const std::uint8_t* picture, std::uint64_t size,
                                  std::int32_t compression, std::int32_t quality, std::uint32_t tagCount,
                                  const CTiffTag* tags);
 
-    /// Writes the pages into the file. Non-zero on success; the writer is used up either way.
+    /// Writes the pages into the file: for a writer made for a file, that file alone. Non-zero on success; the writer
+    /// is used up either way.
     std::int32_t DrawTiffSave(HDRAWTIFF writer, LPCWSTR path);
 
     /// Drops the writer and its pages.

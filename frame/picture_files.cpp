@@ -4,29 +4,41 @@
 #include "platform/little_endian.h"
 #include "platform/paths.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
-/// No other picture format begins with the size of a bitmap's info header.
+/// No other picture format begins with the size of a bitmap's info header: the plain one, or the fourth or fifth
+/// version, which declare an alpha channel.
 bool IsPackedBitmap(CByteView picture)
 {
-    return picture.size() >= kInfoHeaderSize && ReadLittleEndian<std::uint32_t>(picture, 0) == kInfoHeaderSize;
+    constexpr std::uint32_t kHeaderSizes[] = {kInfoHeaderSize, 108, 124};
+    if (picture.size() < kInfoHeaderSize)
+        return false;
+    const auto size = ReadLittleEndian<std::uint32_t>(picture, 0);
+    return std::ranges::find(kHeaderSizes, size) != std::end(kHeaderSizes) && size <= picture.size();
 }
 
 CByteArray MakeBitmapFileHeader(CByteView bitmap)
 {
-    constexpr std::size_t kBitCountOffset = 14, kColorsUsedOffset = 32;
+    constexpr std::size_t kBitCountOffset = 14, kCompressionOffset = 16, kColorsUsedOffset = 32;
+    constexpr std::uint32_t kBitFields = 3, kMasksSize = 12;
+    const auto headerSize = ReadLittleEndian<std::uint32_t>(bitmap, 0);
     const auto bitCount = ReadLittleEndian<std::uint16_t>(bitmap, kBitCountOffset);
     auto colors = ReadLittleEndian<std::uint32_t>(bitmap, kColorsUsedOffset);
     if (colors == 0 && (bitCount == 1 || bitCount == 4 || bitCount == 8))
         colors = 1U << bitCount;
+    // The masks follow a plain header; the later versions hold them.
+    const bool masksFollow =
+        headerSize == kInfoHeaderSize && ReadLittleEndian<std::uint32_t>(bitmap, kCompressionOffset) == kBitFields;
 
     CByteArray header{'B', 'M'};
     AppendLittleEndian(header, static_cast<std::uint32_t>(bitmap.size() + kFileHeaderSize));
     AppendLittleEndian(header, std::uint32_t{0});
-    AppendLittleEndian(header, kFileHeaderSize + kInfoHeaderSize + 4 * colors);
+    AppendLittleEndian(header, kFileHeaderSize + headerSize + (masksFollow ? kMasksSize : 0) + 4 * colors);
     return header;
 }
 

@@ -289,6 +289,17 @@ CString ComposeFor(const CCodePage& page, CStringView text)
     return composed;
 }
 
+/// The replacement as the code page writes it: "?" is 6F in EBCDIC and two bytes in UTF-16, not the byte 3F, which
+/// EBCDIC reads as its control character SUB. A code page without the character gets its ASCII byte.
+std::string EncodeReplacement(const CCodePage& page, char replacement)
+{
+    const char16_t unit = static_cast<unsigned char>(replacement);
+    std::string bytes;
+    Convert(page.toBytes.get(), AsChars(AsBytes(CStringView(&unit, 1))), bytes,
+            [&](std::string_view rest) { return rest.size(); });
+    return bytes.empty() ? std::string(1, replacement) : bytes;
+}
+
 template <class View>
 bool IsAscii(View text)
 {
@@ -379,6 +390,7 @@ std::string ToCodePage(CStringView text, int codePage, char replacement)
         return ToUtf8(text);
     const CString composed = std::ranges::any_of(text, IsCombiningMark) ? ComposeFor(page, text) : CString();
     const CStringView source = composed.empty() ? text : CStringView(composed);
+    const std::string standIn = EncodeReplacement(page, replacement);
     std::string bytes;
     Convert(page.toBytes.get(), AsChars(AsBytes(source)), bytes,
             [&](std::string_view rest)
@@ -386,7 +398,10 @@ std::string ToCodePage(CStringView text, int codePage, char replacement)
                 const std::size_t start = source.size() - rest.size() / sizeof(char16_t);
                 std::size_t end = start;
                 const char32_t codePoint = NextCodePoint(source, end);
-                bytes += IsControlGap(page, codePoint) ? static_cast<char>(codePoint) : replacement;
+                if (IsControlGap(page, codePoint))
+                    bytes += static_cast<char>(codePoint);
+                else
+                    bytes += standIn;
                 return (end - start) * sizeof(char16_t);
             });
     return bytes;
@@ -408,6 +423,12 @@ CString FromCodePage(std::string_view bytes, int codePage)
                 return std::size_t{1};
             });
     return text;
+}
+
+void CheckCodePage(int codePage)
+{
+    if (codePage != CP_UTF8)
+        GetCodePage(codePage);
 }
 
 bool IsCodePageAvailable(int codePage)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <glib.h>
 #include <utility>
 
 namespace
@@ -36,6 +37,15 @@ void AppendCodePoint(CString& text, char32_t codePoint)
 bool EqualsNoCase(CStringView a, CStringView b)
 {
     return std::ranges::equal(a, b, {}, LowerCase, LowerCase);
+}
+
+CStringView LeadingCharacters(CStringView text, std::size_t length)
+{
+    if (length >= text.size())
+        return text;
+    if (length > 0 && IsHighSurrogate(text[length - 1]) && IsLowSurrogate(text[length]))
+        --length;
+    return text.substr(0, length);
 }
 
 std::size_t FindNoCase(CStringView text, CStringView part, std::size_t from)
@@ -170,4 +180,9 @@ bool IsWideCharacter(char32_t point)
     };
     return std::ranges::any_of(kWideRanges,
                                [point](const auto& range) { return point >= range.first && point <= range.second; });
+}
+
+bool IsZeroWidthCharacter(char32_t point)
+{
+    return g_unichar_iszerowidth(point) != 0;
 }

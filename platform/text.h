@@ -46,6 +46,9 @@ void AppendCodePoint(CString& text, char32_t codePoint);
 /// Whether the character takes two columns of a terminal or a fixed-pitch printer, or two character widths of a
 /// spreadsheet column: the wide and full-width blocks of East Asian scripts and symbols.
 bool IsWideCharacter(char32_t point);
+/// A character that takes no column of its own: a non-spacing or enclosing mark, which stands over or under the
+/// letter before it, and the invisible joiners and direction marks.
+bool IsZeroWidthCharacter(char32_t point);
 
 /// Letter case is that of ASCII: these serve keys, extensions and keywords.
 bool EqualsNoCase(CStringView a, CStringView b);
@@ -53,6 +56,10 @@ CString ToLower(CStringView text);
 
 /// The position of the first occurrence at or after `from`, in any letter case, or npos.
 std::size_t FindNoCase(CStringView text, CStringView part, std::size_t from = 0);
+
+/// The start of the text that holds at most `length` UTF-16 units. It never ends inside a surrogate pair: half of
+/// a character is no text, and readers refuse it or drop it.
+CStringView LeadingCharacters(CStringView text, std::size_t length);
 
 CStringView Trim(CStringView text);
 CString Concat(std::initializer_list<CStringView> parts);

@@ -22,16 +22,19 @@ namespace
 {
 constexpr double kInchesPerMetre = 1 / 0.0254;
 
-/// Red, green, blue and alpha without the premultiplication, for formats that store plain colours.
-std::array<std::uint8_t, 4> Unpremultiply(std::uint32_t pixel)
+/// What the fifth version of a bitmap's info header adds to the plain one: the masks of red, green, blue and alpha
+/// in each pixel's 32 bits, and the colours as sRGB.
+void AppendAlphaHeaderFields(CByteArray& dib)
 {
-    const std::uint32_t alpha = pixel >> 24;
-    const auto plain = [alpha](std::uint32_t channel)
-    {
-        return static_cast<std::uint8_t>(
-            alpha == 0 ? 0 : std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
-    };
-    return {plain(pixel >> 16 & 0xFF), plain(pixel >> 8 & 0xFF), plain(pixel & 0xFF), static_cast<std::uint8_t>(alpha)};
+    constexpr std::uint32_t kMasks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    constexpr std::uint32_t kSRGB = 0x73524742, kPictureIntent = 4;
+    constexpr std::size_t kEndpointsAndGamma = 48, kProfileAndReserved = 12;
+    for (const std::uint32_t mask : kMasks)
+        AppendLittleEndian(dib, mask);
+    AppendLittleEndian(dib, kSRGB);
+    dib.insert(dib.end(), kEndpointsAndGamma, 0);
+    AppendLittleEndian(dib, kPictureIntent);
+    dib.insert(dib.end(), kProfileAndReserved, 0);
 }
 
 /// `row` has room for one row of pixels, which are laid over white there; a black-and-white picture takes one byte
@@ -162,6 +165,22 @@ bool EncodePngInto(const CMetaImage& image, const CIndexedImage* indexed, const 
 
 } // namespace
 
+std::array<std::uint8_t, 4> Unpremultiply(std::uint32_t pixel)
+{
+    const std::uint32_t alpha = pixel >> 24;
+    const auto plain = [alpha](std::uint32_t channel)
+    {
+        return static_cast<std::uint8_t>(
+            alpha == 0 ? 0 : std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+    };
+    return {plain(pixel >> 16 & 0xFF), plain(pixel >> 8 & 0xFF), plain(pixel & 0xFF), static_cast<std::uint8_t>(alpha)};
+}
+
+std::array<std::uint8_t, 4> UnpremultiplyOnWhite(std::uint32_t pixel)
+{
+    return pixel >> 24 == 0 ? std::array<std::uint8_t, 4>{255, 255, 255, 0} : Unpremultiply(pixel);
+}
+
 std::uint32_t OverWhite(std::uint32_t pixel)
 {
     const std::uint32_t white = 255 - (pixel >> 24);
@@ -206,20 +225,26 @@ CByteArray EncodeDib(const CMetaImage& image, double resolution, int bits)
                                      : bits <= 8 ? palette.GetColors()
                                                  : std::vector<CRgb>{};
 
+    // The plain info header has no alpha channel: at 32 bits, readers take its fourth byte for padding. The fifth
+    // version of the header names the channel in its masks.
+    constexpr std::uint32_t kInfoHeaderSize = 40, kAlphaHeaderSize = 124, kBitFields = 3;
+    const bool hasAlpha = bits == 32;
     CByteArray dib;
-    dib.reserve(static_cast<std::size_t>(40 + 4 * colors.size() + stride * height));
+    dib.reserve(static_cast<std::size_t>(kAlphaHeaderSize + 4 * colors.size() + stride * height));
     const auto perMetre = static_cast<std::int32_t>(std::lround(resolution * kInchesPerMetre));
-    AppendLittleEndian<std::uint32_t>(dib, 40);
+    AppendLittleEndian<std::uint32_t>(dib, hasAlpha ? kAlphaHeaderSize : kInfoHeaderSize);
     AppendLittleEndian(dib, static_cast<std::int32_t>(width));
     AppendLittleEndian(dib, static_cast<std::int32_t>(height)); // rows from the bottom
     AppendLittleEndian<std::uint16_t>(dib, 1);
     AppendLittleEndian(dib, static_cast<std::uint16_t>(bits));
-    AppendLittleEndian<std::uint32_t>(dib, 0);
+    AppendLittleEndian<std::uint32_t>(dib, hasAlpha ? kBitFields : 0);
     AppendLittleEndian(dib, static_cast<std::uint32_t>(stride * height));
     AppendLittleEndian(dib, perMetre);
     AppendLittleEndian(dib, perMetre);
     AppendLittleEndian(dib, static_cast<std::uint32_t>(colors.size()));
     AppendLittleEndian<std::uint32_t>(dib, 0);
+    if (hasAlpha)
+        AppendAlphaHeaderFields(dib);
     for (const CRgb& color : colors)
         dib.insert(dib.end(), {std::uint8_t(color.blue), std::uint8_t(color.green), std::uint8_t(color.red), 0});
 
@@ -249,7 +274,7 @@ CByteArray EncodeDib(const CMetaImage& image, double resolution, int bits)
                 break;
             default:
             {
-                const auto plain = Unpremultiply(pixels[x]);
+                const auto plain = UnpremultiplyOnWhite(pixels[x]);
                 row[4 * x] = plain[2], row[4 * x + 1] = plain[1], row[4 * x + 2] = plain[0], row[4 * x + 3] = plain[3];
             }
             }

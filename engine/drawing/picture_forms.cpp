@@ -34,10 +34,12 @@ std::pair<std::int64_t, std::int64_t> GetPaintedPixels(std::int64_t width, std::
 
 namespace
 {
-/// A picture of 32 bits a pixel keeps its alpha channel, and so does one asked for without a background.
+/// A picture of 32 bits a pixel keeps its alpha channel, and so does one asked for without a background. A JPEG
+/// picture has no such channel.
 bool KeepsTransparency(const CPictureForm& form)
 {
-    return form.transparent || (form.pictureCode == Delivery::PNG && form.bitsPerPixel == 32);
+    const bool holdsAlpha = form.pictureCode == Delivery::PNG || form.pictureCode == Delivery::Bitmap;
+    return form.transparent || (holdsAlpha && form.bitsPerPixel == 32);
 }
 
 CMetaImage Rasterise(CByteView emf, const CPictureForm& form)

@@ -202,10 +202,24 @@ int CExportTypePIC::OnBeginExporting()
                 return kStepFailed;
             ReadPictureType();
             ReadPictureSettings();
-            if (IsTIFF() && !(m_hTiff = DrawTiffCreate()))
-                return Fail(u"Couldn't create TIFF");
+            ClearLastSystemError();
+            if (IsTIFF() && !(m_hTiff = CreateTiffWriter()))
+                return FailToWrite(u"Couldn't create TIFF", GetResultFileName());
             return kStepDone;
         });
+}
+
+CString CExportTypePIC::GetResultFileName() const
+{
+    // Without a name of its own, the one file is named as a first page would be.
+    const CString file = m_options.GetOption(Key::File);
+    return m_options.GetOption(Key::Path) + (file.empty() ? GetPageFileName(true) : file);
+}
+
+HDRAWTIFF CExportTypePIC::CreateTiffWriter() const
+{
+    return m_nPictureKind == PictureKind::MultiTIFF ? DrawTiffCreateFile(GetResultFileName().c_str())
+                                                    : DrawTiffCreate();
 }
 
 int CExportTypePIC::Fail(CStringView text)
@@ -278,7 +292,7 @@ int CExportTypePIC::WritePicture(const CPropertyNode& page, IStream* stream, con
             return Fail(*damage);
     }
     ClearLastSystemError();
-    if (!CopyFile(*source, target))
+    if (!CopyFile(*source, StagePageFile(target)))
         return FailToWrite({}, target, ExportError::CannotOpen);
     AddResultFile(target);
     return kStepDone;
@@ -296,12 +310,12 @@ std::optional<CString> CExportTypePIC::FindPageDamage(const CPropertyNode& page)
 int CExportTypePIC::WriteBitmap(IStream& stream, const CString& target)
 {
     DebugLog(Trace::Plain, u"file=%s", target);
-    WritePictureFile(stream, target);
+    WritePictureFile(stream, StagePageFile(target));
     AddResultFile(target);
     return kStepDone;
 }
 
-bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& target, int targetFormat) const
+bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& file, int targetFormat) const
 {
     const std::optional<CString> source = GetFileNameFromToken(page);
     if (!source || source->empty())
@@ -316,14 +330,14 @@ bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& t
     if (targetFormat == ConvertFormat::TIFF)
         parameters.push_back({ConvertParameter::TiffCompression, 0, compression.c_str()});
     parameters.push_back({ConvertParameter::BitsPerPixel, m_nBitsPerPixel});
-    return DrawConvertPicture(source->c_str(), target.c_str(), static_cast<std::uint32_t>(parameters.size()),
+    return DrawConvertPicture(source->c_str(), file.c_str(), static_cast<std::uint32_t>(parameters.size()),
                               parameters.data()) == 0;
 }
 
 int CExportTypePIC::ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat)
 {
     ClearLastSystemError();
-    if (!ConvertPageFile(page, target, targetFormat))
+    if (!ConvertPageFile(page, StagePageFile(target), targetFormat))
     {
         if (const std::optional<CString> damage = FindPageDamage(page))
             return Fail(*damage);
@@ -351,14 +365,14 @@ int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, c
     ClearLastSystemError();
     if (!IsCropping())
     {
-        const bool saved = DrawTiffSave(std::exchange(m_hTiff, nullptr), target.c_str()) != 0;
+        const bool saved = DrawTiffSave(std::exchange(m_hTiff, nullptr), StagePageFile(target).c_str()) != 0;
         if (!saved)
             return FailToWrite(u"Couldn't create TIFF", target);
     }
     else
     {
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
-        if (!ConvertPageFile(page, target, ConvertFormat::TIFF))
+        if (!ConvertPageFile(page, StagePageFile(target), ConvertFormat::TIFF))
             return FailToWrite(u"Couldn't create TIFF", target);
     }
     AddResultFile(target);
@@ -386,10 +400,7 @@ int CExportTypePIC::FinishMultiPageTiff(CString& fullName)
 
 int CExportTypePIC::OnEndExporting()
 {
-    // Without a name of its own, the one file of a multi-page TIFF is named as a first page would be, and that is the
-    // file that the other kinds open.
-    const CString file = m_options.GetOption(Key::File);
-    CString fullName = m_options.GetOption(Key::Path) + (file.empty() ? GetPageFileName(true) : file);
+    CString fullName = GetResultFileName();
     int tiffResult = kStepDone;
     if (m_nPictureKind == PictureKind::TIFF)
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));

@@ -37,7 +37,7 @@ private:
     bool IsCropping() const { return m_options.IsExactly(Key::CropFile, u"1"); }
     bool IsTIFF() const { return m_nPictureKind == PictureKind::TIFF || m_nPictureKind == PictureKind::MultiTIFF; }
     /// Has the drawing module convert the page's picture file, cropping it.
-    bool ConvertPageFile(const CPropertyNode& page, const CString& target, int targetFormat) const;
+    bool ConvertPageFile(const CPropertyNode& page, const CString& file, int targetFormat) const;
 
     /// What is wrong in the page's picture as the engine holds it, when that is a damaged metafile.
     std::optional<CString> FindPageDamage(const CPropertyNode& page) const;
@@ -47,6 +47,10 @@ private:
     int ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat);
     int AppendTiffPage(const CPropertyNode& page, IStream& stream, const CString& target);
     int FinishMultiPageTiff(CString& fullName);
+    /// The one file of a multi-page TIFF, and the file that the other kinds open.
+    CString GetResultFileName() const;
+    /// A multi-page TIFF is written into its file page by page; a TIFF page is collected for the page's file.
+    HDRAWTIFF CreateTiffWriter() const;
     /// A failure that would otherwise leave the last error as it was: the end step must not deliver.
     int Fail(CStringView text);
     /// Fails with what could not be done, and the file and the system's reason where the system gave one (the

@@ -49,6 +49,21 @@ TEST_F(CodePage, WritesTheTextInEveryCodePageThatHasAnotherNameInTheLibrary)
     }
 }
 
+// A character that the code page lacks becomes that code page's own question mark: 6F in EBCDIC, where the byte 3F
+// is the control character SUB.
+TEST_F(CodePage, ReplacesACharacterThatItLacksByItsOwnQuestionMark)
+{
+    const std::pair<int, std::string> cases[] = {{37, "cp037"},    {500, "cp500"},    {1140, "cp1140"},
+                                                 {1252, "cp1252"}, {20866, "koi8_r"}, {50220, "iso2022_jp"}};
+    for (const auto& [codePage, codec] : cases)
+    {
+        ASSERT_THAT(ExportCell(codePage, "Nr. 5 \u2713 ok"), Succeeds()) << codePage;
+        EXPECT_EQ(Decoded(codec), "Nr. 5 ? ok") << codePage;
+    }
+    ASSERT_THAT(ExportCell(37, "\u2713"), Succeeds());
+    EXPECT_EQ(Read("out/r.csv").substr(0, 1), "\x6F");
+}
+
 // Windows reads each unassigned byte of its code page 1252 as the control character of the same number, and writes
 // it back: no byte is lost on the way through the text.
 TEST_F(CodePage, KeepsTheUnassignedBytesOf1252AndComposesAccents)
@@ -61,16 +76,29 @@ TEST_F(CodePage, KeepsTheUnassignedBytesOf1252AndComposesAccents)
 }
 
 // The layout text draws its pages through the text device, which is told the engine's code page on its own way.
+// Each character keeps its columns there: a wide one that the code page writes takes two without a blank, one that
+// it lacks a stand-in and a blank; a mark that it can neither join to its letter nor write is left out.
 TEST_F(CodePage, WritesTheLayoutTextInTheEnginesCodePageToo)
 {
     UseFormat("TXT_LAYOUT");
-    const std::pair<int, std::string> cases[] = {{1251, "cp1251"}, {20866, "koi8_r"}};
-    for (const auto& [codePage, codec] : cases)
+    struct CCase
     {
-        const std::string report = ReportJson({PageJson({TextJson("Кабель 5 м")})},
-                                              R"("Engine": {"CodePage": )" + std::to_string(codePage) + "}");
-        ASSERT_THAT(Export(report, "r.csv", {{"TXT.Charset", "ANSI"}}), Succeeds()) << codePage;
-        EXPECT_THAT(Decoded(codec), HasSubstr("Кабель 5 м")) << codePage;
+        int codePage;
+        std::string codec, text, shown;
+    };
+    const CCase cases[] = {
+        {1251, "cp1251", "Кабель 5 м", "Кабель 5 м"},
+        {20866, "koi8_r", "Кабель 5 м", "Кабель 5 м"},
+        {65000, "utf_7", "茶茶|Кабель", "茶茶|Кабель"},
+        {936, "gbk", "茶茶|x", "茶茶|x"},
+        {1252, "cp1252", "茶|\u0E01\u0E34\u0E19|Mu\u0308ller", "? |??|Müller"},
+    };
+    for (const CCase& test : cases)
+    {
+        const std::string report = ReportJson({PageJson({TextJson(test.text)})},
+                                              R"("Engine": {"CodePage": )" + std::to_string(test.codePage) + "}");
+        ASSERT_THAT(Export(report, "r.csv", {{"TXT.Charset", "ANSI"}}), Succeeds()) << test.codePage;
+        EXPECT_THAT(Decoded(test.codec), HasSubstr(test.shown)) << test.codePage;
     }
 }
 
@@ -84,5 +112,30 @@ TEST_F(CodePage, RefusesOneThatCannotBeConverted)
     }
     ASSERT_THAT(ExportCell(0, "\u00E9"), Succeeds()) << "0 is the system's code page";
     EXPECT_EQ(Read("out/r.csv"), "\xE9\r\n");
+}
+
+// The text device would only answer that it could not write the page.
+TEST_F(CodePage, RefusesOneThatCannotBeConvertedOnTheTextDeviceAsTheTableTextDoes)
+{
+    struct CCase
+    {
+        std::string format, key, ansi, other;
+    };
+    const CCase cases[] = {
+        {"TXT_LAYOUT", "TXT.Charset", "ANSI", "UTF8"},
+        {"TTY", "TTY.Emulation", "PlainTextANSI", "PlainTextUTF8"},
+    };
+    const std::string report = ReportJson({PageJson({TextJson("Kabel 5 m")})}, R"("Engine": {"CodePage": 99999})");
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.format);
+        std::filesystem::remove_all(Path("out"));
+        UseFormat(test.format);
+        const CExportOutcome outcome = Export(report, "r.txt", {{test.key, test.ansi}});
+        EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+        EXPECT_EQ(ToUtf8(outcome.errorText), "Code page 99999 is not one that this system can convert.");
+        EXPECT_THAT(List("out"), testing::IsEmpty());
+        EXPECT_THAT(Export(report, "r.txt", {{test.key, test.other}}), Succeeds()) << "a text that needs none of it";
+    }
 }
 } // namespace

@@ -207,6 +207,60 @@ TEST_F(TXTLayoutExport, GivesEveryRowALineOfItsOwnWhereRowsAreCloserThanTheLines
     }
 }
 
+// Each text keeps the columns of the characters it draws: a mark over or under a letter takes none, a wide
+// character two, and a text longer than the longest line is cut at its end. The cells of a table row share a line
+// whatever their fonts.
+TEST_F(TXTLayoutExport, KeepsEachTextOnItsLineAndInItsColumns)
+{
+    const auto rightAligned = [](const std::string& text, double top)
+    {
+        return ObjectJson(1, {20, top, 190, top + 6},
+                          R"("Paragraph": {"Font": "default", "Alignment": 2, "Text": )" + Quoted(text) + "}",
+                          R"("Visible": true)");
+    };
+    const auto cell = [](const std::string& text, double left, double right, int points)
+    {
+        const std::string font = "{(0,0,0)," + std::to_string(points) + ",0,0,0,0,400,0,0,0,0,0,0,0,0,Arial}";
+        return R"({"Type": 1, "Visible": true, "Width": )" + std::to_string(int(right - left) * 100) +
+               R"(, "Standard Properties": {"Rect.SCM": )" + RectJson({left, 100, right, 108}) +
+               R"(, "Alignment.Vertical": 6}, "Type Dependent Properties": {"PaintRect.SCM": )" +
+               RectJson({left, 100, right, 108}) + R"(, "Paragraph": {"Font": ")" + font + R"(", "Text": )" +
+               Quoted(text) + R"(, "Rect.SCM": )" + RectJson({left, 100, right, 108}) + "}}}";
+    };
+    const std::string row = R"({"InternalType": {"LineType": 1}, "Rect.SCM": )" + RectJson({20, 100, 180, 108}) +
+                            R"(, "Cell": [)" + cell("nine", 20, 60, 9) + "," + cell("sixteen", 60, 120, 16) + "," +
+                            cell("six", 120, 180, 6) + "]}";
+    const std::vector<std::string> objects = {
+        TextJson(std::string(70'000, 'x') + "END", {20, 20, 190, 26}),
+        rightAligned("Muller", 40),
+        rightAligned("Mu\u0308ller", 50),
+        rightAligned("\u0E01\u0E34\u0E19\u0E02\u0E49\u0E32\u0E27", 60),
+        rightAligned("\u8336\u8336", 70),
+        ObjectJson(6, {20, 100, 180, 108}, R"("Line": [)" + row + "]"),
+    };
+    UseFormat("TXT_LAYOUT");
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.txt", {{"TXT.Charset", "UTF8"}}), Succeeds());
+    // Each line that holds something, as a terminal shows it: the column where it ends, and its text.
+    const std::string shown = Python(R"(
+import sys, unicodedata
+def columns(text):
+    return sum(0 if unicodedata.category(c) in ('Mn', 'Me') else 2 if unicodedata.east_asian_width(c) == 'W' else 1
+               for c in text)
+for line in open(sys.argv[1], encoding='utf-8-sig', newline='').read().split('\r\n'):
+    line = line.rstrip('\x0c')
+    if line.strip():
+        print(columns(line), line.strip()[:12])
+)",
+                                     {Path("out/r.txt")});
+    EXPECT_EQ(shown, "4096 xxxxxxxxxxxx\n"
+                     "75 Muller\n"
+                     "75 Mu\u0308ller\n"
+                     "75 \u0E01\u0E34\u0E19\u0E02\u0E49\u0E32\u0E27\n"
+                     "75 \u8336\u8336\n"
+                     "51 nine        \n");
+    EXPECT_THAT(Read("out/r.txt"), HasSubstr("nine            sixteen                 six"));
+}
+
 TEST_F(TXTLayoutExport, WritesItsCharacterSetsInTheCodePagesThatTheTableTextTakes)
 {
     const std::string text = "Grüße Кабель";

@@ -43,9 +43,10 @@ from PIL import Image
 data = open(sys.argv[1], 'rb').read()
 if sys.argv[2] == '1':
     # A packed bitmap: put the file header in front of it.
-    bits, used = struct.unpack_from('<H', data, 14)[0], struct.unpack_from('<I', data, 32)[0]
+    size, bits = struct.unpack_from('<I', data)[0], struct.unpack_from('<H', data, 14)[0]
+    used = struct.unpack_from('<I', data, 32)[0]
     colors = used or (1 << bits if bits <= 8 else 0)
-    data = b'BM' + struct.pack('<IHHI', len(data) + 14, 0, 0, 54 + 4 * colors) + data
+    data = b'BM' + struct.pack('<IHHI', len(data) + 14, 0, 0, 14 + size + 4 * colors) + data
 image = Image.open(io.BytesIO(data))
 corner = image.convert('RGBA').getpixel((0, 0))[3]
 print(image.format, image.mode, '%dx%d' % image.size, round(image.info.get('dpi', (0, 0))[0]), corner)
@@ -74,7 +75,7 @@ TEST_F(ObjectPicture, ComesInEveryFormWithItsResolution)
         {Delivery::Bitmap, 4, true, "BMP P 237x119 150 255\n"},
         {Delivery::Bitmap, 8, true, "BMP P 237x119 150 255\n"},
         {Delivery::Bitmap, 24, true, "BMP RGB 237x119 150 255\n"},
-        {Delivery::Bitmap, 32, true, "BMP RGB 237x119 150 255\n"}, // readers take the fourth byte for padding
+        {Delivery::Bitmap, 32, true, "BMP RGBA 237x119 150 0\n"}, // under a header that declares the alpha
         {Delivery::JPEG, 24, false, "JPEG RGB 237x119 150 255\n"},
         {Delivery::PNG, 24, false, "PNG RGB 237x119 150 255\n"},
         {Delivery::PNG | Delivery::Transparent, 24, false, "PNG RGBA 237x119 150 0\n"},

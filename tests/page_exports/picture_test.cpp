@@ -2,7 +2,6 @@
 #include "tests/support/export_test.h"
 
 #include <sstream>
-#include <thread>
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -186,6 +185,11 @@ print(image.format, image.mode, show(plain.getpixel(fill)), show(plain.getpixel(
         {"PICTURE_PNG", "32", "1", "PNG RGBA 196-84-42-255 0-0-0-0\n"},
         {"PICTURE_JPEG", "1", "0", "JPEG L 0 255\n"},
         {"PICTURE_JPEG", "1", "1", "JPEG L 0 255\n"},
+        {"PICTURE_TIFF", "32", "0", "TIFF RGBA 196-84-42-255 255-255-255-0\n"},
+        {"PICTURE_TIFF", "32", "1", "TIFF RGBA 196-84-42-255 255-255-255-0\n"},
+        {"PICTURE_MULTITIFF", "32", "0", "TIFF RGBA 196-84-42-255 255-255-255-0\n"},
+        {"PICTURE_BMP", "32", "0", "BMP RGBA 196-84-42-255 255-255-255-0\n"},
+        {"PICTURE_BMP", "24", "0", "BMP RGB 196-84-42 255-255-255\n"},
         {"PICTURE_TIFF", "4", "0", "TIFF P 128-128-0-255 255-255-255-255\n"},
     };
     for (const CCase& test : cases)
@@ -292,7 +296,7 @@ TEST_F(PictureExport, NamesThePagesAsItsFileOptionSays)
 TEST_F(PictureExport, NamesAndOpensTheFirstPageWhenTheFileOptionIsEmpty)
 {
     // As an engine leaves it that resets the options and sets the folder alone.
-    InstallProgram("xdg-open", "echo \"$1\" > " + Path("opening") + " && mv " + Path("opening") + " " + Path("opened"));
+    InstallViewer();
     const std::pair<const char*, Strings> cases[] = {
         {"PICTURE_PNG", {"export.png", "00000002.png", "00000003.png"}},
         {"PICTURE_MULTITIFF", {"export.tif"}},
@@ -301,14 +305,11 @@ TEST_F(PictureExport, NamesAndOpensTheFirstPageWhenTheFileOptionIsEmpty)
     for (const auto& [format, names] : cases)
     {
         UseFormat(format);
-        std::filesystem::remove(Path("opened"));
         const CExportOutcome outcome =
             Export(ThreePageReport(), "x", {{"Export.File", ""}, {"Export.ShowResult", "1"}});
         ASSERT_THAT(outcome, Succeeds()) << format;
         EXPECT_THAT(NamesOf(outcome), ElementsAreArray(names)) << format;
-        for (int tries = 0; tries < 100 && !std::filesystem::exists(Path("opened")); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(Read("opened"), Path("out/" + names.front()) + "\n") << format;
+        EXPECT_EQ(WaitForOpened(), Path("out/" + names.front()) + "\n") << format;
     }
 }
 
@@ -379,6 +380,25 @@ TEST_F(PictureExport, FailsWithoutLeavingAnIncompleteResult)
         EXPECT_EQ(result.out, "") << test.format;
         EXPECT_THAT(List("out"), ElementsAre()) << test.format << " " << test.report;
     }
+}
+
+// Each page goes into the file as it comes: the memory that an export of twenty pages needs at its peak is that of
+// two pages, where it once grew by the size of the file, a page at a time.
+TEST_F(PictureExport, WritesAMultiPageTiffPageByPageWithoutHoldingThePages)
+{
+    const auto peakKilobytes = [&](int pages)
+    {
+        Write("r.json", NumberedPagesReport(pages));
+        const CCommandResult result = RunCommand({"/usr/bin/time", "-f", "peak %M", BinaryPath("rvexport"), "export",
+                                                  "r.json", "--format", "PICTURE_MULTITIFF", "--output", "out/all.tif",
+                                                  "--set", "Resolution=150", "--set", "Picture.BitsPerPixel=24"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(Describe({"all.tif"}), HasSubstr(" 150 " + std::to_string(pages) + "\n"));
+        return std::stoll(result.err.substr(result.err.rfind("peak ") + 5));
+    };
+    // A page of 1240 × 1754 pixels in full colour is 6.5 MB in the file.
+    const long long growth = peakKilobytes(20) - peakKilobytes(2);
+    EXPECT_LT(growth, 20'000) << "kilobytes more for 18 more pages";
 }
 
 TEST_F(PictureExport, AsksForThePageInTheFormThatItWrites)

@@ -63,6 +63,19 @@ TEST_F(TTYExport, WritesEachPlainTextEmulation)
     EXPECT_THAT(Read("out/r.txt"), HasSubstr(std::string("\x99\x9F\x95\x4E\x36\x83", 6))); // 龙井茶 in UTF-16LE
 }
 
+TEST_F(TTYExport, NamesTheDefaultEmulationInTheTraceForOneThatTheDeviceDoesNotKnow)
+{
+    StartTracing();
+    ASSERT_THAT(Export(m_sReport, "r.prn", {{"TTY.Emulation", "PlainTextLatin9"}}), Succeeds());
+    EXPECT_THAT(m_sTrace,
+                HasSubstr("TTY.Emulation 'PlainTextLatin9' is not one of the text device's: it writes ESC/P"));
+    EXPECT_THAT(Read("out/r.prn"), testing::StartsWith("\x1B@"));
+
+    m_sTrace.clear();
+    ASSERT_THAT(Export(m_sReport, "r.prn", {{"TTY.Emulation", "PlainTextUTF8"}}), Succeeds());
+    EXPECT_THAT(m_sTrace, Not(HasSubstr("is not one of the text device's")));
+}
+
 TEST_F(TTYExport, KeepsNeighbouringTextsApartAndControlCharactersFromThePrinter)
 {
     // Two texts at one place, as a report's overlapping fields are; one of them carries printer commands.
@@ -129,6 +142,18 @@ TEST_F(TTYExport, EndsRightAlignedTextsInOneColumnAndGivesWideCharactersTwo)
         EXPECT_EQ(rightEnds[row], rightEnds[0]) << rows[row].second;
         EXPECT_NEAR(double(middles[row]), double(middles[0]), 1) << rows[row].second << " centred";
     }
+}
+
+// A text that runs past the longest line that the printer text holds is cut there, as a page's picture is at its
+// edge, and the texts beside it stay.
+TEST_F(TTYExport, CutsATextAtTheLongestLine)
+{
+    const std::vector<std::string> objects = {TextJson(std::string(100'000, 'x'), {20, 20, 190, 26}),
+                                              TextJson("below", {20, 30, 190, 36})};
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.txt", {{"TTY.Emulation", "PlainTextUTF8"}}), Succeeds());
+    const std::string page = Read("out/r.txt");
+    EXPECT_THAT(page, HasSubstr("\r\n        " + std::string(4096 - 8, 'x') + "\r\n"));
+    EXPECT_THAT(page, HasSubstr("\r\n        below\r\n"));
 }
 
 TEST_F(TTYExport, NamesItsOwnFileOnlyForAQuietExportToAFile)

@@ -303,6 +303,10 @@ TEST_F(MarkupSafety, KeepsEveryHostileOptionValueInsideItsElement)
         {"HTML", {{"HTML.Title", hostile}}, {{"r.htm", "title"}}},
         {"XHTML", {{"XHTML.CustomCSS", hostile}, {"XHTML.Title", hostile}}, {{"r.htm", "style title"}}},
         {"XHTML", {{"XHTML.CustomCSS", hostile}, {"Export.AllInOneFile", "0"}}, {{"r.htm", "style"}}},
+        // The end of the element hidden by characters that the page leaves out.
+        {"XHTML",
+         {{"XHTML.CustomCSS", "p{}<\x01/style><\xEF\xBF\xBE/style><script>document.title=\"INJECTED\"</script>"}},
+         {{"r.htm", "style"}}},
         {"MHTML", {{"XHTML.CustomCSS", hostile}, {"XHTML.Title", hostile}}, {{"r.mht", "style title"}}},
         {"HTML5",
          {{"XHTML.CustomCSS", hostile},

@@ -31,7 +31,10 @@ CTextMetrics CCharacterGrid::MeasureText(const CFontSpec&, CStringView text)
 {
     std::size_t columns = 0;
     for (std::size_t at = 0; at < text.size();)
-        columns += IsWideCharacter(NextCodePoint(text, at)) ? 2 : 1;
+    {
+        const char32_t point = NextCodePoint(text, at);
+        columns += IsWideCharacter(point) ? 2 : IsZeroWidthCharacter(point) ? 0 : 1;
+    }
     return {double(columns) * kColumnWidth, kLineHeight * 0.8, kLineHeight * 0.2};
 }
 
@@ -44,9 +47,22 @@ void CCharacterGrid::DrawText(const CTextRun& run)
     for (std::size_t at = 0; at < run.text.size();)
     {
         const char32_t point = MakePrintable(NextCodePoint(run.text, at));
-        text.cells.push_back({point, bold, run.font.italic, run.font.underline});
+        if (IsZeroWidthCharacter(point) && !text.cells.empty())
+        {
+            // On the letter before it: the left half of a wide one.
+            auto letter = text.cells.end() - 1;
+            if (letter->character == CGridCell::kWideRightHalf && letter != text.cells.begin())
+                --letter;
+            AppendCodePoint(letter->marks, point);
+            continue;
+        }
+        text.cells.push_back(
+            {.character = point, .bold = bold, .italic = run.font.italic, .underline = run.font.underline});
         if (IsWideCharacter(point))
-            text.cells.push_back({CGridCell::kWideRightHalf, bold, run.font.italic, run.font.underline});
+            text.cells.push_back({.character = CGridCell::kWideRightHalf,
+                                  .bold = bold,
+                                  .italic = run.font.italic,
+                                  .underline = run.font.underline});
     }
     while (!text.cells.empty() && text.cells.back().IsBlank())
         text.cells.pop_back();
@@ -80,8 +96,8 @@ void CCharacterGrid::PlaceTexts()
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::ranges::stable_sort(order, {}, [this](std::size_t index) { return m_pending[index].baseline; });
 
-    // A row is the texts whose baselines lie within half a character's height of its first one: texts of one row
-    // in different fonts stand a little apart.
+    // A row is the texts that stand beside its first one: the middle of either lies within the other's height.
+    // Texts of one row in different fonts, or aligned differently in their cells, stand apart by several points.
     std::vector<std::size_t> lineOf(m_pending.size());
     const CPendingText* rowStart = nullptr;
     std::size_t line = 0;
@@ -91,8 +107,7 @@ void CCharacterGrid::PlaceTexts()
         // The line whose cell holds the baseline.
         const double top = std::round((text.baseline - kLineHeight * 0.8) / kLineHeight);
         const std::size_t natural = std::size_t(std::clamp(top, 0.0, double(kMostLines - 1)));
-        const bool sharesRow = rowStart && natural <= line &&
-                               text.baseline - rowStart->baseline < std::min(rowStart->fontSize, text.fontSize) / 2;
+        const bool sharesRow = rowStart && (rowStart->HoldsMiddleOf(text) || text.HoldsMiddleOf(*rowStart));
         if (!sharesRow)
         {
             // Its own line, or the first free one below the row above.
@@ -127,9 +142,13 @@ void CCharacterGrid::Place(const CPendingText& text, std::size_t lineIndex)
             }
         }
     }
-    if (start + text.cells.size() > kLongestLine)
+    if (start >= kLongestLine)
         return;
-    if (line.size() < start + text.cells.size())
-        line.resize(start + text.cells.size());
-    std::ranges::copy(text.cells, line.begin() + std::ptrdiff_t(start));
+    // Cut at the line's end, as the page's picture is at its edge; a wide character that would be halved goes.
+    std::size_t count = std::min(text.cells.size(), kLongestLine - start);
+    if (count < text.cells.size() && text.cells[count].character == CGridCell::kWideRightHalf)
+        --count;
+    if (line.size() < start + count)
+        line.resize(start + count);
+    std::copy_n(text.cells.begin(), count, line.begin() + std::ptrdiff_t(start));
 }

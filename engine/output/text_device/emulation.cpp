@@ -45,36 +45,73 @@ std::string StyleChange(const CGridCell& from, const CGridCell& to)
     return codes;
 }
 
+/// Writes the cells' characters in the emulation's code page so that each keeps its columns. A wide character takes
+/// two where it is written in more than one byte; where it is not (a code page that lacks it writes its stand-in in
+/// one), a blank keeps the second column. A mark goes with its letter where the code page can write it, joined to
+/// the letter or by itself; its stand-in would take a column of its own.
+class CCellWriter
+{
+public:
+    CCellWriter(Emulation emulation, int ansiCodePage)
+        : m_bUnicode(emulation == Emulation::PlainUnicode || emulation == Emulation::PlainUTF8),
+          m_nCodePage(GetCodePage(emulation, ansiCodePage))
+    {
+    }
+
+    void Append(CString& text, const CGridCell& cell)
+    {
+        if (cell.character == CGridCell::kWideRightHalf)
+        {
+            if (!m_bUnicode && !TakesTwoBytes(m_previous))
+                text += u' ';
+            return;
+        }
+        m_previous = cell.character;
+        CString letter;
+        AppendCodePoint(letter, cell.character);
+        for (std::size_t at = 0; at < cell.marks.size();)
+        {
+            const std::size_t start = at;
+            NextCodePoint(cell.marks, at);
+            const CStringView mark = CStringView(cell.marks).substr(start, at - start);
+            if (m_bUnicode || WritesMark(letter, mark))
+                letter += mark;
+        }
+        text += letter;
+    }
+
+private:
+    bool TakesTwoBytes(char32_t character) const
+    {
+        CString alone;
+        AppendCodePoint(alone, character);
+        return ToCodePage(alone, m_nCodePage).size() > 1;
+    }
+
+    bool WritesMark(CStringView letter, CStringView mark) const
+    {
+        const CString marked = Concat({letter, mark});
+        return ToCodePage(marked, m_nCodePage) != ToCodePage(letter, m_nCodePage) + ToCodePage(u"?", m_nCodePage);
+    }
+
+    bool m_bUnicode;
+    int m_nCodePage;
+    char32_t m_previous = 0;
+};
+
 std::string RenderLine(Emulation emulation, const CGridLine& line, int ansiCodePage)
 {
     std::size_t length = line.size();
     while (length > 0 && line[length - 1].IsBlank() && !line[length - 1].underline)
         --length;
-    // A wide character takes two columns where it is written in two units or bytes. Where it is not (a code page
-    // that lacks it writes its stand-in in one), a blank keeps the second column.
-    const bool showsWide = emulation == Emulation::PlainUnicode || emulation == Emulation::PlainUTF8;
-    const int codePage = GetCodePage(emulation, ansiCodePage);
-    const auto takesTwoBytes = [&](char32_t character)
-    {
-        CString alone;
-        AppendCodePoint(alone, character);
-        return IsMultiByteCodePage(codePage) && ToCodePage(alone, codePage).size() > 1;
-    };
-    char32_t previous = 0;
-    const auto append = [&](CString& text, char32_t character)
-    {
-        if (character != CGridCell::kWideRightHalf)
-            AppendCodePoint(text, character);
-        else if (!showsWide && !takesTwoBytes(previous))
-            text += u' ';
-        previous = character;
-    };
+    CCellWriter writer(emulation, ansiCodePage);
+    const auto append = [&](CString& text, const CGridCell& cell) { writer.Append(text, cell); };
     const auto encode = [&](CStringView text) { return Encode(emulation, text, ansiCodePage); };
     if (emulation != Emulation::EscP)
     {
         CString text;
         for (std::size_t i = 0; i < length; ++i)
-            append(text, line[i].character);
+            append(text, line[i]);
         return encode(text);
     }
     std::string bytes;
@@ -89,7 +126,7 @@ std::string RenderLine(Emulation emulation, const CGridLine& line, int ansiCodeP
             bytes += StyleChange(style, line[i]);
             style = line[i];
         }
-        append(run, line[i].character);
+        append(run, line[i]);
     }
     return bytes + encode(run) + StyleChange(style, {});
 }
