@@ -135,7 +135,7 @@ cairo_scaled_font_t* CopyUnderName(PangoFont* original, std::string_view name)
         FT_Done_Face(data->face);
         return nullptr;
     }
-    data.release(); // the face's now
+    static_cast<void>(data.release()); // the face's now
 
     cairo_scaled_font_t* model = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(original));
     cairo_matrix_t fontMatrix, transformation;
