@@ -337,7 +337,7 @@ TEST_F(PDFExport, RefusesAnInvoiceThatIsNotWellFormedXMLBeforeItWritesAnything)
 {
     Write("out/r.pdf", "earlier");
     const std::pair<std::string, std::string> cases[] = {
-        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<x", 20), "text outside the document element"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<x", 18), "text outside the document element"},
         {"", "no document element"},
         {"<a>unclosed", "Start-end tags mismatch at offset 10"},
         {"<Invoice/>trailing text", "text outside the document element"},
