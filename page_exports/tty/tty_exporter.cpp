@@ -127,7 +127,7 @@ bool CExportTypeTTY::RenderPage(const CPropertyNode& page)
     const CComPtr<IStream> picture = GetDrawingStream(page);
     const CEnhMetaFileHolder metafile(picture.Get());
     if (!metafile.GetMetaFile())
-        return DoSetLastError(ExportError::StepFailed), false;
+        return DoSetLastError(ExportError::StepFailed, 0, metafile.DescribeMissingMetafile(m_nCurrentPage)), false;
     const auto stream = MakeCom<CMemoryStream>();
     ClearLastSystemError();
     const int rendered = OutTextJobRenderPage(m_hTextJob.get(), metafile.GetMetaFile(), stream.Get());
