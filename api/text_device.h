@@ -14,6 +14,11 @@ constexpr CStringView DefaultFilename = u"TTY.DefaultFilename";
 constexpr CStringView AdvanceAfterPrint = u"TTY.AdvanceAfterPrint"; ///< "FormFeed" or "None"
 /// The code page of "PlainTextANSI", a number: the engine's, numeric option 11; none or 0 is the system's.
 constexpr CStringView CodePage = u"TTY.CodePage";
+
+/// The values of Emulation; the first is the device's default, which it writes for any other value.
+constexpr CStringView kPlainTextANSI = u"PlainTextANSI";
+constexpr CStringView kEmulations[] = {u"ESC/P", u"PlainTextASCII", u"PlainTextUNICODE", u"PlainTextUTF8",
+                                       kPlainTextANSI};
 } // namespace TextDeviceKey
 
 /// The non-zero answers of OutTextJobRenderPage and OutTextJobGetFileName.

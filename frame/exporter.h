@@ -117,6 +117,7 @@ public:
     int HandleObjPicOrReport(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request);
 
     // Delivery (delivery/).
+    /// False after a failure, for which it sets last error -12 with the archive and the reason.
     bool ZIPResult(const CRvExportOptions& options);
     bool SendResultByMail(CRvExportOptions& options);
     bool IsSignatureAvailable() const;
@@ -130,6 +131,8 @@ public:
     HWND GetOwnerWindow() const;
     bool IsQuiet() const { return m_bQuiet; }
     int GetCodePage() const { return m_nCodePage; }
+    /// The code page of the 8-bit text that the exporter writes into its results, in which a mail reads it back.
+    virtual int GetResultCodePage() const { return m_nCodePage; }
     int GetPageCounter() const { return m_nPageCounter; }
     int GetCurrentPageNumber() const { return m_nCurrentPage; }
     const CFontDescription& GetDefaultFont() const { return m_defaultFont; }

@@ -78,6 +78,7 @@ int CStandardExporter::RunStep(CStringView call, const std::function<int()>& bod
 int CStandardExporter::RunBeginStep(const std::function<int()>& body)
 {
     m_bExportStarted = false;
+    m_pageFiles.Discard();
     const auto run = [&]
     {
         Options().Dump();
@@ -107,6 +108,8 @@ int CStandardExporter::RunEndStep(const std::function<int()>& body)
         DebugLog(Trace::Enter, u"%s:%s", m_pProfile->tracePrefix, kCall);
         DebugLog(Trace::Leave, u"->0x%08lx (Export not started!)", kStepDone);
     }
+    // Pages of an export that did not get as far as its delivery go.
+    m_pageFiles.Discard();
     EndStaging();
     return result;
 }
@@ -143,6 +146,15 @@ void CStandardExporter::ReadPictureSettings()
     m_nResolution = Options().GetInt(Key::Resolution);
     m_nJPEGQuality = Options().GetInt(Key::JPEGQuality);
     m_nBitsPerPixel = Options().GetInt(Key::BitsPerPixel);
+}
+
+void CStandardExporter::PlacePageFiles()
+{
+    if (m_pageFiles.IsEmpty())
+        return;
+    for (CString& file : m_listResultFiles)
+        file = m_pageFiles.GetTargetOf(file);
+    m_pageFiles.Commit();
 }
 
 CString CStandardExporter::GetTitle(CStringView key) const

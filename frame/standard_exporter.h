@@ -2,6 +2,7 @@
 
 #include "frame/exporter.h"
 #include "frame/options/export_options.h"
+#include "platform/files.h"
 
 class CBaseDialog;
 
@@ -146,6 +147,20 @@ protected:
     /// "Export.Path" followed by "Export.File".
     CString GetTargetPath() const;
 
+    // The files of the pages.
+
+    /// Where a page's own file is to be written: under a hidden name beside it, from which it takes its place when the
+    /// export delivers, once every page is written. An export that fails leaves the earlier files of those names as
+    /// they were. The same target answers the same file. A result file listed under the hidden name is listed under
+    /// the target's once it is in place.
+    const CString& StagePageFile(CStringView target) { return m_pageFiles.Add(target); }
+
+    /// The target of a page's file that StagePageFile answered; any other path as it is.
+    CString GetPageFileTarget(CStringView file) const { return m_pageFiles.GetTargetOf(file); }
+
+    /// Puts the pages' files in their places. Throws CFileException for one that cannot take its place.
+    void PlacePageFiles();
+
     // Delivery (delivery/delivery.cpp).
 
     /// `output` is the file to open; signing and packing replace it by what they make.
@@ -187,7 +202,7 @@ private:
     /// Once packing is over: releases the staging folder, and the rest of the delivery works in the archive's folder.
     void SettleStagedResults(CString& output);
 
-    /// Moves the trace dumps out of the staging folder into the temporary folder.
+    /// Moves the trace dumps out of the staging folder into the archive's.
     void KeepTraceDumps() const;
 
     /// The staging folder, and the folder of its archive from its making to the end of the export; empty while there
@@ -196,6 +211,8 @@ private:
 
     /// What "Export.Path" names after the export, where the staging folder stands for it.
     std::optional<CString> m_sPathAfterStaging;
+
+    CReplacementSet m_pageFiles;
 
     std::unique_ptr<CIcon> m_pIcon;
 };

@@ -17,6 +17,9 @@ void ConvertRtfToHtml(CByteView input);
 /// An RTF text, merged into an RTF document; the braces of the result must balance.
 void MergeRtf(CByteView input);
 
+/// An RTF text, read into the paragraphs of a DOCX text box.
+void ReadRtfText(CByteView input);
+
 /// An enhanced metafile: its frame, and the whole of it played on a back end that draws nothing.
 void PlayMetafile(CByteView input);
 
@@ -32,8 +35,7 @@ struct CHarness
 };
 
 inline constexpr CHarness kHarnesses[] = {
-    {"report_file", ReadReportFile},   {"options_stream", LoadOptionsStream},
-    {"rtf_to_html", ConvertRtfToHtml}, {"rtf_merger", MergeRtf},
-    {"metafile", PlayMetafile},        {"xlsx_reader", ReadXlsxWorkbook},
-    {"xls_reader", ReadXlsWorkbook},
+    {"report_file", ReadReportFile},   {"options_stream", LoadOptionsStream}, {"rtf_to_html", ConvertRtfToHtml},
+    {"rtf_merger", MergeRtf},          {"rtf_paragraphs", ReadRtfText},       {"metafile", PlayMetafile},
+    {"xlsx_reader", ReadXlsxWorkbook}, {"xls_reader", ReadXlsWorkbook},
 };

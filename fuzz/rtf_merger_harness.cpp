@@ -10,9 +10,9 @@ bool AreBracesBalanced(CStringView rtf)
     std::size_t depth = 0;
     for (const CRTFToken& token : Tokenize(rtf))
     {
-        if (token.kind == CRTFToken::Kind::Close && depth-- == 0)
+        if (token.kind == RtfTokenKind::Close && depth-- == 0)
             return false;
-        depth += token.kind == CRTFToken::Kind::Open;
+        depth += token.kind == RtfTokenKind::Open;
     }
     return depth == 0;
 }
@@ -21,7 +21,8 @@ bool AreBracesBalanced(CStringView rtf)
 void MergeRtf(CByteView input)
 {
     CRTFNumbering numbering;
-    CRTFMerger merger(numbering, u"\\pard\\plain\\pvpara\\phpg");
+    // A document in a code page of two-byte characters converts the bytes of every text in another.
+    CRTFMerger merger(numbering, u"\\pard\\plain\\pvpara\\phpg", 932);
     const CString merged = merger.Merge(WidenBytes(input));
     Require(AreBracesBalanced(merged), "the braces of a merged text balance");
     Require(AreBracesBalanced(numbering.fonts.Write()), "the braces of the font table balance");

@@ -2,6 +2,7 @@
 
 #include "html_export/html_exporter.h"
 #include "html_export/markup/html_escaping.h"
+#include "html_export/markup/text_codes.h"
 
 CHTMLDocument::CHTMLDocument(CExportTypeHTML& exporter, CString fileName, CString title)
     : m_exporter(exporter), m_sCharset(CExportTypeHTML::GetCharset()), m_sTitle(std::move(title)),
@@ -29,7 +30,7 @@ void CHTMLDocument::WriteHead()
     CArchive& out = *m_pArchive;
     WriteUTF8(out, u"<head>\r\n");
     // The title is report data, never markup.
-    WriteUTF8(out, Format(u"<title>%s</title>\r\n", EscapeTitle(m_sTitle, m_exporter.GetTextCodes())));
+    WriteUTF8(out, Format(u"<title>%s</title>\r\n", EscapeTitle(m_sTitle, GetTextCodes(m_exporter))));
     WriteUTF8(out, Format(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\r\n", m_sCharset));
     WriteUTF8(out, Format(u"<meta name=\"GENERATOR\" content=\"%s\">\r\n",
                           EscapeAttribute(CExportTypeHTML::GetGeneratorName())));

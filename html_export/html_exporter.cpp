@@ -4,6 +4,7 @@
 #include "frame/objects/wrapper_kind.h"
 #include "frame/string_helpers.h"
 #include "html_export/markup/hyperlink_markup.h"
+#include "html_export/markup/text_codes.h"
 #include "html_export/objects/html_shapes.h"
 #include "html_export/objects/html_table.h"
 #include "html_export/objects/html_text.h"
@@ -54,17 +55,12 @@ HRESULT CExportTypeHTML::OnOptionsDialog(HWND parent)
 
 CString CExportTypeHTML::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, m_entities, GetTextCodes());
+    return ::EscapeHtml(text, m_entities, GetTextCodes(*this));
 }
 
 CString CExportTypeHTML::EscapeReportAttribute(CStringView text) const
 {
-    return ::EscapeAttribute(text, GetTextCodes());
-}
-
-CTextCodes CExportTypeHTML::GetTextCodes() const
-{
-    return {static_cast<char32_t>(m_nRepCodeRET), static_cast<char32_t>(m_nRepCodeTAB)};
+    return ::EscapeAttribute(text, GetTextCodes(*this));
 }
 
 CString CExportTypeHTML::ConvertHyperlinks(CStringView text) const
@@ -80,7 +76,7 @@ CRTFOwner CExportTypeHTML::GetRTFOwner(const CHTMLRvObjectBase& object) const
             m_options.GetInt(Key::LayouterPercentaged) != 0,
             m_defaultFont.font.lfFaceName,
             m_defaultFont.color,
-            GetTextCodes()};
+            GetTextCodes(*this)};
 }
 
 void CExportTypeHTML::AddOverlapReport(CStringView text)
@@ -131,8 +127,8 @@ int CExportTypeHTML::OnBeginPageExporting(const CPropertyNode&)
                    {
                        m_pLayouter = std::make_unique<CHTMLLayouter>(*this);
                        if (!m_bAllInOneFile)
-                           StartDocument(
-                               GetPageDocumentPath(m_sExportPath, m_options.GetOption(Key::File), m_nPageCounter));
+                           StartDocument(StagePageFile(
+                               GetPageDocumentPath(m_sExportPath, m_options.GetOption(Key::File), m_nPageCounter)));
                        else if (m_nPageCounter > 1 && m_pDocument)
                            m_pDocument->WritePageSeparator();
                        return kStepDone;

@@ -31,9 +31,6 @@ public:
     /// Report text, such as a tooltip, as an attribute's value.
     CString EscapeReportAttribute(CStringView text) const;
 
-    /// The job's line-break and tab codes.
-    CTextCodes GetTextCodes() const;
-
     /// A report text with its hyperlink markup as anchors, escaped.
     CString ConvertHyperlinks(CStringView text) const;
 

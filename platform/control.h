@@ -56,6 +56,7 @@ struct CControl
     CString group;
     int groupState = GroupState::On;
     CRect rect;
+    bool holdsPath = false; ///< `text` is a path, which a presenter shows as ShownPath does
 
     bool IsShown() const { return visible && (groupState & GroupState::Visible); }
     bool IsOperable() const { return visible && enabled && groupState == GroupState::On; }

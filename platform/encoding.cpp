@@ -425,6 +425,12 @@ CString FromCodePage(std::string_view bytes, int codePage)
     return text;
 }
 
+void CheckCodePage(int codePage)
+{
+    if (codePage != CP_UTF8)
+        GetCodePage(codePage);
+}
+
 bool IsCodePageAvailable(int codePage)
 {
     if (codePage == CP_UTF8)

@@ -27,6 +27,9 @@ CString FromCodePage(std::string_view bytes, int codePage);
 
 bool IsCodePageAvailable(int codePage);
 
+/// Throws the CException of ToCodePage, which names the code page, for one that cannot be converted.
+void CheckCodePage(int codePage);
+
 /// Whether some characters of the code page take more than one byte.
 bool IsMultiByteCodePage(int codePage);
 

@@ -30,6 +30,7 @@ void CFileDialog::OnInitDialog()
 {
     Item(kFolderField).text = GetFullPathName(m_ofn.initialFolder);
     Item(kFileNameField).text = m_ofn.fileName;
+    Item(kFolderField).holdsPath = Item(kFileNameField).holdsPath = true;
     CControl& types = Item(kFileTypeList);
     types.Select(m_ofn.filterIndex > 0 && m_ofn.filterIndex <= std::ssize(types.items) ? m_ofn.filterIndex - 1 : 0);
     CDialog::OnInitDialog();
@@ -72,7 +73,7 @@ bool CFileDialog::ConfirmTarget(const CString& path)
 {
     if (const CString folder = GetFolderFromPath(path); !FileExists(folder))
     {
-        MessageBox(this, Format(u"The folder %s does not exist.", folder), GetTitle(), MB_ICONWARNING);
+        MessageBox(this, Format(u"The folder %s does not exist.", ShownPath(folder)), GetTitle(), MB_ICONWARNING);
         return false;
     }
     if (!(m_ofn.flags & OFN_OVERWRITEPROMPT) || !FileExists(path))

@@ -189,6 +189,16 @@ void CReplacementSet::Commit()
         file->Commit();
 }
 
+CString CReplacementSet::GetTargetOf(CStringView path) const
+{
+    for (const std::unique_ptr<CFileReplacement>& file : m_listFiles)
+    {
+        if (file->GetPath() == path)
+            return file->GetTarget();
+    }
+    return CString(path);
+}
+
 const CString& CReplacementSet::Add(CStringView target)
 {
     const CString resolved = ResolveLink(target);

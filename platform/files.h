@@ -63,6 +63,8 @@ public:
     void Commit();
     /// Removes every new file; the targets stay as they were.
     void Discard() { m_listFiles.clear(); }
+    /// The target whose new file is at the path; the path itself when it is none of the set's.
+    CString GetTargetOf(CStringView path) const;
     bool IsEmpty() const { return m_listFiles.empty(); }
 
 private:

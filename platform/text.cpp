@@ -39,6 +39,15 @@ bool EqualsNoCase(CStringView a, CStringView b)
     return std::ranges::equal(a, b, {}, LowerCase, LowerCase);
 }
 
+CStringView LeadingCharacters(CStringView text, std::size_t length)
+{
+    if (length >= text.size())
+        return text;
+    if (length > 0 && IsHighSurrogate(text[length - 1]) && IsLowSurrogate(text[length]))
+        --length;
+    return text.substr(0, length);
+}
+
 std::size_t FindNoCase(CStringView text, CStringView part, std::size_t from)
 {
     if (part.empty() || part.size() > text.size())

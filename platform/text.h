@@ -57,6 +57,10 @@ CString ToLower(CStringView text);
 /// The position of the first occurrence at or after `from`, in any letter case, or npos.
 std::size_t FindNoCase(CStringView text, CStringView part, std::size_t from = 0);
 
+/// The start of the text that holds at most `length` UTF-16 units. It never ends inside a surrogate pair: half of
+/// a character is no text, and readers refuse it or drop it.
+CStringView LeadingCharacters(CStringView text, std::size_t length);
+
 CStringView Trim(CStringView text);
 CString Concat(std::initializer_list<CStringView> parts);
 

@@ -1,6 +1,8 @@
 #include "platform/window.h"
 
 #include "platform/debug_output.h"
+#include "platform/encoding.h"
+#include "platform/paths.h"
 
 #include <atomic>
 #include <mutex>
@@ -68,6 +70,11 @@ int MessageBox(HWND, CStringView text, CStringView caption, unsigned style)
         return g_pPresenter->ShowMessage(text, caption, style);
     OutputDebugString(text);
     return style & MB_YESNO ? IDNO : IDOK;
+}
+
+CString ShownPath(CStringView path)
+{
+    return FromUtf8(ToNativePath(path));
 }
 
 CWaitCursor::CWaitCursor()

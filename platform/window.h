@@ -54,6 +54,9 @@ IDialogPresenter* GetDialogPresenter();
 /// Without a presenter the text goes to the debug output, and a question is answered with no.
 int MessageBox(HWND owner, CStringView text, CStringView caption, unsigned style);
 
+/// A path as the user reads it in a message or a dialog: in the system's own form, whatever separators it was given.
+CString ShownPath(CStringView path);
+
 /// Tells the user that the program is busy, for as long as it lives.
 class CWaitCursor
 {

@@ -91,7 +91,7 @@ COutline::Dash COutline::DashOf(std::int32_t lineType)
 
 bool CParagraph::IsEmpty() const
 {
-    return std::ranges::all_of(runs, [](const CRun& run) { return run.text.empty(); });
+    return std::ranges::all_of(runs, [](const CRun& run) { return run.text.empty() && !run.picture; });
 }
 
 HorizontalAlignment AlignmentFromRecord(std::int32_t alignment)

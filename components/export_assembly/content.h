@@ -89,13 +89,21 @@ struct CRunFormat
     bool operator==(const CRunFormat&) const = default;
 };
 
-/// A piece of text in one format. Line feeds in it are line breaks, tabs are tabs.
+/// A picture that stands in a line of text, as large as its extent.
+struct CInlinePicture
+{
+    CByteArray bytes; ///< of a PNG, JPEG, BMP or GIF file
+    Emu width = 0, height = 0;
+};
+
+/// A piece of text in one format, or a picture. Line feeds in a text are line breaks, tabs are tabs.
 struct CRun
 {
     std::u16string text;
     CRunFormat format;
     std::u16string link;         ///< a hyperlink's address, or empty
     double characterSpacing = 0; ///< points
+    std::optional<CInlinePicture> picture = {};
 };
 
 struct CParagraph

@@ -261,7 +261,9 @@ void CDocxDocument::WriteShape(const CPlacement& placement, std::string_view pre
                 auto box = xml.Element("wps:txbx");
                 auto content = xml.Element("w:txbxContent");
                 for (const CParagraph& paragraph : *text)
-                    WriteParagraph(xml, paragraph, [this](auto address) { return RelateLink(address); });
+                    WriteParagraph(
+                        xml, paragraph, [this](auto address) { return RelateLink(address); },
+                        [this](const CInlinePicture& picture) { WriteTextPicture(picture); });
                 if (text->empty())
                     WriteEmptyParagraph(xml);
             }
@@ -328,6 +330,13 @@ void CDocxDocument::WritePicture(const std::string& relationshipId, Emu width, E
     WritePresetGeometry(xml, "rect");
     if (outline.IsVisible())
         WriteOutline(xml, outline);
+}
+
+void CDocxDocument::WriteTextPicture(const CInlinePicture& picture)
+{
+    // A picture that is none of the kinds a document holds is left out, as a picture of the page would be.
+    if (const std::string id = m_media.RelatePicture(kDocumentPart, picture.bytes); !id.empty())
+        WriteInlineDrawing(id, picture.width, picture.height);
 }
 
 void CDocxDocument::AddImage(const PictureRecord& picture)

@@ -56,6 +56,8 @@ private:
     void WriteShape(const CPlacement& placement, std::string_view preset, const CFill& fill, const COutline& outline,
                     const std::vector<CParagraph>* text = nullptr);
     void WriteTextBox(const CTextArea& area) override;
+    void WriteTextPicture(const CInlinePicture& picture);
+    void WriteInlineDrawing(const std::string& relationshipId, Emu width, Emu height);
     void WritePicture(const std::string& relationshipId, Emu width, Emu height, const COutline& outline);
     void WriteInlinePicture(const CCellPicture& picture, Emu widthLimit);
     void WriteTable(const CTableLayout& table) override;

@@ -158,7 +158,9 @@ void CDocxDocument::WriteCell(const CTableLayout&, const CPlacedCell& place, con
         }
         for (const CParagraph& paragraph : place.cell->paragraphs)
         {
-            WriteParagraph(xml, paragraph, [this](auto address) { return RelateLink(address); });
+            WriteParagraph(
+                xml, paragraph, [this](auto address) { return RelateLink(address); },
+                [this](const CInlinePicture& picture) { WriteTextPicture(picture); });
             hasContent = true;
         }
     }
@@ -168,7 +170,6 @@ void CDocxDocument::WriteCell(const CTableLayout&, const CPlacedCell& place, con
 
 void CDocxDocument::WriteInlinePicture(const CCellPicture& picture, Emu widthLimit)
 {
-    CXmlWriter& xml = *m_pDocument;
     const std::string id = m_media.Relate(kDocumentPart, picture.path);
     Emu width = MmToEmu(picture.width), height = MmToEmu(picture.height);
     if (width > widthLimit && width > 0)
@@ -176,10 +177,16 @@ void CDocxDocument::WriteInlinePicture(const CCellPicture& picture, Emu widthLim
         height = height * widthLimit / width;
         width = widthLimit;
     }
+    WriteInlineDrawing(id, width, height);
+}
+
+void CDocxDocument::WriteInlineDrawing(const std::string& relationshipId, Emu width, Emu height)
+{
+    CXmlWriter& xml = *m_pDocument;
     auto drawing = xml.Element("w:drawing");
     auto inlined = xml.Element("wp:inline");
     xml.Element("wp:extent").Attribute("cx", std::max<Emu>(0, width)).Attribute("cy", std::max<Emu>(0, height));
     const std::uint32_t shape = ++m_nShapeId;
     xml.Element("wp:docPr").Attribute("id", shape).Attribute("name", "Picture " + std::to_string(shape));
-    WritePicture(id, width, height, {});
+    WritePicture(relationshipId, width, height, {});
 }

@@ -73,7 +73,8 @@ void WriteRunText(CXmlWriter& xml, std::u16string_view text)
     }
 }
 
-void WriteParagraph(CXmlWriter& xml, const CParagraph& paragraph, const LinkRelater& relateLink)
+void WriteParagraph(CXmlWriter& xml, const CParagraph& paragraph, const LinkRelater& relateLink,
+                    const PictureWriter& writePicture)
 {
     auto element = xml.Element("w:p");
     {
@@ -84,6 +85,11 @@ void WriteParagraph(CXmlWriter& xml, const CParagraph& paragraph, const LinkRela
     }
     for (const CRun& run : paragraph.runs)
     {
+        if (run.picture)
+        {
+            auto runElement = xml.Element("w:r");
+            writePicture(*run.picture);
+        }
         if (run.text.empty())
             continue;
         const bool isLinked = !run.link.empty();

@@ -41,7 +41,6 @@ std::string CMediaParts::Relate(std::string_view sourcePart, CStringView path)
     auto known = m_mapPartsByPath.find(CString(path));
     if (known == m_mapPartsByPath.end())
     {
-        std::string part;
         CByteArray bytes;
         try
         {
@@ -51,22 +50,36 @@ std::string CMediaParts::Relate(std::string_view sourcePart, CStringView path)
         {
             // A picture that cannot be read is left out; the rest of the page is still worth having.
         }
-        if (const auto kind = SniffPicture(bytes))
-        {
-            part = m_sFolder + "image" + std::to_string(++m_nCount) + "." + std::string(kind->second);
-            m_package.AddPart(part, kind->first, bytes);
-        }
-        known = m_mapPartsByPath.emplace(CString(path), std::move(part)).first;
+        known = m_mapPartsByPath.emplace(CString(path), AddPicturePart(bytes)).first;
     }
-    if (known->second.empty())
-        return {};
+    return RelatePart(sourcePart, known->second);
+}
 
-    const auto key = std::pair{std::string(sourcePart), known->second};
+std::string CMediaParts::RelatePicture(std::string_view sourcePart, CByteView bytes)
+{
+    return RelatePart(sourcePart, AddPicturePart(bytes));
+}
+
+std::string CMediaParts::AddPicturePart(CByteView bytes)
+{
+    const auto kind = SniffPicture(bytes);
+    if (!kind)
+        return {};
+    std::string part = m_sFolder + "image" + std::to_string(++m_nCount) + "." + std::string(kind->second);
+    m_package.AddPart(part, kind->first, bytes);
+    return part;
+}
+
+std::string CMediaParts::RelatePart(std::string_view sourcePart, const std::string& part)
+{
+    if (part.empty())
+        return {};
+    const auto key = std::pair{std::string(sourcePart), part};
     auto related = m_mapRelationships.find(key);
     if (related == m_mapRelationships.end())
         related = m_mapRelationships
                       .emplace(key, m_package.AddRelationship(sourcePart, OfficeRelationship("image"),
-                                                              RelativeTarget(sourcePart, known->second)))
+                                                              RelativeTarget(sourcePart, part)))
                       .first;
     return related->second;
 }

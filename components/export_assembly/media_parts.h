@@ -15,6 +15,9 @@ public:
     /// The relationship id under which the part shows the picture; empty when the file is missing or no picture.
     std::string Relate(std::string_view sourcePart, CStringView path);
 
+    /// The same for a picture of its own, such as one that a text holds.
+    std::string RelatePicture(std::string_view sourcePart, CByteView bytes);
+
     /// The relationship id of a hyperlink's address, which the part shows; each address once per part.
     std::string RelateLink(std::string_view sourcePart, std::u16string_view address);
 
@@ -22,6 +25,10 @@ public:
     void ForgetSource(std::string_view sourcePart);
 
 private:
+    /// The part of a picture file of that kind; empty for bytes that are no picture.
+    std::string AddPicturePart(CByteView bytes);
+    std::string RelatePart(std::string_view sourcePart, const std::string& part);
+
     CPackageWriter& m_package;
     std::string m_sFolder;
     std::map<CString, std::string> m_mapPartsByPath; ///< empty for a file that is no picture

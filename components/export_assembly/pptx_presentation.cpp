@@ -61,6 +61,146 @@ void WriteTransition(CXmlWriter& xml, int transition)
     element.Attribute("spd", "med");
     xml.Element(kTransitions[transition]);
 }
+
+/// The one master, of no shapes, whose colour map every slide follows.
+void WriteSlideMaster(CPackageWriter& package)
+{
+    CXmlPart master(package, std::string(kMasterPart), OfficeContentType(kApplication, "slideMaster"));
+    master.Start("p:sldMaster")
+        .Attribute("xmlns:a", Namespace::DrawingML)
+        .Attribute("xmlns:r", Namespace::Relationships)
+        .Attribute("xmlns:p", kPresentationML);
+    {
+        auto slide = master.Element("p:cSld");
+        auto tree = master.Element("p:spTree");
+        WriteGroupStart(master);
+    }
+    master.Element("p:clrMap")
+        .Attribute("bg1", "lt1")
+        .Attribute("tx1", "dk1")
+        .Attribute("bg2", "lt2")
+        .Attribute("tx2", "dk2")
+        .Attribute("accent1", "accent1")
+        .Attribute("accent2", "accent2")
+        .Attribute("accent3", "accent3")
+        .Attribute("accent4", "accent4")
+        .Attribute("accent5", "accent5")
+        .Attribute("accent6", "accent6")
+        .Attribute("hlink", "hlink")
+        .Attribute("folHlink", "folHlink");
+    {
+        auto layouts = master.Element("p:sldLayoutIdLst");
+        master.Element("p:sldLayoutId").Attribute("id", kFirstMasterId + 1).Attribute("r:id", "rId1");
+    }
+    master.End();
+    master.Close();
+}
+
+/// The layout of every slide: blank, since each slide places its own shapes.
+void WriteBlankLayout(CPackageWriter& package)
+{
+    CXmlPart layout(package, std::string(kLayoutPart), OfficeContentType(kApplication, "slideLayout"));
+    layout.Start("p:sldLayout")
+        .Attribute("xmlns:a", Namespace::DrawingML)
+        .Attribute("xmlns:r", Namespace::Relationships)
+        .Attribute("xmlns:p", kPresentationML)
+        .Attribute("type", "blank")
+        .Attribute("preserve", 1);
+    {
+        auto slide = layout.Element("p:cSld");
+        slide.Attribute("name", "Blank");
+        auto tree = layout.Element("p:spTree");
+        WriteGroupStart(layout);
+    }
+    {
+        auto colors = layout.Element("p:clrMapOvr");
+        layout.Element("a:masterClrMapping");
+    }
+    layout.End();
+    layout.Close();
+}
+
+void WriteColorScheme(CXmlWriter& theme)
+{
+    auto scheme = theme.Element("a:clrScheme");
+    scheme.Attribute("name", "Ravora");
+    const std::pair<const char*, COLORREF> colors[] = {
+        {"a:dk1", RGB(0, 0, 0)},           {"a:lt1", RGB(255, 255, 255)},    {"a:dk2", RGB(31, 56, 100)},
+        {"a:lt2", RGB(231, 230, 230)},     {"a:accent1", RGB(68, 114, 196)}, {"a:accent2", RGB(237, 125, 49)},
+        {"a:accent3", RGB(165, 165, 165)}, {"a:accent4", RGB(255, 192, 0)},  {"a:accent5", RGB(91, 155, 213)},
+        {"a:accent6", RGB(112, 173, 71)},  {"a:hlink", RGB(5, 99, 193)},     {"a:folHlink", RGB(149, 79, 114)}};
+    for (const auto& [name, color] : colors)
+    {
+        auto entry = theme.Element(name);
+        WriteColor(theme, color);
+    }
+}
+
+void WriteFontScheme(CXmlWriter& theme)
+{
+    auto fonts = theme.Element("a:fontScheme");
+    fonts.Attribute("name", "Ravora");
+    for (const char* kind : {"a:majorFont", "a:minorFont"})
+    {
+        auto font = theme.Element(kind);
+        theme.Element("a:latin").Attribute("typeface", "Arial");
+        theme.Element("a:ea").Attribute("typeface", "");
+        theme.Element("a:cs").Attribute("typeface", "");
+    }
+}
+
+/// Three of each style that the format asks for, in the placeholder colour: the slides' shapes state their own.
+void WriteFormatScheme(CXmlWriter& theme)
+{
+    auto formats = theme.Element("a:fmtScheme");
+    formats.Attribute("name", "Ravora");
+    const auto writePlaceholderFills = [&theme]
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            auto fill = theme.Element("a:solidFill");
+            theme.Element("a:schemeClr").Attribute("val", "phClr");
+        }
+    };
+    {
+        auto fills = theme.Element("a:fillStyleLst");
+        writePlaceholderFills();
+    }
+    {
+        auto lines = theme.Element("a:lnStyleLst");
+        for (const int width : {6350, 12700, 19050})
+        {
+            auto line = theme.Element("a:ln");
+            line.Attribute("w", width);
+            auto fill = theme.Element("a:solidFill");
+            theme.Element("a:schemeClr").Attribute("val", "phClr");
+        }
+    }
+    {
+        auto effects = theme.Element("a:effectStyleLst");
+        for (int i = 0; i < 3; ++i)
+        {
+            auto effect = theme.Element("a:effectStyle");
+            theme.Element("a:effectLst");
+        }
+    }
+    auto backgrounds = theme.Element("a:bgFillStyleLst");
+    writePlaceholderFills();
+}
+
+void WriteTheme(CPackageWriter& package)
+{
+    CXmlPart theme(package, std::string(kThemePart), "application/vnd.openxmlformats-officedocument.theme+xml");
+    theme.Start("a:theme").Attribute("xmlns:a", Namespace::DrawingML).Attribute("name", "Ravora");
+    {
+        auto elements = theme.Element("a:themeElements");
+        WriteColorScheme(theme);
+        WriteFontScheme(theme);
+        WriteFormatScheme(theme);
+    }
+    theme.End();
+    theme.Close();
+}
 } // namespace
 
 CPptxPresentation::CPptxPresentation(CStringView path) : m_package(path), m_media(m_package, "ppt/media/")
@@ -97,126 +237,9 @@ void CPptxPresentation::WriteFixedParts()
     m_package.AddRelationship(kMasterPart, OfficeRelationship("slideLayout"), "../slideLayouts/slideLayout1.xml");
     m_package.AddRelationship(kMasterPart, OfficeRelationship("theme"), "../theme/theme1.xml");
     m_package.AddRelationship(kLayoutPart, OfficeRelationship("slideMaster"), "../slideMasters/slideMaster1.xml");
-
-    {
-        CXmlPart master(m_package, std::string(kMasterPart), OfficeContentType(kApplication, "slideMaster"));
-        master.Start("p:sldMaster")
-            .Attribute("xmlns:a", Namespace::DrawingML)
-            .Attribute("xmlns:r", Namespace::Relationships)
-            .Attribute("xmlns:p", kPresentationML);
-        {
-            auto slide = master.Element("p:cSld");
-            auto tree = master.Element("p:spTree");
-            WriteGroupStart(master);
-        }
-        master.Element("p:clrMap")
-            .Attribute("bg1", "lt1")
-            .Attribute("tx1", "dk1")
-            .Attribute("bg2", "lt2")
-            .Attribute("tx2", "dk2")
-            .Attribute("accent1", "accent1")
-            .Attribute("accent2", "accent2")
-            .Attribute("accent3", "accent3")
-            .Attribute("accent4", "accent4")
-            .Attribute("accent5", "accent5")
-            .Attribute("accent6", "accent6")
-            .Attribute("hlink", "hlink")
-            .Attribute("folHlink", "folHlink");
-        {
-            auto layouts = master.Element("p:sldLayoutIdLst");
-            master.Element("p:sldLayoutId").Attribute("id", kFirstMasterId + 1).Attribute("r:id", "rId1");
-        }
-        master.End();
-        master.Close();
-    }
-    {
-        CXmlPart layout(m_package, std::string(kLayoutPart), OfficeContentType(kApplication, "slideLayout"));
-        layout.Start("p:sldLayout")
-            .Attribute("xmlns:a", Namespace::DrawingML)
-            .Attribute("xmlns:r", Namespace::Relationships)
-            .Attribute("xmlns:p", kPresentationML)
-            .Attribute("type", "blank")
-            .Attribute("preserve", 1);
-        {
-            auto slide = layout.Element("p:cSld");
-            slide.Attribute("name", "Blank");
-            auto tree = layout.Element("p:spTree");
-            WriteGroupStart(layout);
-        }
-        {
-            auto colors = layout.Element("p:clrMapOvr");
-            layout.Element("a:masterClrMapping");
-        }
-        layout.End();
-        layout.Close();
-    }
-
-    CXmlPart theme(m_package, std::string(kThemePart), "application/vnd.openxmlformats-officedocument.theme+xml");
-    theme.Start("a:theme").Attribute("xmlns:a", Namespace::DrawingML).Attribute("name", "Ravora");
-    {
-        auto elements = theme.Element("a:themeElements");
-        {
-            auto scheme = theme.Element("a:clrScheme");
-            scheme.Attribute("name", "Ravora");
-            const std::pair<const char*, COLORREF> colors[] = {
-                {"a:dk1", RGB(0, 0, 0)},           {"a:lt1", RGB(255, 255, 255)},    {"a:dk2", RGB(31, 56, 100)},
-                {"a:lt2", RGB(231, 230, 230)},     {"a:accent1", RGB(68, 114, 196)}, {"a:accent2", RGB(237, 125, 49)},
-                {"a:accent3", RGB(165, 165, 165)}, {"a:accent4", RGB(255, 192, 0)},  {"a:accent5", RGB(91, 155, 213)},
-                {"a:accent6", RGB(112, 173, 71)},  {"a:hlink", RGB(5, 99, 193)},     {"a:folHlink", RGB(149, 79, 114)}};
-            for (const auto& [name, color] : colors)
-            {
-                auto entry = theme.Element(name);
-                WriteColor(theme, color);
-            }
-        }
-        {
-            auto fonts = theme.Element("a:fontScheme");
-            fonts.Attribute("name", "Ravora");
-            for (const char* kind : {"a:majorFont", "a:minorFont"})
-            {
-                auto font = theme.Element(kind);
-                theme.Element("a:latin").Attribute("typeface", "Arial");
-                theme.Element("a:ea").Attribute("typeface", "");
-                theme.Element("a:cs").Attribute("typeface", "");
-            }
-        }
-        auto formats = theme.Element("a:fmtScheme");
-        formats.Attribute("name", "Ravora");
-        const auto writePlaceholderFills = [&theme]
-        {
-            for (int i = 0; i < 3; ++i)
-            {
-                auto fill = theme.Element("a:solidFill");
-                theme.Element("a:schemeClr").Attribute("val", "phClr");
-            }
-        };
-        {
-            auto fills = theme.Element("a:fillStyleLst");
-            writePlaceholderFills();
-        }
-        {
-            auto lines = theme.Element("a:lnStyleLst");
-            for (const int width : {6350, 12700, 19050})
-            {
-                auto line = theme.Element("a:ln");
-                line.Attribute("w", width);
-                auto fill = theme.Element("a:solidFill");
-                theme.Element("a:schemeClr").Attribute("val", "phClr");
-            }
-        }
-        {
-            auto effects = theme.Element("a:effectStyleLst");
-            for (int i = 0; i < 3; ++i)
-            {
-                auto effect = theme.Element("a:effectStyle");
-                theme.Element("a:effectLst");
-            }
-        }
-        auto backgrounds = theme.Element("a:bgFillStyleLst");
-        writePlaceholderFills();
-    }
-    theme.End();
-    theme.Close();
+    WriteSlideMaster(m_package);
+    WriteBlankLayout(m_package);
+    WriteTheme(m_package);
 }
 
 void CPptxPresentation::AddSlide(std::int64_t widthScm, std::int64_t heightScm, int transition)

@@ -1,5 +1,7 @@
 #include "components/export_assembly/rtf_reader.h"
 
+#include "components/rtf/rtf_code_pages.h"
+#include "components/rtf/rtf_lexer.h"
 #include "platform/encoding.h"
 
 #include <map>
@@ -15,8 +17,42 @@ enum class Destination
     Text,
     FontTable,
     ColorTable,
+    Picture,
     Skipped
 };
+
+/// A picture as its group gives it: its data, and its size as "\\picwN", "\\picwgoalN" and "\\picscalexN" say.
+struct CPictureGroup
+{
+    std::size_t depth = 0; ///< of the group's state on the stack
+    std::string hex;
+    CByteArray bytes;
+    int width = 0, height = 0;         ///< pixels
+    int goalWidth = 0, goalHeight = 0; ///< twips
+    int scaleX = 100, scaleY = 100;    ///< per cent
+
+    std::optional<CInlinePicture> Finish() const;
+};
+
+constexpr Emu kEmuPerTwip = 635;
+constexpr Emu kEmuPerPixel = 9525;
+
+/// One side of the picture: the size that the writer meant it to have, else its pixels at 96 dots per inch.
+Emu SideOf(int goal, int pixels, int scale)
+{
+    const Emu side = goal > 0 ? goal * kEmuPerTwip : std::max(pixels, 0) * kEmuPerPixel;
+    return side * std::clamp(scale, 1, 1000) / 100;
+}
+
+std::optional<CInlinePicture> CPictureGroup::Finish() const
+{
+    CInlinePicture picture{bytes, SideOf(goalWidth, width, scaleX), SideOf(goalHeight, height, scaleY)};
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+        picture.bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+    if (picture.bytes.empty() || picture.width <= 0 || picture.height <= 0)
+        return std::nullopt;
+    return picture;
+}
 
 struct CGroupState
 {
@@ -24,28 +60,41 @@ struct CGroupState
     HorizontalAlignment alignment = HorizontalAlignment::Left;
     Destination destination = Destination::Text;
     int font = -1;
-    int unicodeSkip = 1;
 };
-
-/// The code page of a font's "\fcharset".
-int CodePageOfCharset(int charset)
-{
-    static const std::map<int, int> kCodePages{
-        {0, 1252},   {1, 0},      {77, 10000}, {128, 932},  {129, 949},  {134, 936},  {136, 950}, {161, 1253},
-        {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874}, {238, 1250}};
-    const auto found = kCodePages.find(charset);
-    return found == kCodePages.end() || found->second == 0 ? 0 : found->second;
-}
 
 bool IsSkippedDestination(std::string_view word)
 {
-    static constexpr std::string_view kSkipped[] = {
-        "stylesheet", "info",      "pict",      "object",    "header",       "footer",
-        "headerl",    "headerr",   "headerf",   "footerl",   "footerr",      "footerf",
-        "footnote",   "fldinst",   "themedata", "datastore", "listtable",    "listoverridetable",
-        "rsidtbl",    "generator", "xmlnstbl",  "mmathPr",   "latentstyles", "colorschememapping",
-        "pgdsctbl",   "filetbl",   "revtbl",    "userprops", "nonshppict",   "bkmkstart",
-        "bkmkend",    "private"};
+    static constexpr std::string_view kSkipped[] = {"stylesheet",
+                                                    "info",
+                                                    "object",
+                                                    "header",
+                                                    "footer",
+                                                    "headerl",
+                                                    "headerr",
+                                                    "headerf",
+                                                    "footerl",
+                                                    "footerr",
+                                                    "footerf",
+                                                    "footnote",
+                                                    "fldinst",
+                                                    "themedata",
+                                                    "datastore",
+                                                    "listtable",
+                                                    "listoverridetable",
+                                                    "rsidtbl",
+                                                    "generator",
+                                                    "xmlnstbl",
+                                                    "mmathPr",
+                                                    "latentstyles",
+                                                    "colorschememapping",
+                                                    "pgdsctbl",
+                                                    "filetbl",
+                                                    "revtbl",
+                                                    "userprops",
+                                                    "nonshppict",
+                                                    "bkmkstart",
+                                                    "bkmkend",
+                                                    "private"};
     return std::ranges::find(kSkipped, word) != std::end(kSkipped);
 }
 
@@ -76,64 +125,87 @@ public:
     std::vector<CParagraph> Parse();
 
 private:
+    void Read(const CRtfToken& token);
     void OpenGroup();
     void CloseGroup();
-    void ReadControl();
-    void ApplyControlWord(std::string_view word, bool hasParameter, int parameter);
+    void ApplyControlWord(std::string_view word, std::optional<int> parameter);
     void ApplySymbol(char symbol);
     void AddByte(char byte);
     void AddText(std::u16string_view text);
     void FlushBytes();
     void EndParagraph();
     void EndRow();
-    void SkipUnicodeFallback();
+    void ReadPictureWord(std::string_view word, int parameter);
+    void EndPicture();
     int GetCodePage() const;
 
     std::string_view m_rtf;
-    std::size_t m_nPosition = 0;
     CRunFormat m_defaultFormat;
     CGroupState m_state;
     std::vector<CGroupState> m_stack;
     std::size_t m_nOverflowDepth = 0;
     std::vector<CParagraph> m_paragraphs;
-    std::string m_pendingBytes;                            ///< of a multi-byte character that \' escapes spell out
-    std::map<int, std::pair<std::u16string, int>> m_fonts; ///< face and code page
-    std::u16string m_fontName;
+    CRtfBytes m_bytes; ///< of a multi-byte character that \' escapes spell out
+    CRtfCodePages m_codePages{kSystemCodePage};
+    std::map<int, std::u16string> m_fonts; ///< faces
+    std::string m_fontName;
     std::vector<COLORREF> m_colors;
     int m_nRed = 0, m_nGreen = 0, m_nBlue = 0;
     bool m_bColorGiven = false;
-    int m_nDocumentCodePage = kSystemCodePage;
+    bool m_bAtGroupStart = false;
     bool m_bNextDestinationSkipped = false;
+    CPictureGroup m_picture;
 };
 
 std::vector<CParagraph> CRtfParser::Parse()
 {
-    while (m_nPosition < m_rtf.size())
+    CRtfLexer lexer(m_rtf);
+    while (const std::optional<CRtfToken> token = lexer.Next())
     {
-        const char c = m_rtf[m_nPosition];
-        if (c == '{')
-        {
-            ++m_nPosition;
-            OpenGroup();
-        }
-        else if (c == '}')
-        {
-            ++m_nPosition;
-            CloseGroup();
-        }
-        else if (c == '\\')
-            ReadControl();
-        else
-        {
-            ++m_nPosition;
-            if (c != '\r' && c != '\n')
-                AddByte(c);
-        }
+        // The characters that stand in for a Unicode escape are for readers without Unicode.
+        if (!token->isFallback)
+            Read(*token);
+        m_bAtGroupStart = token->kind == RtfTokenKind::Open;
     }
     FlushBytes();
     while (m_paragraphs.size() > 1 && m_paragraphs.back().IsEmpty())
         m_paragraphs.pop_back();
     return std::move(m_paragraphs);
+}
+
+void CRtfParser::Read(const CRtfToken& token)
+{
+    switch (token.kind)
+    {
+    case RtfTokenKind::Open:
+        OpenGroup();
+        break;
+    case RtfTokenKind::Close:
+        CloseGroup();
+        break;
+    case RtfTokenKind::Text:
+        for (const char byte : token.spelling)
+            if (byte != '\r' && byte != '\n')
+                AddByte(byte);
+        break;
+    case RtfTokenKind::Hex:
+        AddByte(static_cast<char>(token.byte));
+        break;
+    case RtfTokenKind::Symbol:
+        ApplySymbol(token.name.front());
+        break;
+    case RtfTokenKind::Word:
+        ApplyControlWord(token.name, token.number);
+        break;
+    case RtfTokenKind::Binary:
+        // Binary data is no text in any group; in a picture it is the picture's.
+        FlushBytes();
+        if (m_state.destination == Destination::Picture)
+            m_picture.bytes.insert(m_picture.bytes.end(), token.spelling.begin(), token.spelling.end());
+        break;
+    case RtfTokenKind::Broken:
+        break;
+    }
 }
 
 void CRtfParser::OpenGroup()
@@ -159,53 +231,10 @@ void CRtfParser::CloseGroup()
         return;
     if (m_state.destination == Destination::FontTable && !m_fontName.empty())
         ApplySymbol(';');
+    if (m_state.destination == Destination::Picture && m_stack.size() == m_picture.depth)
+        EndPicture();
     m_state = m_stack.back();
     m_stack.pop_back();
-}
-
-void CRtfParser::ReadControl()
-{
-    ++m_nPosition; // the backslash
-    if (m_nPosition == m_rtf.size())
-        return;
-    const char first = m_rtf[m_nPosition];
-    if (!std::isalpha(static_cast<unsigned char>(first)))
-    {
-        ++m_nPosition;
-        if (first == '\'')
-        {
-            const std::string_view hex = m_rtf.substr(m_nPosition, 2);
-            m_nPosition += hex.size();
-            if (hex.size() == 2 && std::isxdigit(static_cast<unsigned char>(hex[0])) &&
-                std::isxdigit(static_cast<unsigned char>(hex[1])))
-                AddByte(static_cast<char>(std::stoi(std::string(hex), nullptr, 16)));
-            return;
-        }
-        ApplySymbol(first);
-        return;
-    }
-    const std::size_t start = m_nPosition;
-    while (m_nPosition < m_rtf.size() && std::isalpha(static_cast<unsigned char>(m_rtf[m_nPosition])))
-        ++m_nPosition;
-    const std::string_view word = m_rtf.substr(start, std::min<std::size_t>(m_nPosition - start, 32));
-    bool hasParameter = false;
-    long long parameter = 0;
-    bool negative = false;
-    if (m_nPosition < m_rtf.size() && m_rtf[m_nPosition] == '-')
-    {
-        negative = true;
-        ++m_nPosition;
-    }
-    while (m_nPosition < m_rtf.size() && std::isdigit(static_cast<unsigned char>(m_rtf[m_nPosition])))
-    {
-        hasParameter = true;
-        parameter = std::min<long long>(parameter * 10 + (m_rtf[m_nPosition++] - '0'), 1LL << 31);
-    }
-    if (m_nPosition < m_rtf.size() && m_rtf[m_nPosition] == ' ')
-        ++m_nPosition;
-    const int value =
-        static_cast<int>(std::clamp<long long>(negative ? -parameter : parameter, -(1LL << 31) + 1, (1LL << 31) - 1));
-    ApplyControlWord(word, hasParameter, value);
 }
 
 void CRtfParser::ApplySymbol(char symbol)
@@ -227,13 +256,14 @@ void CRtfParser::ApplySymbol(char symbol)
         AddText(u"\u2011");
         break;
     case '*':
-        m_bNextDestinationSkipped = true;
+        // It makes the destination that it starts ignorable, and nothing else: in the middle of a group it says
+        // nothing of the group.
+        m_bNextDestinationSkipped = m_bAtGroupStart;
         break;
     case ';':
         if (m_state.destination == Destination::FontTable)
-        {
-            m_fonts[m_state.font].first = std::exchange(m_fontName, {});
-        }
+            m_fonts[m_state.font] =
+                DecodeRtfBytes(std::exchange(m_fontName, {}), m_codePages.GetCodePage(m_state.font));
         else if (m_state.destination == Destination::ColorTable)
         {
             m_colors.push_back(m_bColorGiven ? RGB(m_nRed, m_nGreen, m_nBlue) : m_defaultFormat.color);
@@ -252,24 +282,26 @@ void CRtfParser::ApplySymbol(char symbol)
     }
 }
 
-void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int parameter)
+void CRtfParser::ApplyControlWord(std::string_view word, std::optional<int> number)
 {
     FlushBytes();
-    if (word == "bin")
-    {
-        // Binary data is no text in any group; when it claims more than is left, it ends at the text's end.
-        if (hasParameter && parameter > 0)
-            m_nPosition = std::min(m_rtf.size(), m_nPosition + static_cast<std::size_t>(parameter));
-        return;
-    }
+    const bool hasParameter = number.has_value();
+    const int parameter = number.value_or(0);
     const bool on = !hasParameter || parameter != 0;
     if (std::exchange(m_bNextDestinationSkipped, false) && m_state.destination == Destination::Text &&
-        word != "fonttbl" && word != "colortbl")
+        word != "fonttbl" && word != "colortbl" && word != "shppict")
     {
         m_state.destination = Destination::Skipped;
         return;
     }
-    if (word == "fonttbl")
+    if (word == "pict" && m_state.destination == Destination::Text)
+    {
+        m_state.destination = Destination::Picture;
+        m_picture = {m_stack.size()};
+    }
+    else if (m_state.destination == Destination::Picture)
+        ReadPictureWord(word, parameter);
+    else if (word == "fonttbl")
         m_state.destination = Destination::FontTable;
     else if (word == "colortbl")
         m_state.destination = Destination::ColorTable;
@@ -279,8 +311,8 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
     {
         if (word == "f")
             m_state.font = parameter;
-        else if (word == "fcharset")
-            m_fonts[m_state.font].second = CodePageOfCharset(parameter);
+        else
+            m_codePages.ApplyFontWord(m_state.font, word, number);
     }
     else if (m_state.destination == Destination::ColorTable)
     {
@@ -293,8 +325,8 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
     }
     else if (m_state.destination == Destination::Skipped)
         return; // what a skipped group says changes nothing of the text
-    else if (word == "ansicpg" && hasParameter)
-        m_nDocumentCodePage = parameter;
+    else if (m_codePages.ApplyDocumentWord(word, number))
+        return;
     else if (word == "par")
         EndParagraph();
     else if (const std::u16string_view character = CharacterOfWord(word); !character.empty())
@@ -331,54 +363,55 @@ void CRtfParser::ApplyControlWord(std::string_view word, bool hasParameter, int 
     {
         m_state.font = parameter;
         const auto font = m_fonts.find(parameter);
-        if (font != m_fonts.end() && !font->second.first.empty())
-            m_state.format.face = font->second.first;
+        if (font != m_fonts.end() && !font->second.empty())
+            m_state.format.face = font->second;
     }
     else if (word == "cf" && hasParameter)
         m_state.format.color = parameter > 0 && static_cast<std::size_t>(parameter) < m_colors.size()
                                    ? m_colors[static_cast<std::size_t>(parameter)]
                                    : m_defaultFormat.color;
-    else if (word == "uc" && hasParameter)
-        m_state.unicodeSkip = std::clamp(parameter, 0, 8);
-    else if (word == "u" && hasParameter)
-    {
-        const char16_t unit = static_cast<char16_t>(parameter < 0 ? parameter + 65536 : parameter);
-        AddText(std::u16string_view(&unit, 1));
-        SkipUnicodeFallback();
-    }
-}
-
-void CRtfParser::SkipUnicodeFallback()
-{
-    for (int skipped = 0; skipped < m_state.unicodeSkip && m_nPosition < m_rtf.size(); ++skipped)
-    {
-        const char c = m_rtf[m_nPosition];
-        if (c == '{' || c == '}')
-            return;
-        if (c == '\\')
-        {
-            if (m_rtf.substr(m_nPosition, 2) == "\\'")
-                m_nPosition = std::min(m_rtf.size(), m_nPosition + 4);
-            else
-                return;
-        }
-        else
-            ++m_nPosition;
-    }
+    else if (const std::optional<char16_t> unit = CRtfToken{RtfTokenKind::Word, {}, word, number}.UnicodeUnit())
+        AddText(std::u16string_view(&*unit, 1));
 }
 
 int CRtfParser::GetCodePage() const
 {
-    const auto font = m_fonts.find(m_state.font);
-    return font != m_fonts.end() && font->second.second != 0 ? font->second.second : m_nDocumentCodePage;
+    return m_codePages.GetCodePage(m_state.font);
+}
+
+void CRtfParser::ReadPictureWord(std::string_view word, int parameter)
+{
+    const std::pair<std::string_view, int*> kSizes[] = {
+        {"picw", &m_picture.width},          {"pich", &m_picture.height},      {"picwgoal", &m_picture.goalWidth},
+        {"pichgoal", &m_picture.goalHeight}, {"picscalex", &m_picture.scaleX}, {"picscaley", &m_picture.scaleY}};
+    for (const auto& [name, value] : kSizes)
+        if (word == name)
+            *value = parameter;
+}
+
+void CRtfParser::EndPicture()
+{
+    if (std::optional<CInlinePicture> picture = m_picture.Finish())
+    {
+        CParagraph& paragraph = m_paragraphs.back();
+        paragraph.alignment = m_state.alignment;
+        paragraph.runs.push_back({u"", m_state.format, {}, 0, std::move(picture)});
+    }
+    m_picture = {};
 }
 
 void CRtfParser::AddByte(char byte)
 {
+    if (m_state.destination == Destination::Picture)
+    {
+        if (std::isxdigit(static_cast<unsigned char>(byte)))
+            m_picture.hex += byte;
+        return;
+    }
     if (m_state.destination == Destination::FontTable)
     {
         if (byte != ';')
-            m_fontName += static_cast<char16_t>(static_cast<unsigned char>(byte));
+            m_fontName += byte;
         else
             ApplySymbol(';');
         return;
@@ -390,25 +423,19 @@ void CRtfParser::AddByte(char byte)
     }
     if (m_state.destination != Destination::Text)
         return;
-    if (static_cast<unsigned char>(byte) < 0x80 && m_pendingBytes.empty())
+    if (static_cast<unsigned char>(byte) < 0x80 && m_bytes.IsEmpty())
     {
         const char16_t unit = static_cast<unsigned char>(byte);
         AddText(std::u16string_view(&unit, 1));
         return;
     }
-    m_pendingBytes += byte;
-    if (!IsMultiByteCodePage(GetCodePage()))
-        FlushBytes();
+    m_bytes.Add(static_cast<unsigned char>(byte));
 }
 
 void CRtfParser::FlushBytes()
 {
-    if (m_pendingBytes.empty())
-        return;
-    const std::string bytes = std::exchange(m_pendingBytes, {});
-    // A text in a code page that the system cannot read shows that it lost characters, rather than other ones.
-    const int codePage = GetCodePage();
-    AddText(IsCodePageAvailable(codePage) ? FromCodePage(bytes, codePage) : CString(bytes.size(), u'\uFFFD'));
+    if (!m_bytes.IsEmpty())
+        AddText(m_bytes.Take(GetCodePage()));
 }
 
 void CRtfParser::AddText(std::u16string_view text)
@@ -418,7 +445,7 @@ void CRtfParser::AddText(std::u16string_view text)
     CParagraph& paragraph = m_paragraphs.back();
     paragraph.alignment = m_state.alignment;
     paragraph.endFormat = m_state.format;
-    if (!paragraph.runs.empty() && paragraph.runs.back().format == m_state.format)
+    if (!paragraph.runs.empty() && paragraph.runs.back().format == m_state.format && !paragraph.runs.back().picture)
         paragraph.runs.back().text += text;
     else
         paragraph.runs.push_back({std::u16string(text), m_state.format});

@@ -4,6 +4,6 @@
 #include "components/export_assembly/content.h"
 
 /// Knows character formats (font, size, colour, bold, italic, underline, strike-out), alignment, paragraphs, line
-/// breaks, tabs, Unicode escapes and code pages; skips pictures, objects and the other destinations. Never throws
-/// for what the text holds; a text that is no RTF reads as one plain paragraph.
+/// breaks, tabs, Unicode escapes, code pages and pictures, which stand in their lines; skips objects and the other
+/// destinations. Never throws for what the text holds; a text that is no RTF reads as one plain paragraph.
 std::vector<CParagraph> ReadRtfParagraphs(std::string_view rtf, const CRunFormat& defaultFormat);

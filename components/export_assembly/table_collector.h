@@ -1,9 +1,8 @@
 // The tables that a job has open, by handle, and the cell that content goes to.
 #pragma once
 
+#include "components/export_assembly/open_handles.h"
 #include "components/export_assembly/table_layout.h"
-
-#include <map>
 
 class CTableCollector
 {
@@ -21,14 +20,14 @@ public:
     void AddPicture(const PictureRecord& picture);
 
     /// The table, taken out; none for an unknown handle.
-    std::optional<CTableLayout> Close(int table);
+    std::optional<CTableLayout> Close(int table) { return m_tables.Close(table); }
 
     /// The tables that were never closed, in the order of their opening.
-    std::vector<CTableLayout> CloseAll();
+    std::vector<CTableLayout> CloseAll() { return m_tables.CloseAll(); }
 
 private:
     CLayoutCell* GetCurrentCell();
 
-    std::map<int, CTableLayout> m_mapTables;
-    int m_nLastHandle = 0, m_nCurrentTable = 0;
+    COpenHandles<CTableLayout> m_tables;
+    int m_nCurrentTable = 0;
 };

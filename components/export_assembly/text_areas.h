@@ -2,8 +2,7 @@
 #pragma once
 
 #include "components/export_assembly/content.h"
-
-#include <map>
+#include "components/export_assembly/open_handles.h"
 
 class CTextAreas
 {
@@ -16,12 +15,12 @@ public:
     CTextArea* GetOpen();
 
     /// The area, taken out; none for an unknown handle.
-    std::optional<CTextArea> Close(int area);
+    std::optional<CTextArea> Close(int area) { return m_areas.Close(area); }
 
     /// The areas that were never closed, in the order of their opening.
-    std::vector<CTextArea> CloseAll();
+    std::vector<CTextArea> CloseAll() { return m_areas.CloseAll(); }
 
 private:
-    std::map<int, CTextArea> m_mapAreas;
-    int m_nLastHandle = 0, m_nOpenArea = 0;
+    COpenHandles<CTextArea> m_areas;
+    int m_nOpenArea = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/base64.h"
 #include "platform/encoding.h"
 #include "platform/text.h"
+#include "platform/xml_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,49 +37,6 @@ std::string Color(COLORREF color)
     for (const int channel : {GetRValue(color), GetGValue(color), GetBValue(color)})
         text += {kDigits[channel >> 4], kDigits[channel & 0xF]};
     return text;
-}
-
-/// XML 1.0 holds tabs, line ends and everything from the blank up, but no lone surrogates and no U+FFFE or U+FFFF.
-void AppendEscaped(std::string& out, CStringView text)
-{
-    for (std::size_t position = 0; position < text.size();)
-    {
-        const char32_t code = NextCodePoint(text, position);
-        const bool fits = code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code < 0xD800) ||
-                          (code >= 0xE000 && code < 0xFFFE) || code >= 0x10000;
-        if (!fits)
-            continue;
-        switch (code)
-        {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-        {
-            CString one;
-            AppendCodePoint(one, code);
-            AppendUtf8(out, one);
-        }
-        }
-    }
 }
 
 std::string PathData(const CMetaPath& path)
@@ -238,7 +196,7 @@ public:
         out += "\" y=\"";
         AppendNumber(out, run.origin.y);
         out += "\" font-family=\"";
-        AppendEscaped(out, run.font.family);
+        AppendXmlEscaped(out, run.font.family, XmlPlace::Attribute);
         out += "\" font-size=\"";
         AppendNumber(out, run.font.size);
         out += '"';
@@ -269,7 +227,7 @@ public:
             out += ")\"";
         }
         out += " xml:space=\"preserve\">";
-        AppendEscaped(out, run.text);
+        AppendXmlEscaped(out, run.text, XmlPlace::Content);
         out += "</text>\n";
         Spill();
     }
@@ -298,7 +256,7 @@ public:
         std::string& out = m_buffer;
         // An invisible rectangle over the link text catches the pointer.
         out += "<a xlink:href=\"";
-        AppendEscaped(out, address);
+        AppendXmlEscaped(out, address, XmlPlace::Attribute);
         out += "\"><rect x=\"";
         AppendNumber(out, area[0]);
         out += "\" y=\"";

@@ -1,7 +1,6 @@
 #include "components/open_xml/xml_writer.h"
 
-#include "platform/encoding.h"
-#include "platform/text.h"
+#include "platform/xml_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,60 +8,6 @@
 namespace
 {
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
-
-enum class Place
-{
-    Content,
-    Attribute
-};
-
-/// For a byte of UTF-8. White space that a parser would change is written as a reference.
-void AppendEscaped(std::string& out, char byte, Place place)
-{
-    if (static_cast<unsigned char>(byte) > '>')
-        out += byte; // NOLINT(bugprone-branch-clone): most bytes stand as they are, so they are tried first
-    else if (byte == '&')
-        out += "&amp;";
-    else if (byte == '<')
-        out += "&lt;";
-    else if (byte == '>')
-        out += "&gt;";
-    else if (byte == '\r')
-        out += "&#13;";
-    else if (place == Place::Attribute && (byte == '"' || byte == '\n' || byte == '\t'))
-        out += byte == '"' ? "&quot;" : byte == '\n' ? "&#10;" : "&#9;";
-    else if (byte >= ' ' || byte == '\n' || byte == '\t')
-        out += byte;
-}
-
-/// Runs of bytes that stand as they are go in whole: numbers and geometry are most of what is written.
-void AppendEscaped(std::string& out, std::string_view utf8, Place place)
-{
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i)
-    {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= ' ' && byte != '&' && byte != '<' && byte != '>' && byte != '"')
-            continue;
-        out.append(utf8.substr(plain, i - plain));
-        AppendEscaped(out, utf8[i], place);
-        plain = i + 1;
-    }
-    out.append(utf8.substr(plain));
-}
-
-void AppendEscaped(std::string& out, CStringView text, Place place)
-{
-    for (std::size_t position = 0; position < text.size();)
-    {
-        const std::size_t start = position;
-        const char32_t c = NextCodePoint(text, position);
-        if (c < 0x80)
-            AppendEscaped(out, static_cast<char>(c), place);
-        else if (!IsHighSurrogate(c) && !IsLowSurrogate(c) && c != 0xFFFE && c != 0xFFFF)
-            AppendUtf8(out, text.substr(start, position - start));
-    }
-}
 } // namespace
 
 void AppendDecimal(std::string& out, double value, int decimals)
@@ -125,7 +70,7 @@ void CXmlWriter::BeginAttribute(std::string_view name)
 CXmlWriter& CXmlWriter::Attribute(std::string_view name, CStringView value)
 {
     BeginAttribute(name);
-    AppendEscaped(m_buffer, value, Place::Attribute);
+    AppendXmlEscaped(m_buffer, value, XmlPlace::Attribute);
     m_buffer += '"';
     return *this;
 }
@@ -133,7 +78,7 @@ CXmlWriter& CXmlWriter::Attribute(std::string_view name, CStringView value)
 CXmlWriter& CXmlWriter::Attribute(std::string_view name, std::string_view utf8)
 {
     BeginAttribute(name);
-    AppendEscaped(m_buffer, utf8, Place::Attribute);
+    AppendXmlEscaped(m_buffer, utf8, XmlPlace::Attribute);
     m_buffer += '"';
     return *this;
 }
@@ -155,14 +100,14 @@ CXmlWriter& CXmlWriter::Attribute(std::string_view name, double value, int decim
 CXmlWriter& CXmlWriter::Text(CStringView text)
 {
     CloseStartTag();
-    AppendEscaped(m_buffer, text, Place::Content);
+    AppendXmlEscaped(m_buffer, text, XmlPlace::Content);
     return *this;
 }
 
 CXmlWriter& CXmlWriter::Text(std::string_view utf8)
 {
     CloseStartTag();
-    AppendEscaped(m_buffer, utf8, Place::Content);
+    AppendXmlEscaped(m_buffer, utf8, XmlPlace::Content);
     return *this;
 }
 

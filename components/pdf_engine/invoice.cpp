@@ -1,22 +1,29 @@
 #include "components/pdf_engine/invoice.h"
 
 #include "platform/encoding.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/format.h"
 
 #include <algorithm>
+#include <pugixml.hpp>
 
 namespace
 {
-/// The text of the first element whose name ends in this, without its namespace prefix; empty when there is none.
-std::string FindGuideline(std::string_view xml)
+std::string_view LocalName(const pugi::xml_node& node)
 {
-    const std::size_t parameter = xml.find("GuidelineSpecifiedDocumentContextParameter");
-    if (parameter == std::string_view::npos)
-        return {};
-    const std::size_t id = xml.find("ID>", parameter);
-    if (id == std::string_view::npos)
-        return {};
-    const std::size_t end = xml.find('<', id + 3);
-    std::string text(xml.substr(id + 3, end == std::string_view::npos ? 0 : end - id - 3));
+    const std::string_view name = node.name();
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+/// The text of the guideline's ID, in lower case; empty when there is none.
+std::string FindGuideline(const pugi::xml_document& document)
+{
+    const pugi::xml_node parameter = document.find_node(
+        [](const pugi::xml_node& node) { return LocalName(node) == "GuidelineSpecifiedDocumentContextParameter"; });
+    const pugi::xml_node id = parameter.find_child([](const pugi::xml_node& node) { return LocalName(node) == "ID"; });
+    std::string text = id.child_value();
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
@@ -25,13 +32,12 @@ bool Has(const std::string& text, std::string_view part)
 {
     return text.find(part) != std::string::npos;
 }
-} // namespace
 
-CInvoiceProfile RecognizeInvoice(std::string_view xml)
+CInvoiceProfile RecognizeInvoice(const pugi::xml_document& document)
 {
-    const std::string guideline = FindGuideline(xml);
+    const std::string guideline = FindGuideline(document);
     // The first generation's documents are CrossIndustryDocument; later ones CrossIndustryInvoice.
-    if (xml.find("CrossIndustryDocument") != std::string_view::npos)
+    if (LocalName(document.document_element()) == "CrossIndustryDocument")
     {
         const char* level = Has(guideline, "extended") ? "EXTENDED" : Has(guideline, "comfort") ? "COMFORT" : "BASIC";
         return {
@@ -49,4 +55,38 @@ CInvoiceProfile RecognizeInvoice(std::string_view xml)
     return {u"factur-x.xml", u"urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#",
             u"fx",           u"1.0",
             FromUtf8(level), isData ? u"Data" : u"Alternative"};
+}
+
+/// What keeps the bytes from being one well-formed XML document; none when nothing does.
+std::optional<CString> FindXmlFault(const pugi::xml_document& document, const pugi::xml_parse_result& parsed)
+{
+    if (!parsed)
+        return Format(u"%s at offset %d", FromUtf8(parsed.description()), static_cast<std::int64_t>(parsed.offset));
+    // Read as a fragment, the parser keeps what XML forbids around the one document element: text, a second
+    // element, or none at all.
+    int elements = 0;
+    for (const pugi::xml_node& node : document.children())
+    {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            return CString(u"text outside the document element");
+        if (node.type() == pugi::node_element && ++elements > 1)
+            return Format(u"a second document element <%s>", FromUtf8(node.name()));
+    }
+    if (elements == 0)
+        return CString(u"no document element");
+    return std::nullopt;
+}
+} // namespace
+
+CInvoice ReadInvoice(CStringView path)
+{
+    CInvoice invoice{ReadWholeFile(path), {}};
+    pugi::xml_document document;
+    // The parser tells UTF-16 and UTF-32 by their byte-order marks or first characters, and reads the declaration.
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        invoice.bytes.data(), invoice.bytes.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
+    if (const std::optional<CString> fault = FindXmlFault(document, parsed))
+        throw CException(Format(u"The invoice \"%s\" is not well-formed XML: %s.", path, *fault));
+    invoice.profile = RecognizeInvoice(document);
+    return invoice;
 }

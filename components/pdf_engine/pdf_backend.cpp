@@ -129,8 +129,8 @@ public:
         if (glyphs)
         {
             cairo_scale(cr, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
-            ShowGlyphs(*glyphs, text, placeEach ? std::span<const double>(run.positions) : std::span<const double>(),
-                       run.xScale);
+            ShowGlyphs(*glyphs, run.font, text,
+                       placeEach ? std::span<const double>(run.positions) : std::span<const double>(), run.xScale);
         }
         else if (m_settings.outlines)
         {
@@ -210,8 +210,8 @@ private:
         cairo_translate(m_pContext, -placement.left, -placement.top);
     }
 
-    void ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text, std::span<const double> positions,
-                    double xScale);
+    void ShowGlyphs(std::span<const CCachedGlyph> glyphs, const CFontSpec& spec, CStringView text,
+                    std::span<const double> positions, double xScale);
 
     cairo_surface_t* m_pSurface;
     CPdfPageSettings m_settings;
@@ -228,8 +228,8 @@ private:
 /// ends, or at its position along the baseline in millimetres, in a run `xScale` times as wide as the font draws
 /// it. Each glyph carries its character: a font may draw several characters with one glyph, and the text must
 /// read back as it was. As outlines, the glyphs are filled as shapes and no font is written.
-void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView text, std::span<const double> positions,
-                             double xScale)
+void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, const CFontSpec& spec, CStringView text,
+                             std::span<const double> positions, double xScale)
 {
     double x = 0;
     for (std::size_t first = 0; first < glyphs.size();)
@@ -249,7 +249,8 @@ void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, CStringView t
             AppendUtf8(utf8, text.substr(next, 1));
             m_clusters.push_back({static_cast<int>(utf8.size() - before), 1});
         }
-        cairo_set_scaled_font(m_pContext, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+        cairo_set_scaled_font(m_pContext, m_settings.fonts ? m_settings.fonts->GetDrawingFont(font, spec)
+                                                           : pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
         if (m_settings.outlines)
         {
             cairo_glyph_path(m_pContext, m_run.data(), static_cast<int>(m_run.size()));

@@ -2,6 +2,7 @@
 
 #include "components/pdf_engine/pdf_font_files.h"
 #include "components/pdf_engine/pdf_navigation.h"
+#include "components/pdf_engine/pdf_passwords.h"
 #include "components/pdf_engine/pdf_xmp.h"
 #include "platform/archive.h"
 #include "platform/encoding.h"
@@ -19,7 +20,6 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <qpdf/QUtil.hh>
 
 #include <random>
 
@@ -135,10 +135,9 @@ void MakePdfA(QPDF& pdf, const CPdfSettings& settings, std::time_t moment)
     std::optional<CInvoiceProfile> invoice;
     if (!settings.invoicePath.empty() && !settings.externalInvoice)
     {
-        const CByteArray bytes = ReadWholeFile(settings.invoicePath);
-        const std::string xml(AsChars(bytes));
-        invoice = RecognizeInvoice(xml);
-        AttachInvoice(pdf, xml, *invoice, FormatPdfDate(moment));
+        const CInvoice file = ReadInvoice(settings.invoicePath);
+        invoice = file.profile;
+        AttachInvoice(pdf, std::string(AsChars(file.bytes)), *invoice, FormatPdfDate(moment));
     }
     Handle metadata = Handle::newStream(&pdf, MakeXmpPacket(settings.information, moment, invoice));
     metadata.getDict().replaceKey("/Type", Handle::newName("/Metadata"));
@@ -157,23 +156,21 @@ std::string MakeOwnerPassword()
     return password;
 }
 
-/// A password of AES-128 encryption is PDFDocEncoding, which viewers turn what the user types into. One that holds
-/// characters that the encoding lacks stays UTF-8, as it always is for AES-256.
-std::string EncodePassword(const std::string& utf8, PdfEncryptionLevel level)
+/// The job refused a password that the level cannot hold when it was opened.
+std::string EncodeCheckedPassword(CStringView password, PdfEncryptionLevel level)
 {
-    std::string encoded;
-    if (level == PdfEncryptionLevel::AES256 || !QUtil::utf8_to_pdf_doc(utf8, encoded))
-        return utf8;
-    return encoded;
+    std::optional<std::string> encoded = EncodePassword(password, level);
+    if (!encoded)
+        throw CException(u"AES-128 encryption cannot hold the password.");
+    return std::move(*encoded);
 }
 
 void Encrypt(QPDFWriter& writer, const CPdfEncryption& encryption)
 {
     const PdfEncryptionLevel level = encryption.level;
-    const std::string user = EncodePassword(ToUtf8(encryption.userPassword), level);
-    const std::string owner = encryption.ownerPassword.empty()
-                                  ? MakeOwnerPassword()
-                                  : EncodePassword(ToUtf8(encryption.ownerPassword), level);
+    const std::string user = EncodeCheckedPassword(encryption.userPassword, level);
+    const std::string owner =
+        encryption.ownerPassword.empty() ? MakeOwnerPassword() : EncodeCheckedPassword(encryption.ownerPassword, level);
     const bool change = encryption.allowChanging, copy = encryption.allowCopying;
     if (level == PdfEncryptionLevel::AES256)
         writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, copy, change, change, change, change,

@@ -74,19 +74,38 @@ bool IsWesternFont(Handle& font)
            font.getKey("/Encoding").isNameAndEquals("/WinAnsiEncoding") &&
            font.getKey("/FontDescriptor").isDictionary();
 }
+
+/// A copy of a font that was made to name a face that is left out, but whose glyphs are no Western ones and so are
+/// embedded all the same, takes the name of its file's font again, its subset tag before it.
+void RestoreFileFontName(Handle& font, const std::string& name, const CPdfFontUse& use)
+{
+    const std::string baseFont = font.getKey("/BaseFont").getName().substr(1);
+    if (use.postScriptName.empty() || name == use.postScriptName)
+        return;
+    const std::string restored = baseFont.substr(0, baseFont.size() - name.size()) + use.postScriptName;
+    font.replaceKey("/BaseFont", Handle::newName("/" + restored));
+    if (Handle descriptor = font.getKey("/FontDescriptor"); descriptor.isDictionary())
+        descriptor.replaceKey("/FontName", Handle::newName("/" + restored));
+}
 } // namespace
 
 void ApplyFontChoices(QPDF& pdf, const CPdfFontUses& fonts)
 {
     for (Handle font : pdf.getAllObjects())
     {
-        if (!IsWesternFont(font))
+        if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font") ||
+            !font.getKey("/BaseFont").isName())
             continue;
         const std::string name = WithoutSubsetTag(font.getKey("/BaseFont").getName().substr(1));
         const CPdfFontUse* found = fonts.Find(name);
         if (!found)
             continue;
         const CPdfFontUse& use = *found;
+        if (!IsWesternFont(font))
+        {
+            RestoreFileFontName(font, name, use);
+            continue;
+        }
         Handle descriptor = font.getKey("/FontDescriptor");
         if (use.leaveOut)
         {

@@ -1,9 +1,14 @@
 #include "components/pdf_engine/pdf_job.h"
 
+#include "components/pdf_engine/invoice.h"
+#include "components/pdf_engine/pdf_passwords.h"
+
 #include "components/metafile/emf_reader.h"
 #include "components/metafile/metafile_player.h"
+#include "components/pdf_engine/invoice.h"
 #include "components/pdf_engine/pdf_backend.h"
 #include "components/pdf_engine/pdf_finishing.h"
+#include "components/pdf_engine/pdf_passwords.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
@@ -103,9 +108,19 @@ void CPdfJob::Open(CStringView fileName)
     // PDF/A forbids encryption; the document is refused before anything is written.
     if (m_settings.pdfA && m_settings.encryption.enabled)
         throw CException(u"A PDF/A document cannot be encrypted.");
-    if (m_settings.pdfA && !m_settings.externalInvoice && !m_settings.invoicePath.empty() &&
-        !FileExists(m_settings.invoicePath))
-        throw CFileException(2, m_settings.invoicePath);
+    if (const CPdfEncryption& encryption = m_settings.encryption; encryption.enabled)
+    {
+        if (const std::optional<CString> fault =
+                FindPasswordFault(encryption.userPassword, encryption.ownerPassword, encryption.level))
+            throw CException(*fault);
+    }
+    if (m_settings.pdfA && !m_settings.externalInvoice && !m_settings.invoicePath.empty())
+    {
+        if (!FileExists(m_settings.invoicePath))
+            throw CFileException(2, m_settings.invoicePath);
+        // An invoice that no reader could take is refused before the document is started, not when it is finished.
+        ReadInvoice(m_settings.invoicePath);
+    }
     // The output must be writable before any page is drawn, or the whole report would be drawn for nothing; an
     // earlier file of its name stays until the new one is finished.
     auto output = std::make_unique<CFileReplacement>(fileName);

@@ -1,6 +1,7 @@
 #include "components/pdf_engine/pdf_settings.h"
 
 #include "platform/text.h"
+#include "platform/xml_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -57,16 +58,15 @@ bool IsAmong(CStringView face, const Faces& faces)
 }
 
 /// A text of the document information as both the information dictionary and the XMP metadata can hold it, so that
-/// the two agree, as PDF/A demands: XML has no place for control characters other than tab and line breaks, nor for
-/// U+FFFE and U+FFFF.
+/// the two agree, as PDF/A demands: without the characters that XML has no place for.
 CString ReadDocumentText(CStringView value)
 {
     CString text;
-    for (const char16_t unit : value)
+    for (std::size_t position = 0; position < value.size();)
     {
-        const bool isControl = unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r';
-        if (!isControl && unit != 0xFFFE && unit != 0xFFFF)
-            text += unit;
+        const std::size_t start = position;
+        if (IsXmlCharacter(NextCodePoint(value, position)))
+            text.append(value.substr(start, position - start));
     }
     return text;
 }

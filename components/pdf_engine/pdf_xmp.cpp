@@ -1,38 +1,10 @@
 #include "components/pdf_engine/pdf_xmp.h"
 
 #include "platform/encoding.h"
+#include "platform/xml_text.h"
 
 namespace
 {
-std::string Escaped(CStringView text)
-{
-    std::string out;
-    for (const char c : ToUtf8(text))
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\r':
-            // A reader of XML turns a carriage return as it stands into a line feed.
-            out += "&#13;";
-            break;
-        default:
-            // Control characters are not allowed in XML at all.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n')
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string FormatTime(std::time_t moment, const char* format)
 {
     std::tm parts{};
@@ -65,7 +37,7 @@ std::string InvoiceDescription(const CInvoiceProfile& invoice)
     return "<rdf:Description rdf:about=\"\" xmlns:" + prefix + "=\"" + space + "\">" +
            property("DocumentType", "INVOICE") + property("DocumentFileName", ToUtf8(invoice.fileName)) +
            property("Version", ToUtf8(invoice.version)) +
-           property("ConformanceLevel", Escaped(invoice.conformanceLevel)) +
+           property("ConformanceLevel", ToXmlText(invoice.conformanceLevel)) +
            "</rdf:Description>"
            "<rdf:Description rdf:about=\"\" xmlns:pdfaExtension=\"http://www.aiim.org/pdfa/ns/extension/\" "
            "xmlns:pdfaSchema=\"http://www.aiim.org/pdfa/ns/schema#\" "
@@ -100,18 +72,18 @@ std::string MakeXmpPacket(const CPdfInformation& information, std::time_t moment
                          "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
                          "<dc:format>application/pdf</dc:format>";
     if (!information.title.empty())
-        packet += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + Escaped(information.title) +
+        packet += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + ToXmlText(information.title) +
                   "</rdf:li></rdf:Alt></dc:title>";
     if (!information.author.empty())
-        packet += "<dc:creator><rdf:Seq><rdf:li>" + Escaped(information.author) + "</rdf:li></rdf:Seq></dc:creator>";
+        packet += "<dc:creator><rdf:Seq><rdf:li>" + ToXmlText(information.author) + "</rdf:li></rdf:Seq></dc:creator>";
     if (!information.subject.empty())
-        packet += "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + Escaped(information.subject) +
+        packet += "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + ToXmlText(information.subject) +
                   "</rdf:li></rdf:Alt></dc:description>";
     packet += "</rdf:Description>\n<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">";
     if (!information.producer.empty())
-        packet += "<pdf:Producer>" + Escaped(information.producer) + "</pdf:Producer>";
+        packet += "<pdf:Producer>" + ToXmlText(information.producer) + "</pdf:Producer>";
     if (!information.keywords.empty())
-        packet += "<pdf:Keywords>" + Escaped(information.keywords) + "</pdf:Keywords>";
+        packet += "<pdf:Keywords>" + ToXmlText(information.keywords) + "</pdf:Keywords>";
     packet += "</rdf:Description>\n<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
               "<xmp:CreateDate>" +
               date + "</xmp:CreateDate><xmp:ModifyDate>" + date + "</xmp:ModifyDate><xmp:MetadataDate>" + date +

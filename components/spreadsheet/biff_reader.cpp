@@ -1,9 +1,10 @@
-// BIFF8 workbook streams as other programs write them. Older versions and encrypted books are not read; a stream
-// from strangers is read with a bound on its size and its cells, and every field is checked against its record.
-#include "components/spreadsheet/biff_functions.h"
+// BIFF8 workbook streams as other programs write them. Older versions and encrypted books are refused with a reason;
+// a stream from strangers is read with a bound on its size and its cells, and every field is checked against its
+// record. A sheet that breaks off is kept as far as it could be read, and the load report says so.
+#include "components/spreadsheet/biff_cursor.h"
+#include "components/spreadsheet/biff_formula_text.h"
 #include "components/spreadsheet/biff_records.h"
 #include "components/spreadsheet/book_codecs.h"
-#include "components/spreadsheet/cell_names.h"
 #include "components/spreadsheet/compound_files.h"
 #include "platform/encoding.h"
 #include "platform/format.h"
@@ -19,17 +20,14 @@
 
 namespace
 {
-struct CUnreadable
-{
-};
+/// The id that FORMULA had before BIFF5, which some writers of BIFF8 still use.
+constexpr std::uint16_t kOldFormulaRecord = 0x0406;
 
-/// One record, its CONTINUE records appended; `breaks` are where each of them began.
-struct CRecord
-{
-    std::uint16_t type = 0;
-    CByteArray data;
-    std::vector<std::size_t> breaks;
-};
+/// The first record of a BIFF2, BIFF3 and BIFF4 stream, which no compound file holds.
+constexpr std::uint16_t kBiff2Bof = 0x0009, kBiff3Bof = 0x0209, kBiff4Bof = 0x0409;
+constexpr std::uint16_t kBiff5Version = 0x0500;
+
+constexpr const char* kEncrypted = "the workbook is encrypted; it cannot be read without its password";
 
 class CRecordReader
 {
@@ -46,6 +44,9 @@ public:
         if (m_nOffset + 4 > m_stream.size())
             return false;
         record.type = ReadLittleEndian<std::uint16_t>(m_stream, m_nOffset);
+        record.offset = m_nOffset;
+        if (record.type == kOldFormulaRecord)
+            record.type = BiffRecord::Formula;
         record.data.clear();
         record.breaks.clear();
         Append(record);
@@ -53,7 +54,7 @@ public:
         const bool continues = record.type == BiffRecord::Sst || record.type == BiffRecord::DrawingGroup ||
                                record.type == BiffRecord::Formula || record.type == BiffRecord::ShrFmla ||
                                record.type == BiffRecord::Array || record.type == BiffRecord::Label ||
-                               record.type == BiffRecord::RString;
+                               record.type == BiffRecord::RString || record.type == BiffRecord::String;
         while (continues && m_nOffset + 4 <= m_stream.size() &&
                ReadLittleEndian<std::uint16_t>(m_stream, m_nOffset) == BiffRecord::Continue)
         {
@@ -67,8 +68,10 @@ private:
     void Append(CRecord& record)
     {
         const std::size_t length = ReadLittleEndian<std::uint16_t>(m_stream, m_nOffset + 2);
-        if (m_nOffset + 4 + length > m_stream.size() || m_nBudget < 4 + length)
-            throw CUnreadable();
+        if (m_nOffset + 4 + length > m_stream.size())
+            GiveUpBiff(AsciiFormat("the record at offset %zu runs beyond the end of the workbook stream", m_nOffset));
+        if (m_nBudget < 4 + length)
+            throw CUnreadableBook{"its sheets point into one another's records without end", true};
         m_nBudget -= 4 + length;
         record.data.insert(record.data.end(), m_stream.begin() + static_cast<std::ptrdiff_t>(m_nOffset + 4),
                            m_stream.begin() + static_cast<std::ptrdiff_t>(m_nOffset + 4 + length));
@@ -78,72 +81,6 @@ private:
     CByteView m_stream;
     std::size_t m_nOffset;
     std::size_t& m_nBudget;
-};
-
-/// Reads the fields of one record; reading beyond it gives the book up.
-class CCursor
-{
-public:
-    explicit CCursor(const CRecord& record, std::size_t offset = 0) : m_record(record), m_nOffset(offset) {}
-
-    template <class Value>
-    Value Read()
-    {
-        Need(sizeof(Value));
-        const Value value = ReadLittleEndian<Value>(m_record.data, m_nOffset);
-        m_nOffset += sizeof(Value);
-        return value;
-    }
-    double Double()
-    {
-        const auto bits = Read<std::uint64_t>();
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    void Skip(std::size_t count)
-    {
-        Need(count);
-        m_nOffset += count;
-    }
-    std::size_t Left() const { return m_record.data.size() - m_nOffset; }
-    std::size_t Offset() const { return m_nOffset; }
-
-    /// A string whose characters may go on in the next CONTINUE record, which then begins with its own flags.
-    CString Text(std::size_t count, bool isWide)
-    {
-        CString text;
-        text.reserve(std::min<std::size_t>(count, Left()));
-        for (std::size_t index = 0; index < count; ++index)
-        {
-            if (std::binary_search(m_record.breaks.begin(), m_record.breaks.end(), m_nOffset))
-                isWide = (Read<std::uint8_t>() & 1) != 0;
-            text.push_back(isWide ? Read<std::uint16_t>() : static_cast<char16_t>(Read<std::uint8_t>()));
-        }
-        return text;
-    }
-
-    /// The string forms of BIFF8: a count of one byte or two, flags, and what rich and phonetic text add.
-    CString UnicodeString(bool longCount)
-    {
-        const std::size_t count = longCount ? Read<std::uint16_t>() : Read<std::uint8_t>();
-        const auto flags = Read<std::uint8_t>();
-        const std::size_t runs = (flags & 0x08) != 0 ? Read<std::uint16_t>() : 0;
-        const std::size_t extension = (flags & 0x04) != 0 ? Read<std::uint32_t>() : 0;
-        CString text = Text(count, (flags & 1) != 0);
-        Skip(std::min(Left(), 4 * runs + extension));
-        return text;
-    }
-
-private:
-    void Need(std::size_t count) const
-    {
-        if (m_nOffset + count > m_record.data.size())
-            throw CUnreadable();
-    }
-
-    const CRecord& m_record;
-    std::size_t m_nOffset;
 };
 
 double DecodeRk(std::uint32_t rk)
@@ -159,311 +96,6 @@ double DecodeRk(std::uint32_t rk)
     return (rk & 1) != 0 ? value / 100 : value;
 }
 
-std::string Quoted(const CString& text)
-{
-    std::string quoted = "\"";
-    for (const char character : ToUtf8(text))
-    {
-        quoted.push_back(character);
-        if (character == '"')
-            quoted.push_back('"');
-    }
-    return quoted + "\"";
-}
-
-std::string ErrorText(std::uint8_t code)
-{
-    switch (code)
-    {
-    case 0x00:
-        return "#NULL!";
-    case 0x07:
-        return "#DIV/0!";
-    case 0x0F:
-        return "#VALUE!";
-    case 0x17:
-        return "#REF!";
-    case 0x1D:
-        return "#NAME?";
-    case 0x24:
-        return "#NUM!";
-    default:
-        return "#N/A";
-    }
-}
-
-/// What a formula needs from the workbook's globals.
-struct CFormulaContext
-{
-    std::vector<CString> sheetNames;
-    std::vector<std::pair<int, int>> externSheets; ///< first and last sheet, -1 when not of this book
-    std::vector<CString> names;
-};
-
-std::string SheetPrefix(const CFormulaContext& context, std::size_t index)
-{
-    if (index >= context.externSheets.size())
-        return "#REF!";
-    const auto [first, last] = context.externSheets[index];
-    const auto nameOf = [&](int sheet) -> std::string
-    {
-        return sheet >= 0 && static_cast<std::size_t>(sheet) < context.sheetNames.size()
-                   ? ToUtf8(context.sheetNames[static_cast<std::size_t>(sheet)])
-                   : std::string("#REF");
-    };
-    std::string name = nameOf(first);
-    if (last != first)
-        name += ":" + nameOf(last);
-    const bool plain = std::all_of(name.begin(), name.end(),
-                                   [](char character)
-                                   {
-                                       return std::isalnum(static_cast<unsigned char>(character)) || character == '_' ||
-                                              character == '.' || character == ':';
-                                   });
-    if (!plain)
-    {
-        std::string quoted = "'";
-        for (const char character : name)
-        {
-            quoted.push_back(character);
-            if (character == '\'')
-                quoted.push_back('\'');
-        }
-        name = quoted + "'";
-    }
-    return name + "!";
-}
-
-/// Turns a formula's tokens back into its text, relative to the cell it belongs to.
-class CFormulaText
-{
-public:
-    CFormulaText(const CFormulaContext& context, int row, int column)
-        : m_context(context), m_nRow(row), m_nColumn(column)
-    {
-    }
-
-    /// None for a formula with tokens that its text cannot be told from.
-    std::optional<std::string> Render(CByteView tokens)
-    {
-        CRecord record;
-        record.data.assign(tokens.begin(), tokens.end());
-        CCursor cursor(record);
-        while (cursor.Left() > 0)
-        {
-            if (!Token(cursor))
-                return std::nullopt;
-        }
-        if (m_stack.size() != 1)
-            return std::nullopt;
-        return m_stack.back();
-    }
-
-private:
-    std::string Pop()
-    {
-        if (m_stack.empty())
-            throw CUnreadable();
-        std::string top = std::move(m_stack.back());
-        m_stack.pop_back();
-        return top;
-    }
-
-    void Binary(const char* operation)
-    {
-        const std::string right = Pop(), left = Pop();
-        m_stack.push_back(left + operation + right);
-    }
-
-    std::string Cell(std::uint16_t rowField, std::uint16_t columnField, bool isRelativeForm) const
-    {
-        const bool columnRelative = (columnField & 0x4000) != 0, rowRelative = (columnField & 0x8000) != 0;
-        int row = rowField, column = columnField & 0xFF;
-        if (isRelativeForm)
-        {
-            if (rowRelative)
-                row = static_cast<std::int16_t>(rowField) + m_nRow;
-            if (columnRelative)
-                column = static_cast<std::int8_t>(columnField & 0xFF) + m_nColumn;
-            row = ((row % 65536) + 65536) % 65536;
-            column = ((column % 256) + 256) % 256;
-        }
-        return (columnRelative ? "" : "$") + ColumnName(column) + (rowRelative ? "" : "$") + std::to_string(row + 1);
-    }
-
-    void Function(int index, std::size_t count)
-    {
-        if (count > m_stack.size())
-            throw CUnreadable();
-        std::vector<std::string> arguments(m_stack.end() - static_cast<std::ptrdiff_t>(count), m_stack.end());
-        m_stack.resize(m_stack.size() - count);
-        std::string name;
-        if (index == 255 && !arguments.empty())
-        {
-            // A function of an add-in: its name is the first argument.
-            name = arguments.front();
-            arguments.erase(arguments.begin());
-        }
-        else if (const CBiffFunction* function = FindBiffFunction(index))
-            name = function->name;
-        else
-            throw CUnreadable();
-        std::string call = name + "(";
-        for (std::size_t argument = 0; argument < arguments.size(); ++argument)
-            call += (argument > 0 ? "," : "") + arguments[argument];
-        m_stack.push_back(call + ")");
-    }
-
-    bool Token(CCursor& cursor)
-    {
-        const auto token = cursor.Read<std::uint8_t>();
-        // Reference tokens come in three classes; their base is the same.
-        const std::uint8_t base = token >= 0x20 ? static_cast<std::uint8_t>((token & 0x1F) | 0x20) : token;
-        static const char* const kOperators[] = {
-            "+", "-", "*", "/", "^", "&", "<", "<=", "=", ">=", ">", "<>", " ", ",", ":"};
-        if (token >= 0x03 && token <= 0x11)
-        {
-            Binary(kOperators[token - 0x03]);
-            return true;
-        }
-        switch (base)
-        {
-        case 0x12:
-            m_stack.push_back("+" + Pop());
-            return true;
-        case 0x13:
-            m_stack.push_back("-" + Pop());
-            return true;
-        case 0x14:
-            m_stack.push_back(Pop() + "%");
-            return true;
-        case 0x15:
-            m_stack.push_back("(" + Pop() + ")");
-            return true;
-        case 0x16:
-            m_stack.emplace_back();
-            return true;
-        case 0x17:
-            m_stack.push_back(Quoted(cursor.UnicodeString(false)));
-            return true;
-        case 0x19:
-            return Attribute(cursor);
-        case 0x1C:
-            m_stack.push_back(ErrorText(cursor.Read<std::uint8_t>()));
-            return true;
-        case 0x1D:
-            m_stack.push_back(cursor.Read<std::uint8_t>() != 0 ? "TRUE" : "FALSE");
-            return true;
-        case 0x1E:
-            m_stack.push_back(std::to_string(cursor.Read<std::uint16_t>()));
-            return true;
-        case 0x1F:
-            m_stack.push_back(NumberText(cursor.Double()));
-            return true;
-        case 0x21:
-        {
-            const int index = cursor.Read<std::uint16_t>();
-            const CBiffFunction* function = FindBiffFunction(index);
-            if (!function || function->arguments < 0)
-                return false;
-            Function(index, static_cast<std::size_t>(function->arguments));
-            return true;
-        }
-        case 0x22:
-        {
-            const std::size_t count = cursor.Read<std::uint8_t>() & 0x7F;
-            Function(cursor.Read<std::uint16_t>() & 0x7FFF, count);
-            return true;
-        }
-        case 0x23:
-        {
-            const std::size_t index = cursor.Read<std::uint16_t>();
-            cursor.Skip(2);
-            m_stack.push_back(index >= 1 && index <= m_context.names.size() ? ToUtf8(m_context.names[index - 1])
-                                                                            : std::string("#NAME?"));
-            return true;
-        }
-        case 0x24:
-        case 0x2C:
-        {
-            const auto row = cursor.Read<std::uint16_t>();
-            m_stack.push_back(Cell(row, cursor.Read<std::uint16_t>(), base == 0x2C));
-            return true;
-        }
-        case 0x25:
-        case 0x2D:
-        {
-            const auto firstRow = cursor.Read<std::uint16_t>(), lastRow = cursor.Read<std::uint16_t>();
-            const auto firstColumn = cursor.Read<std::uint16_t>(), lastColumn = cursor.Read<std::uint16_t>();
-            m_stack.push_back(Cell(firstRow, firstColumn, base == 0x2D) + ":" +
-                              Cell(lastRow, lastColumn, base == 0x2D));
-            return true;
-        }
-        case 0x26:
-        case 0x27:
-            cursor.Skip(6);
-            return true;
-        case 0x28:
-        case 0x29:
-            cursor.Skip(2);
-            return true;
-        case 0x2A:
-            cursor.Skip(4);
-            m_stack.push_back("#REF!");
-            return true;
-        case 0x2B:
-            cursor.Skip(8);
-            m_stack.push_back("#REF!");
-            return true;
-        case 0x39:
-            cursor.Skip(6);
-            m_stack.push_back("#NAME?");
-            return true;
-        case 0x3A:
-        {
-            const std::size_t sheet = cursor.Read<std::uint16_t>();
-            const auto row = cursor.Read<std::uint16_t>();
-            m_stack.push_back(SheetPrefix(m_context, sheet) + Cell(row, cursor.Read<std::uint16_t>(), false));
-            return true;
-        }
-        case 0x3B:
-        {
-            const std::size_t sheet = cursor.Read<std::uint16_t>();
-            const auto firstRow = cursor.Read<std::uint16_t>(), lastRow = cursor.Read<std::uint16_t>();
-            const auto firstColumn = cursor.Read<std::uint16_t>(), lastColumn = cursor.Read<std::uint16_t>();
-            m_stack.push_back(SheetPrefix(m_context, sheet) + Cell(firstRow, firstColumn, false) + ":" +
-                              Cell(lastRow, lastColumn, false));
-            return true;
-        }
-        case 0x3C:
-            cursor.Skip(6);
-            m_stack.push_back("#REF!");
-            return true;
-        case 0x3D:
-            cursor.Skip(10);
-            m_stack.push_back("#REF!");
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    bool Attribute(CCursor& cursor)
-    {
-        const auto flags = cursor.Read<std::uint8_t>();
-        const auto data = cursor.Read<std::uint16_t>();
-        if ((flags & 0x04) != 0)
-            cursor.Skip((static_cast<std::size_t>(data) + 1) * 2);
-        if ((flags & 0x10) != 0)
-            m_stack.push_back("SUM(" + Pop() + ")");
-        return true;
-    }
-
-    const CFormulaContext& m_context;
-    int m_nRow, m_nColumn;
-    std::vector<std::string> m_stack;
-};
-
 struct CSheetEntry
 {
     std::uint32_t offset;
@@ -471,11 +103,23 @@ struct CSheetEntry
     std::uint8_t kind;
 };
 
+/// Why a substream that begins with this BOF record is not read: its version, when it is not BIFF8.
+std::string VersionRefusal(const CRecord& record)
+{
+    const auto version = record.data.size() >= 2 ? ReadLittleEndian<std::uint16_t>(record.data, 0) : 0;
+    const char* name = version == kBiff5Version ? "BIFF5 or BIFF7" : nullptr;
+    if (record.type == kBiff2Bof || record.type == kBiff3Bof || record.type == kBiff4Bof)
+        name = record.type == kBiff2Bof ? "BIFF2" : record.type == kBiff3Bof ? "BIFF3" : "BIFF4";
+    if (!name)
+        return Place(record) + " begins no workbook";
+    return AsciiFormat("a %s workbook; only BIFF8 workbooks, as written since 1997, are read", name);
+}
+
 class CBiffReader
 {
 public:
-    CBiffReader(CBook& book, CByteArray stream)
-        : m_book(book), m_stream(std::move(stream)), m_nScanBudget(kScansPerStream * m_stream.size())
+    CBiffReader(CBook& book, CByteArray stream, CLoadReport& report)
+        : m_book(book), m_stream(std::move(stream)), m_report(report), m_nScanBudget(kScansPerStream * m_stream.size())
     {
     }
 
@@ -491,81 +135,118 @@ public:
     }
 
 private:
-    static void CheckBof(const CRecord& record, std::uint16_t substream)
+    static void CheckBof(const CRecord& record)
     {
         CCursor cursor(record);
         if (record.type != BiffRecord::Bof || cursor.Read<std::uint16_t>() != kBiff8Version)
-            throw CUnreadable();
-        (void)substream;
+            throw CUnreadableBook{VersionRefusal(record), true};
     }
 
+    void Omit(const CString& what, const CUnreadableBook& why)
+    {
+        if (why.endsTheBook)
+            throw why;
+        m_report.omissions.push_back(what + u": " + FromUtf8(why.reason));
+    }
+
+    /// A record of the globals that cannot be read is left out; the records around it still count.
     void ReadGlobals()
     {
         CRecordReader reader(m_stream, m_nScanBudget);
         CRecord record;
         if (!reader.Next(record))
-            throw CUnreadable();
-        CheckBof(record, kGlobalsSubstream);
+            throw CUnreadableBook{"the workbook stream is empty", true};
+        CheckBof(record);
         std::vector<std::uint32_t> supBookKinds;
-        while (reader.Next(record) && record.type != BiffRecord::EndOfFile)
+        std::size_t omitted = 0;
+        try
         {
-            CCursor cursor(record);
-            switch (record.type)
+            while (reader.Next(record) && record.type != BiffRecord::EndOfFile)
             {
-            case BiffRecord::FilePass:
-                throw CUnreadable();
-            case BiffRecord::BoundSheet:
-            {
-                const auto offset = cursor.Read<std::uint32_t>();
-                cursor.Skip(1);
-                const auto kind = cursor.Read<std::uint8_t>();
-                if (m_listSheets.size() >= ReadLimits::MaxSheets)
-                    throw CUnreadable();
-                m_listSheets.push_back({offset, cursor.UnicodeString(false), kind});
-                m_context.sheetNames.push_back(m_listSheets.back().name);
-                break;
-            }
-            case BiffRecord::Format:
-            {
-                const int id = cursor.Read<std::uint16_t>();
-                m_book.SetCustomNumberFormat(id, cursor.UnicodeString(true));
-                break;
-            }
-            case BiffRecord::Xf:
-            {
-                cursor.Skip(2);
-                const int numberFormat = cursor.Read<std::uint16_t>();
-                if (m_book.GetFormats().size() >= 65536)
-                    throw CUnreadable();
-                m_book.GetFormat(m_book.AddFormat()).numberFormat = numberFormat;
-                break;
-            }
-            case BiffRecord::Sst:
-                ReadSharedStrings(record);
-                break;
-            case BiffRecord::SupBook:
-                // The book's own sheets are named by the record whose second field is 0x0401.
-                supBookKinds.push_back(record.data.size() >= 4 ? ReadLittleEndian<std::uint16_t>(record.data, 2) : 0);
-                break;
-            case BiffRecord::ExternSheet:
-            {
-                const std::size_t count = cursor.Read<std::uint16_t>();
-                for (std::size_t index = 0; index < count; ++index)
+                try
                 {
-                    const std::size_t supBook = cursor.Read<std::uint16_t>();
-                    const int first = static_cast<std::int16_t>(cursor.Read<std::uint16_t>());
-                    const int last = static_cast<std::int16_t>(cursor.Read<std::uint16_t>());
-                    const bool isOwn = supBook < supBookKinds.size() && supBookKinds[supBook] == 0x0401;
-                    m_context.externSheets.emplace_back(isOwn ? first : -1, isOwn ? last : -1);
+                    ReadGlobalRecord(record, supBookKinds);
                 }
-                break;
+                catch (const CUnreadableBook& unreadable)
+                {
+                    if (unreadable.endsTheBook || omitted++ == 0)
+                        Omit(u"the workbook's globals", unreadable);
+                }
             }
-            case BiffRecord::Name:
-                m_context.names.push_back(ReadName(cursor));
-                break;
-            default:
-                break;
-            }
+        }
+        catch (const CUnreadableBook& unreadable)
+        {
+            // Where the records' lengths lead astray, what follows cannot be told apart.
+            if (m_listSheets.empty())
+                throw CUnreadableBook{unreadable.reason, true};
+            Omit(u"the workbook's globals, from there on", unreadable);
+        }
+    }
+
+    void ReadGlobalRecord(const CRecord& record, std::vector<std::uint32_t>& supBookKinds)
+    {
+        CCursor cursor(record);
+        switch (record.type)
+        {
+        case BiffRecord::FilePass:
+            throw CUnreadableBook{kEncrypted, true};
+        case BiffRecord::DateMode:
+            m_dates = CDateSystem(m_book, cursor.Read<std::uint16_t>() == 1);
+            break;
+        case BiffRecord::BoundSheet:
+        {
+            const auto offset = cursor.Read<std::uint32_t>();
+            cursor.Skip(1);
+            const auto kind = cursor.Read<std::uint8_t>();
+            if (m_listSheets.size() >= ReadLimits::MaxSheets)
+                throw CUnreadableBook{"it names more sheets than a workbook may have", true};
+            m_listSheets.push_back({offset, cursor.UnicodeString(false), kind});
+            m_context.sheetNames.push_back(m_listSheets.back().name);
+            break;
+        }
+        case BiffRecord::Format:
+        {
+            const int id = cursor.Read<std::uint16_t>();
+            m_book.SetCustomNumberFormat(id, cursor.UnicodeString(true, true));
+            break;
+        }
+        case BiffRecord::Xf:
+        {
+            cursor.Skip(2);
+            const int numberFormat = cursor.Read<std::uint16_t>();
+            if (m_book.GetFormats().size() >= 65536)
+                throw CUnreadableBook{"it holds more cell formats than a workbook may have", true};
+            m_book.GetFormat(m_book.AddFormat()).numberFormat = numberFormat;
+            break;
+        }
+        case BiffRecord::Sst:
+            ReadSharedStrings(record);
+            break;
+        case BiffRecord::SupBook:
+            // The book's own sheets are named by the record whose second field is 0x0401.
+            supBookKinds.push_back(record.data.size() >= 4 ? ReadLittleEndian<std::uint16_t>(record.data, 2) : 0);
+            break;
+        case BiffRecord::ExternSheet:
+            ReadExternSheets(cursor, supBookKinds);
+            break;
+        case BiffRecord::Name:
+            m_context.names.push_back(ReadName(cursor));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void ReadExternSheets(CCursor& cursor, const std::vector<std::uint32_t>& supBookKinds)
+    {
+        const std::size_t count = cursor.Read<std::uint16_t>();
+        for (std::size_t index = 0; index < count; ++index)
+        {
+            const std::size_t supBook = cursor.Read<std::uint16_t>();
+            const int first = static_cast<std::int16_t>(cursor.Read<std::uint16_t>());
+            const int last = static_cast<std::int16_t>(cursor.Read<std::uint16_t>());
+            const bool isOwn = supBook < supBookKinds.size() && supBookKinds[supBook] == 0x0401;
+            m_context.externSheets.emplace_back(isOwn ? first : -1, isOwn ? last : -1);
         }
     }
 
@@ -605,165 +286,202 @@ private:
     void CountCell()
     {
         if (++m_nCells > ReadLimits::MaxCells)
-            throw CUnreadable();
+            throw CUnreadableBook{"it holds more cells than a workbook from strangers may", true};
     }
 
-    void ReadSheet(CSheet& sheet, std::uint32_t offset)
+    /// What reading one sheet's records gathers besides its cells.
+    struct CSheetState
     {
-        CRecordReader reader(m_stream, m_nScanBudget, offset);
-        CRecord record;
-        if (!reader.Next(record))
-            throw CUnreadable();
-        CheckBof(record, kWorksheetSubstream);
+        explicit CSheetState(CSheet& target) : sheet(target) {}
+
         struct CFormulaCell
         {
             int row, column;
             CByteArray tokens;
         };
+
+        CSheet& sheet;
         std::vector<CFormulaCell> formulas;
-        std::map<std::pair<int, int>, CByteArray> sharedFormulas;
-        std::optional<std::pair<int, int>> pendingString;
-        int depth = 0;
-        while (reader.Next(record))
+        std::map<std::pair<int, int>, CByteArray> sharedFormulas; ///< by their first cell
+        std::optional<std::pair<int, int>> pendingString;         ///< the cell whose text a STRING record gives
+    };
+
+    /// A record that cannot be read is left out, and the sheet goes on; where the records' lengths lead astray,
+    /// the sheet ends there. Either way the sheet keeps what was read of it.
+    void ReadSheet(CSheet& sheet, std::uint32_t offset)
+    {
+        CSheetState state(sheet);
+        const CString what = u"the sheet \"" + sheet.GetName() + u"\"";
+        std::size_t omitted = 0;
+        try
         {
-            if (record.type == BiffRecord::Bof)
+            CRecordReader reader(m_stream, m_nScanBudget, offset);
+            CRecord record;
+            if (!reader.Next(record))
+                GiveUpBiff(AsciiFormat("its records, at offset %u, lie beyond the workbook stream", offset));
+            // A sheet that is no BIFF8 substream is one sheet lost, not the book.
+            if (record.type != BiffRecord::Bof || record.data.size() < 2 ||
+                ReadLittleEndian<std::uint16_t>(record.data, 0) != kBiff8Version)
+                GiveUpBiff(AsciiFormat("its records, at offset %u, begin no BIFF8 sheet", offset));
+            for (int depth = 0; reader.Next(record);)
             {
-                ++depth; // an embedded chart
-                continue;
-            }
-            if (record.type == BiffRecord::EndOfFile)
-            {
-                if (depth-- == 0)
+                // An embedded chart is a substream of its own.
+                if (record.type == BiffRecord::Bof)
+                    ++depth;
+                else if (record.type == BiffRecord::EndOfFile && depth-- == 0)
                     break;
-                continue;
-            }
-            if (depth > 0)
-                continue;
-            CCursor cursor(record);
-            switch (record.type)
-            {
-            case BiffRecord::LabelSst:
-            {
-                const auto [row, column, format] = CellHeader(cursor);
-                const std::size_t index = cursor.Read<std::uint32_t>();
-                CSheet::CCell& cell = sheet.Cell(row, column);
-                CountCell();
-                if (index < m_listStrings.size())
+                else if (depth == 0)
                 {
-                    cell.type = CellType::String;
-                    cell.string = m_listStrings[index];
+                    try
+                    {
+                        ReadSheetRecord(record, state);
+                    }
+                    catch (const CUnreadableBook& unreadable)
+                    {
+                        if (unreadable.endsTheBook || omitted++ == 0)
+                            Omit(what, unreadable);
+                    }
                 }
-                cell.format = format;
-                break;
-            }
-            case BiffRecord::Label:
-            case BiffRecord::RString:
-            {
-                const auto [row, column, format] = CellHeader(cursor);
-                CountCell();
-                sheet.WriteString(row, column, cursor.UnicodeString(true), format);
-                break;
-            }
-            case BiffRecord::Number:
-            {
-                const auto [row, column, format] = CellHeader(cursor);
-                CountCell();
-                sheet.WriteNumber(row, column, cursor.Double(), format);
-                break;
-            }
-            case BiffRecord::Rk:
-            {
-                const auto [row, column, format] = CellHeader(cursor);
-                CountCell();
-                sheet.WriteNumber(row, column, DecodeRk(cursor.Read<std::uint32_t>()), format);
-                break;
-            }
-            case BiffRecord::MulRk:
-            {
-                const int row = cursor.Read<std::uint16_t>();
-                int column = cursor.Read<std::uint16_t>();
-                while (cursor.Left() >= 2 + 6)
-                {
-                    const int format = FormatOf(cursor.Read<std::uint16_t>());
-                    CountCell();
-                    sheet.WriteNumber(row, column++, DecodeRk(cursor.Read<std::uint32_t>()), format);
-                }
-                break;
-            }
-            case BiffRecord::BoolErr:
-            {
-                const auto [row, column, format] = CellHeader(cursor);
-                const auto value = cursor.Read<std::uint8_t>();
-                CountCell();
-                if (cursor.Read<std::uint8_t>() != 0)
-                    sheet.WriteError(row, column, value, format);
-                else
-                    sheet.WriteBoolean(row, column, value != 0, format);
-                break;
-            }
-            case BiffRecord::Blank:
-            {
-                const auto [row, column, format] = CellHeader(cursor);
-                CountCell();
-                sheet.WriteBlank(row, column, format);
-                break;
-            }
-            case BiffRecord::MulBlank:
-            {
-                const int row = cursor.Read<std::uint16_t>();
-                int column = cursor.Read<std::uint16_t>();
-                while (cursor.Left() >= 2 + 2)
-                {
-                    CountCell();
-                    sheet.WriteBlank(row, column++, FormatOf(cursor.Read<std::uint16_t>()));
-                }
-                break;
-            }
-            case BiffRecord::Formula:
-            {
-                if (record.data.size() < 22)
-                    throw CUnreadable();
-                const auto [row, column, format] = CellHeader(cursor);
-                CountCell();
-                const CByteArray result(record.data.begin() + 6, record.data.begin() + 14);
-                cursor.Skip(8 + 2 + 4);
-                const std::size_t length = cursor.Read<std::uint16_t>();
-                CByteArray tokens(record.data.begin() + static_cast<std::ptrdiff_t>(cursor.Offset()),
-                                  record.data.begin() +
-                                      static_cast<std::ptrdiff_t>(cursor.Offset() + std::min(length, cursor.Left())));
-                WriteFormulaResult(sheet, row, column, format, result, pendingString);
-                formulas.push_back({row, column, std::move(tokens)});
-                break;
-            }
-            case BiffRecord::String:
-                if (pendingString)
-                {
-                    sheet.WriteString(pendingString->first, pendingString->second, cursor.UnicodeString(true),
-                                      sheet.GetCellFormat(pendingString->first, pendingString->second));
-                    pendingString.reset();
-                }
-                break;
-            case BiffRecord::ShrFmla:
-            case BiffRecord::Array:
-            {
-                const int firstRow = cursor.Read<std::uint16_t>();
-                cursor.Skip(2);
-                const int firstColumn = cursor.Read<std::uint8_t>();
-                cursor.Skip(1);
-                cursor.Skip(record.type == BiffRecord::ShrFmla ? 2 : 6);
-                const std::size_t length = cursor.Read<std::uint16_t>();
-                sharedFormulas[{firstRow, firstColumn}] =
-                    CByteArray(record.data.begin() + static_cast<std::ptrdiff_t>(cursor.Offset()),
-                               record.data.begin() +
-                                   static_cast<std::ptrdiff_t>(cursor.Offset() + std::min(length, cursor.Left())));
-                break;
-            }
-            default:
-                break;
             }
         }
-        for (const CFormulaCell& formula : formulas)
-            SetFormulaText(sheet, formula.row, formula.column, formula.tokens, sharedFormulas);
+        catch (const CUnreadableBook& unreadable)
+        {
+            Omit(what + u", from there on", unreadable);
+        }
+        SetFormulaTexts(state);
+    }
+
+    void ReadSheetRecord(const CRecord& record, CSheetState& state)
+    {
+        CCursor cursor(record);
+        switch (record.type)
+        {
+        case BiffRecord::LabelSst:
+        case BiffRecord::Label:
+        case BiffRecord::RString:
+        case BiffRecord::Number:
+        case BiffRecord::Rk:
+        case BiffRecord::BoolErr:
+        case BiffRecord::Blank:
+            ReadCell(record.type, cursor, state.sheet);
+            break;
+        case BiffRecord::MulRk:
+        case BiffRecord::MulBlank:
+            ReadCells(record.type, cursor, state.sheet);
+            break;
+        case BiffRecord::Formula:
+            ReadFormula(record, cursor, state);
+            break;
+        case BiffRecord::String:
+            if (state.pendingString)
+            {
+                const auto [row, column] = *state.pendingString;
+                state.pendingString.reset();
+                state.sheet.WriteString(row, column, cursor.UnicodeString(true),
+                                        state.sheet.GetCellFormat(row, column));
+            }
+            break;
+        case BiffRecord::ShrFmla:
+        case BiffRecord::Array:
+            ReadSharedFormula(record, cursor, state);
+            break;
+        default:
+            break;
+        }
+    }
+
+    /// The records of one cell.
+    void ReadCell(std::uint16_t type, CCursor& cursor, CSheet& sheet)
+    {
+        const auto [row, column, format] = CellHeader(cursor);
+        CountCell();
+        switch (type)
+        {
+        case BiffRecord::LabelSst:
+        {
+            const std::size_t index = cursor.Read<std::uint32_t>();
+            CSheet::CCell& cell = sheet.Cell(row, column);
+            if (index < m_listStrings.size())
+            {
+                cell.type = CellType::String;
+                cell.string = m_listStrings[index];
+            }
+            cell.format = format;
+            break;
+        }
+        case BiffRecord::Number:
+            sheet.WriteNumber(row, column, m_dates.Number(cursor.Double(), format), format);
+            break;
+        case BiffRecord::Rk:
+            sheet.WriteNumber(row, column, m_dates.Number(DecodeRk(cursor.Read<std::uint32_t>()), format), format);
+            break;
+        case BiffRecord::BoolErr:
+        {
+            const auto value = cursor.Read<std::uint8_t>();
+            if (cursor.Read<std::uint8_t>() != 0)
+                sheet.WriteError(row, column, value, format);
+            else
+                sheet.WriteBoolean(row, column, value != 0, format);
+            break;
+        }
+        case BiffRecord::Blank:
+            sheet.WriteBlank(row, column, format);
+            break;
+        default: // LABEL and RSTRING
+            sheet.WriteString(row, column, cursor.UnicodeString(true), format);
+            break;
+        }
+    }
+
+    /// MULRK and MULBLANK: a row of cells from one column on.
+    void ReadCells(std::uint16_t type, CCursor& cursor, CSheet& sheet)
+    {
+        const int row = cursor.Read<std::uint16_t>();
+        int column = cursor.Read<std::uint16_t>();
+        const std::size_t size = type == BiffRecord::MulRk ? 6 : 2;
+        // The record ends with the last column's number.
+        while (cursor.Left() >= size + 2)
+        {
+            if (column >= m_book.GetLimits().columns)
+                GiveUpBiff("a row of cells reaches beyond the last column");
+            const int format = FormatOf(cursor.Read<std::uint16_t>());
+            CountCell();
+            if (type == BiffRecord::MulRk)
+                sheet.WriteNumber(row, column++, m_dates.Number(DecodeRk(cursor.Read<std::uint32_t>()), format),
+                                  format);
+            else
+                sheet.WriteBlank(row, column++, format);
+        }
+    }
+
+    void ReadFormula(const CRecord& record, CCursor& cursor, CSheetState& state)
+    {
+        if (record.data.size() < 22)
+            GiveUpBiff(Place(record) + " ends before its fields do");
+        const auto [row, column, format] = CellHeader(cursor);
+        CountCell();
+        const CByteArray result(record.data.begin() + 6, record.data.begin() + 14);
+        cursor.Skip(8 + 2 + 4);
+        const std::size_t length = cursor.Read<std::uint16_t>();
+        CByteArray tokens(record.data.begin() + static_cast<std::ptrdiff_t>(cursor.Offset()),
+                          record.data.begin() +
+                              static_cast<std::ptrdiff_t>(cursor.Offset() + std::min(length, cursor.Left())));
+        state.pendingString.reset();
+        WriteFormulaResult(row, column, format, result, state);
+        state.formulas.push_back({row, column, std::move(tokens)});
+    }
+
+    static void ReadSharedFormula(const CRecord& record, CCursor& cursor, CSheetState& state)
+    {
+        const int firstRow = cursor.Read<std::uint16_t>();
+        cursor.Skip(2);
+        const int firstColumn = cursor.Read<std::uint8_t>();
+        cursor.Skip(1);
+        cursor.Skip(record.type == BiffRecord::ShrFmla ? 2 : 6);
+        const std::size_t length = cursor.Read<std::uint16_t>();
+        state.sharedFormulas[{firstRow, firstColumn}] = CByteArray(
+            record.data.begin() + static_cast<std::ptrdiff_t>(cursor.Offset()),
+            record.data.begin() + static_cast<std::ptrdiff_t>(cursor.Offset() + std::min(length, cursor.Left())));
     }
 
     std::tuple<int, int, int> CellHeader(CCursor& cursor) const
@@ -771,25 +489,25 @@ private:
         const int row = cursor.Read<std::uint16_t>();
         const int column = cursor.Read<std::uint16_t>();
         if (column >= m_book.GetLimits().columns)
-            throw CUnreadable();
+            GiveUpBiff(AsciiFormat("a cell lies in column %d, beyond the last one", column + 1));
         return {row, column, FormatOf(cursor.Read<std::uint16_t>())};
     }
 
-    static void WriteFormulaResult(CSheet& sheet, int row, int column, int format, const CByteArray& result,
-                                   std::optional<std::pair<int, int>>& pendingString)
+    void WriteFormulaResult(int row, int column, int format, const CByteArray& result, CSheetState& state)
     {
+        CSheet& sheet = state.sheet;
         if (result[6] != 0xFF || result[7] != 0xFF)
         {
             double value = 0;
             std::memcpy(&value, result.data(), sizeof value);
-            sheet.WriteNumber(row, column, value, format);
+            sheet.WriteNumber(row, column, m_dates.Number(value, format), format);
             return;
         }
         switch (result[0])
         {
         case 0:
             sheet.WriteString(row, column, u"", format);
-            pendingString = std::pair(row, column);
+            state.pendingString = std::pair(row, column);
             break;
         case 1:
             sheet.WriteBoolean(row, column, result[2] != 0, format);
@@ -801,6 +519,12 @@ private:
             sheet.WriteString(row, column, u"", format);
             break;
         }
+    }
+
+    void SetFormulaTexts(const CSheetState& state) const
+    {
+        for (const CSheetState::CFormulaCell& formula : state.formulas)
+            SetFormulaText(state.sheet, formula.row, formula.column, formula.tokens, state.sharedFormulas);
     }
 
     void SetFormulaText(CSheet& sheet, int row, int column, const CByteArray& tokens,
@@ -818,10 +542,10 @@ private:
         }
         try
         {
-            if (const std::optional<std::string> text = CFormulaText(m_context, row, column).Render(own))
+            if (const std::optional<std::string> text = RenderBiffFormula(m_context, own, row, column))
                 sheet.SetFormula(row, column, FromUtf8(*text));
         }
-        catch (const CUnreadable&)
+        catch (const CUnreadableBook&)
         {
             // The formula's value stays; only its text is unknown.
         }
@@ -829,65 +553,93 @@ private:
 
     CBook& m_book;
     CByteArray m_stream;
+    CLoadReport& m_report;
     std::vector<CSheetEntry> m_listSheets;
     std::vector<std::uint32_t> m_listStrings;
     CFormulaContext m_context;
     std::size_t m_nCells = 0;
+    CDateSystem m_dates{m_book, false};
 
     /// Sheets may share records with one another, but not endlessly.
     static constexpr std::size_t kScansPerStream = 4;
     std::size_t m_nScanBudget;
 };
 
-/// The workbook stream of a compound file; none for a file that has none in BIFF8's name.
-std::optional<CByteArray> ReadWorkbookStream(CStringView path)
+/// The bytes at the start of a file, to tell what kind of file it is.
+CByteArray LeadingBytes(const std::string& native, std::size_t count)
+{
+    CByteArray bytes(count);
+    FILE* file = std::fopen(native.c_str(), "rb");
+    if (!file)
+        return {};
+    bytes.resize(std::fread(bytes.data(), 1, count, file));
+    std::fclose(file);
+    return bytes;
+}
+
+/// Why a file that is no compound file is not read.
+std::string NoCompoundFile(const std::string& native)
+{
+    const CByteArray start = LeadingBytes(native, 4);
+    if (start.size() >= 4 && start[0] == 'P' && start[1] == 'K' && start[2] == 3 && start[3] == 4)
+        return "a ZIP package, not an XLS workbook; an XLSX workbook is read under a name that ends in .xlsx";
+    if (start.size() >= 4)
+    {
+        CRecord record;
+        record.type = ReadLittleEndian<std::uint16_t>(start, 0);
+        if (record.type == kBiff2Bof || record.type == kBiff3Bof || record.type == kBiff4Bof)
+            return VersionRefusal(record);
+    }
+    if (start.size() >= 4 && start[0] == 0xD0 && start[1] == 0xCF && start[2] == 0x11 && start[3] == 0xE0)
+        return "the compound file is damaged";
+    return "not an XLS workbook: it is no compound file";
+}
+
+/// The workbook stream of a compound file. BIFF8 names it "Workbook"; some writers call it "Book", as BIFF5 did,
+/// and only its first record tells the version.
+CByteArray ReadWorkbookStream(CStringView path)
 {
     InitCompoundFiles();
     const std::string native = ToNativePath(path);
     GsfInput* input = gsf_input_stdio_new(native.c_str(), nullptr);
     if (!input)
-        return std::nullopt;
+        GiveUpBiff("the file cannot be opened");
     GsfInfile* compound = gsf_infile_msole_new(input, nullptr);
     g_object_unref(input);
     if (!compound)
-        return std::nullopt;
+        GiveUpBiff(NoCompoundFile(native));
     // Names in compound files are compared without regard to letter case.
     GsfInput* stream = nullptr;
-    for (int index = 0; !stream && index < gsf_infile_num_children(compound); ++index)
+    bool isEncryptedPackage = false;
+    for (const char* wanted : {"Workbook", "Book"})
     {
-        const char* name = gsf_infile_name_by_index(compound, index);
-        if (name && g_ascii_strcasecmp(name, "Workbook") == 0)
-            stream = gsf_infile_child_by_index(compound, index);
-    }
-    std::optional<CByteArray> bytes;
-    if (stream)
-    {
-        const gsf_off_t size = gsf_input_size(stream);
-        if (size > 0 && static_cast<std::uint64_t>(size) <= ReadLimits::MaxPartBytes)
+        for (int index = 0; !stream && index < gsf_infile_num_children(compound); ++index)
         {
-            bytes.emplace(static_cast<std::size_t>(size));
-            if (!gsf_input_read(stream, static_cast<std::size_t>(size), bytes->data()))
-                bytes.reset();
+            const char* name = gsf_infile_name_by_index(compound, index);
+            if (name && g_ascii_strcasecmp(name, wanted) == 0)
+                stream = gsf_infile_child_by_index(compound, index);
+            isEncryptedPackage = isEncryptedPackage || (name && g_ascii_strcasecmp(name, "EncryptedPackage") == 0);
         }
-        g_object_unref(stream);
     }
     g_object_unref(compound);
+    if (!stream)
+        GiveUpBiff(isEncryptedPackage ? kEncrypted : "the compound file holds no workbook stream");
+    const gsf_off_t size = gsf_input_size(stream);
+    CByteArray bytes;
+    if (size > 0 && static_cast<std::uint64_t>(size) <= ReadLimits::MaxPartBytes)
+    {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (!gsf_input_read(stream, bytes.size(), bytes.data()))
+            bytes.clear();
+    }
+    g_object_unref(stream);
+    if (bytes.empty())
+        GiveUpBiff(size > 0 ? "the workbook stream cannot be read whole" : "the workbook stream is empty");
     return bytes;
 }
 } // namespace
 
-bool ReadBiffBook(CBook& book, CStringView path)
+void ReadBiffBook(CBook& book, CStringView path, CLoadReport& report)
 {
-    std::optional<CByteArray> stream = ReadWorkbookStream(path);
-    if (!stream)
-        return false;
-    try
-    {
-        CBiffReader(book, std::move(*stream)).Read();
-        return true;
-    }
-    catch (const CUnreadable&)
-    {
-        return false;
-    }
+    CBiffReader(book, ReadWorkbookStream(path), report).Read();
 }

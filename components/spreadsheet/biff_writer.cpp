@@ -1,4 +1,6 @@
 // BIFF8 workbook streams in a compound file.
+#include "components/spreadsheet/biff_drawing.h"
+#include "components/spreadsheet/biff_fields.h"
 #include "components/spreadsheet/biff_records.h"
 #include "components/spreadsheet/book_codecs.h"
 #include "components/spreadsheet/compound_files.h"
@@ -111,81 +113,6 @@ private:
     std::map<COLORREF, int> m_used;
 };
 
-/// A stream of records. Data beyond one record's size goes on in CONTINUE records.
-class CRecordStream
-{
-public:
-    void Add(std::uint16_t type, CByteView data)
-    {
-        std::size_t offset = 0;
-        do
-        {
-            const std::size_t length = std::min(data.size() - offset, kMaxRecordData);
-            AppendLittleEndian(m_bytes, offset == 0 ? type : BiffRecord::Continue);
-            AppendLittleEndian(m_bytes, static_cast<std::uint16_t>(length));
-            m_bytes.insert(m_bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(offset),
-                           data.begin() + static_cast<std::ptrdiff_t>(offset + length));
-            offset += length;
-        } while (offset < data.size());
-    }
-
-    std::size_t Size() const { return m_bytes.size(); }
-    CByteArray& Bytes() { return m_bytes; }
-
-private:
-    CByteArray m_bytes;
-};
-
-/// The fields of one record, little-endian.
-class CFields
-{
-public:
-    CFields& U8(std::uint32_t value)
-    {
-        m_bytes.push_back(static_cast<std::uint8_t>(value));
-        return *this;
-    }
-    CFields& U16(std::uint32_t value)
-    {
-        AppendLittleEndian(m_bytes, static_cast<std::uint16_t>(value));
-        return *this;
-    }
-    CFields& U32(std::uint32_t value)
-    {
-        AppendLittleEndian(m_bytes, value);
-        return *this;
-    }
-    CFields& Double(double value)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        AppendLittleEndian(m_bytes, bits);
-        return *this;
-    }
-    CFields& Bytes(CByteView bytes)
-    {
-        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
-    /// UTF-16 characters behind a length of one byte or two, and a flags byte.
-    CFields& Text(CStringView text, bool longLength)
-    {
-        if (longLength)
-            U16(static_cast<std::uint32_t>(text.size()));
-        else
-            U8(static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), 255)));
-        U8(1);
-        for (const char16_t character : text.substr(0, longLength ? text.size() : 255))
-            U16(character);
-        return *this;
-    }
-    CByteView View() const { return m_bytes; }
-    CByteArray& Data() { return m_bytes; }
-
-private:
-    CByteArray m_bytes;
-};
-
 std::uint16_t BorderCode(BorderStyle style)
 {
     return static_cast<std::uint16_t>(style);
@@ -256,7 +183,7 @@ private:
             m_listSheetOffsets.push_back(m_stream.Size() + 4);
             m_stream.Add(BiffRecord::BoundSheet, fields.View());
         }
-        WriteDrawingGroup();
+        WriteDrawingGroup(m_stream, m_book);
         WriteSharedStrings();
         m_stream.Add(BiffRecord::EndOfFile, {});
     }
@@ -462,7 +389,8 @@ private:
                                                  .U16(0)
                                                  .View());
         WriteRowsAndCells(sheet);
-        WriteDrawing(sheet);
+        if (!sheet.GetPictures().empty())
+            WriteDrawing(m_stream, m_book, sheet, ++m_nDrawing);
         // Only the active sheet is selected: a program opens sheets that are all selected as a group, and an edit
         // of one then changes them all.
         const std::uint16_t options = index == 0 ? kWindowShown | kWindowSelected | kWindowActive : kWindowShown;
@@ -584,215 +512,6 @@ private:
         }
     }
 
-    // Pictures, as drawing records. Each sheet's shapes take their ids from a range of 1024 of their own.
-    static constexpr std::uint32_t kShapesPerDrawing = 1024;
-
-    void WriteDrawingGroup()
-    {
-        std::vector<std::uint32_t> uses(m_book.GetPictures().size(), 0);
-        std::vector<std::uint32_t> shapeCounts;
-        for (std::size_t index = 0; index < m_book.GetSheetCount(); ++index)
-        {
-            const auto& pictures = m_book.GetSheet(index)->GetPictures();
-            for (const CPicturePlacement& placement : pictures)
-                ++uses.at(static_cast<std::size_t>(placement.picture));
-            if (!pictures.empty())
-                shapeCounts.push_back(static_cast<std::uint32_t>(pictures.size() + 1));
-        }
-        if (shapeCounts.empty())
-            return;
-
-        CByteArray store;
-        for (std::size_t index = 0; index < uses.size(); ++index)
-        {
-            const CBookPicture& picture = m_book.GetPictures()[index];
-            const auto blipSize = static_cast<std::uint32_t>(8 + 17 + picture.bytes.size());
-            CFields entry;
-            entry.U8(picture.isJPEG ? 5 : 6)
-                .U8(picture.isJPEG ? 5 : 6)
-                .Bytes(PictureId(index))
-                .U16(0xFF)
-                .U32(blipSize)
-                .U32(uses[index])
-                .U32(0)
-                .U8(0)
-                .U8(0)
-                .U8(0)
-                .U8(0);
-            OfficeArt(entry.Data(), 0, picture.isJPEG ? 0x46A : 0x6E0, picture.isJPEG ? 0xF01D : 0xF01E,
-                      17 + picture.bytes.size());
-            entry.Bytes(PictureId(index)).U8(0xFF).Bytes(picture.bytes);
-            OfficeArt(store, 2, picture.isJPEG ? 5 : 6, 0xF007, entry.Data().size());
-            store.insert(store.end(), entry.Data().begin(), entry.Data().end());
-        }
-
-        CFields group;
-        std::uint32_t shapes = 0;
-        for (const std::uint32_t count : shapeCounts)
-            shapes += count;
-        CFields clusters;
-        clusters.U32(static_cast<std::uint32_t>(shapeCounts.size() + 1) * kShapesPerDrawing)
-            .U32(static_cast<std::uint32_t>(shapeCounts.size() + 1))
-            .U32(shapes)
-            .U32(static_cast<std::uint32_t>(shapeCounts.size()));
-        for (std::size_t drawing = 0; drawing < shapeCounts.size(); ++drawing)
-            clusters.U32(static_cast<std::uint32_t>(drawing + 1)).U32(shapeCounts[drawing]);
-
-        CByteArray body;
-        OfficeArt(body, 0, 0, 0xF006, clusters.Data().size());
-        body.insert(body.end(), clusters.Data().begin(), clusters.Data().end());
-        OfficeArt(body, 0xF, static_cast<std::uint32_t>(uses.size()), 0xF001, store.size());
-        body.insert(body.end(), store.begin(), store.end());
-        OfficeArt(group.Data(), 0xF, 0, 0xF000, body.size());
-        group.Bytes(body);
-        m_stream.Add(BiffRecord::DrawingGroup, group.View());
-    }
-
-    /// Any sixteen bytes that differ between the pictures of a book.
-    static CByteArray PictureId(std::size_t index)
-    {
-        CByteArray id(16, 0x52);
-        WriteLittleEndian(id, 0, static_cast<std::uint32_t>(index + 1));
-        return id;
-    }
-
-    static void OfficeArt(CByteArray& out, std::uint32_t version, std::uint32_t instance, std::uint16_t type,
-                          std::size_t length)
-    {
-        AppendLittleEndian(out, static_cast<std::uint16_t>(version | instance << 4));
-        AppendLittleEndian(out, type);
-        AppendLittleEndian(out, static_cast<std::uint32_t>(length));
-    }
-
-    /// A column's width and a row's height in pixels at 96 dpi: the units that the sheet's widths and heights
-    /// were made in, so that a picture ends where it does in an XLSX book of the same report.
-    static int ColumnPixels(const CSheet& sheet, int column)
-    {
-        constexpr double kPixelsPerCharacter = kMillimetresPerCharacter * 96 / 25.4;
-        const auto& widths = sheet.GetColumnWidths();
-        const double width =
-            static_cast<std::size_t>(column) < widths.size() && widths[static_cast<std::size_t>(column)] > 0
-                ? widths[static_cast<std::size_t>(column)]
-                : 8.43;
-        return std::max(1, static_cast<int>(std::lround(width * kPixelsPerCharacter)));
-    }
-
-    static int RowPixels(const CSheet& sheet, int row)
-    {
-        const auto& heights = sheet.GetRowHeights();
-        const double height =
-            static_cast<std::size_t>(row) < heights.size() && heights[static_cast<std::size_t>(row)] > 0
-                ? heights[static_cast<std::size_t>(row)]
-                : 15;
-        return std::max(1, static_cast<int>(std::lround(height * 96 / 72)));
-    }
-
-    /// Where a length in pixels, from an offset in a cell, ends: the cell and the offset in it.
-    template <class Size>
-    static std::pair<int, int> Reach(int start, int offset, int length, int limit, Size&& size)
-    {
-        int cell = start, rest = offset + length;
-        while (rest >= size(cell) && cell + 1 < limit)
-            rest -= size(cell++);
-        return {cell, std::min(rest, size(cell))};
-    }
-
-    CByteArray PictureShape(const CSheet& sheet, const CPicturePlacement& placement, std::uint32_t shapeId) const
-    {
-        const CBookLimits& limits = m_book.GetLimits();
-        const auto columnSize = [&](int column) { return ColumnPixels(sheet, column); };
-        const auto rowSize = [&](int row) { return RowPixels(sheet, row); };
-        const auto [lastColumn, endX] =
-            Reach(placement.column, placement.offsetX, placement.width, limits.columns, columnSize);
-        const auto [lastRow, endY] = Reach(placement.row, placement.offsetY, placement.height, limits.rows, rowSize);
-        const auto fraction = [](int pixels, int size, int scale)
-        { return static_cast<std::uint32_t>(std::clamp(pixels * scale / std::max(size, 1), 0, scale)); };
-
-        CFields properties;
-        properties.U16(0x4104).U32(static_cast<std::uint32_t>(placement.picture + 1));
-        CFields anchor;
-        anchor.U16(2)
-            .U16(static_cast<std::uint32_t>(placement.column))
-            .U16(fraction(placement.offsetX, columnSize(placement.column), 1024))
-            .U16(static_cast<std::uint32_t>(placement.row))
-            .U16(fraction(placement.offsetY, rowSize(placement.row), 256))
-            .U16(static_cast<std::uint32_t>(lastColumn))
-            .U16(fraction(endX, columnSize(lastColumn), 1024))
-            .U16(static_cast<std::uint32_t>(lastRow))
-            .U16(fraction(endY, rowSize(lastRow), 256));
-
-        CByteArray body;
-        OfficeArt(body, 2, 75, 0xF00A, 8);
-        AppendLittleEndian(body, shapeId);
-        AppendLittleEndian(body, std::uint32_t{0x0A00});
-        OfficeArt(body, 3, 1, 0xF00B, properties.Data().size());
-        body.insert(body.end(), properties.Data().begin(), properties.Data().end());
-        OfficeArt(body, 0, 0, 0xF010, anchor.Data().size());
-        body.insert(body.end(), anchor.Data().begin(), anchor.Data().end());
-        OfficeArt(body, 0, 0, 0xF011, 0);
-        CByteArray shape;
-        OfficeArt(shape, 0xF, 0, 0xF004, body.size());
-        shape.insert(shape.end(), body.begin(), body.end());
-        return shape;
-    }
-
-    void WriteDrawing(const CSheet& sheet)
-    {
-        const auto& pictures = sheet.GetPictures();
-        if (pictures.empty())
-            return;
-        const auto drawing = static_cast<std::uint32_t>(++m_nDrawing);
-        const std::uint32_t firstId = drawing * kShapesPerDrawing;
-        std::vector<CByteArray> shapes;
-        for (std::size_t index = 0; index < pictures.size(); ++index)
-            shapes.push_back(PictureShape(sheet, pictures[index], firstId + 1 + static_cast<std::uint32_t>(index)));
-
-        CByteArray groupShape;
-        {
-            CByteArray body;
-            OfficeArt(body, 1, 0, 0xF009, 16);
-            body.resize(body.size() + 16, 0);
-            OfficeArt(body, 2, 0, 0xF00A, 8);
-            AppendLittleEndian(body, firstId);
-            AppendLittleEndian(body, std::uint32_t{0x0005});
-            OfficeArt(groupShape, 0xF, 0, 0xF004, body.size());
-            groupShape.insert(groupShape.end(), body.begin(), body.end());
-        }
-        std::size_t shapesSize = groupShape.size();
-        for (const CByteArray& shape : shapes)
-            shapesSize += shape.size();
-
-        // The containers' lengths count the shapes that later records hold.
-        CByteArray first;
-        OfficeArt(first, 0xF, 0, 0xF002, 16 + 8 + shapesSize);
-        OfficeArt(first, 0, drawing, 0xF008, 8);
-        AppendLittleEndian(first, static_cast<std::uint32_t>(pictures.size() + 1));
-        AppendLittleEndian(first, firstId + static_cast<std::uint32_t>(pictures.size()));
-        OfficeArt(first, 0xF, 0, 0xF003, shapesSize);
-        first.insert(first.end(), groupShape.begin(), groupShape.end());
-        for (std::size_t index = 0; index < shapes.size(); ++index)
-        {
-            CByteArray record = index == 0 ? std::exchange(first, {}) : CByteArray();
-            record.insert(record.end(), shapes[index].begin(), shapes[index].end());
-            m_stream.Add(BiffRecord::Drawing, record);
-            m_stream.Add(BiffRecord::Obj, CFields()
-                                              .U16(0x15)
-                                              .U16(0x12)
-                                              .U16(8)
-                                              .U16(static_cast<std::uint32_t>(index + 1))
-                                              .U16(0x6011)
-                                              .Bytes(CByteArray(12, 0))
-                                              .U16(0x07)
-                                              .U16(2)
-                                              .U16(0xFFFF)
-                                              .U16(0x08)
-                                              .U16(2)
-                                              .U16(1)
-                                              .U32(0)
-                                              .View());
-        }
-    }
-
     const CBook& m_book;
     CStoredStyles m_styles;
     CPalette m_palette;
@@ -800,7 +519,7 @@ private:
     std::vector<std::size_t> m_listSheetOffsets;
     std::vector<std::uint32_t> m_listStrings;
     std::unordered_map<std::uint32_t, std::uint32_t> m_mapStringIndexes;
-    int m_nDrawing = 0;
+    std::uint32_t m_nDrawing = 0;
 };
 } // namespace
 

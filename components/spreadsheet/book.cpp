@@ -32,15 +32,6 @@ CBookLimits GetBookLimits(BookKind kind)
     return {.rows = 1048576, .columns = 16384, .cellFormats = 64000, .fonts = 1024};
 }
 
-CStringView LeadingCharacters(CStringView text, std::size_t length)
-{
-    if (length >= text.size())
-        return text;
-    if (length > 0 && IsHighSurrogate(text[length - 1]) && IsLowSurrogate(text[length]))
-        --length;
-    return text.substr(0, length);
-}
-
 CString MakeLegalSheetName(CStringView name)
 {
     CString legal(LeadingCharacters(name, kMaxSheetName));
@@ -232,6 +223,47 @@ const CMergedRange* CSheet::FindMerge(int row, int column) const
         return nullptr;
     const auto found = m_mapMergedCells.find(CellKey(row, column));
     return found == m_mapMergedCells.end() ? nullptr : &m_listMerges[found->second];
+}
+
+void CSheet::CutMergeBefore(int row, int column)
+{
+    const auto found = m_mapMergedCells.find(CellKey(row, column));
+    if (found == m_mapMergedCells.end())
+        return;
+    const std::size_t index = found->second;
+    const CMergedRange range = m_listMerges[index];
+    if (row == range.firstRow && column == range.firstColumn)
+        return;
+    CMergedRange kept = range;
+    if (row > range.firstRow)
+        kept.lastRow = row - 1;
+    else
+        kept.lastColumn = column - 1;
+    for (int place = range.firstRow; place <= range.lastRow; ++place)
+    {
+        for (int across = range.firstColumn; across <= range.lastColumn; ++across)
+        {
+            if (place > kept.lastRow || across > kept.lastColumn)
+                m_mapMergedCells.erase(CellKey(place, across));
+        }
+    }
+    m_listMerges[index] = kept;
+    if (kept.lastRow > kept.firstRow || kept.lastColumn > kept.firstColumn)
+        return;
+    // One cell is no merge: the last range takes its place in the list.
+    m_mapMergedCells.erase(CellKey(kept.firstRow, kept.firstColumn));
+    const std::size_t last = m_listMerges.size() - 1;
+    if (index != last)
+    {
+        const CMergedRange& moved = m_listMerges[last];
+        for (int place = moved.firstRow; place <= moved.lastRow; ++place)
+        {
+            for (int across = moved.firstColumn; across <= moved.lastColumn; ++across)
+                m_mapMergedCells[CellKey(place, across)] = index;
+        }
+        m_listMerges[index] = moved;
+    }
+    m_listMerges.pop_back();
 }
 
 bool CSheet::SetHorizontalPageBreak(int row)

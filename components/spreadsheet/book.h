@@ -167,6 +167,13 @@ struct CCellBounds
     int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
 };
 
+/// What loading a book from a file had to tell. Each text completes "the file: ...".
+struct CLoadReport
+{
+    CString refusal;                ///< why the book was not loaded; empty when it was
+    std::vector<CString> omissions; ///< the parts of a loaded book that could not be read, and why
+};
+
 class CBook;
 
 class CSheet
@@ -196,6 +203,10 @@ public:
     bool SetMerge(const CMergedRange& range);
     /// The merged range that holds the cell; none when there is none.
     const CMergedRange* FindMerge(int row, int column) const;
+    /// Cuts the merged range that holds the cell, below its first one, to the rows above the cell or, in the
+    /// range's first row, to the columns left of it, so that the cell is a cell of its own again. A range that
+    /// is left with one cell is merged no more.
+    void CutMergeBefore(int row, int column);
     bool SetHorizontalPageBreak(int row);
     void PlacePicture(const CPicturePlacement& placement) { m_listPictures.push_back(placement); }
 
@@ -250,6 +261,8 @@ public:
 
     /// For readers: the cell at that place, made when missing. Throws when the place is beyond the book's limits.
     CCell& Cell(int row, int column);
+    /// For readers that change the values of cells they have read.
+    std::vector<std::vector<CCell>>& EditRows() { return m_rows; }
 
 private:
     template <class Counts>
@@ -323,8 +336,10 @@ public:
     void Save(CStringView path);
 
     /// Replaces everything by the book in the file. False for a file that is not a book of this kind, is damaged
-    /// or asks for more than a book of strangers may: everything is then empty.
+    /// or asks for more than a book of strangers may: everything is then empty, and the report says why. A book
+    /// of which a part could not be read is loaded with the rest, and the report names what was left out.
     bool Load(CStringView path);
+    const CLoadReport& GetLoadReport() const { return m_loadReport; }
 
     // Shared strings and formula texts, for the sheets and the codecs.
     std::uint32_t AddString(CStringView text);
@@ -351,11 +366,8 @@ private:
     std::unordered_map<CStringView, std::uint32_t> m_mapStrings;
     std::deque<CString> m_formulas;
     std::size_t m_nCells = 0;
+    CLoadReport m_loadReport;
 };
 
 /// The text of a sheet name that a book accepts: illegal characters become "_", the length is cut to 31.
 CString MakeLegalSheetName(CStringView name);
-
-/// The start of the text that holds at most `length` UTF-16 units. It never ends inside a surrogate pair: half of
-/// a character is no text, and readers of either file format refuse it or drop it.
-CStringView LeadingCharacters(CStringView text, std::size_t length);

@@ -6,8 +6,38 @@
 void WriteXlsxBook(const CBook& book, CStringView path);
 void WriteBiffBook(const CBook& book, CStringView path);
 
-bool ReadXlsxBook(CBook& book, CStringView path);
-bool ReadBiffBook(CBook& book, CStringView path);
+/// A reader gives up a book by throwing this; its reason completes "the file: ...".
+struct CUnreadableBook
+{
+    std::string reason;
+    /// Set where a bound on what a book from strangers may ask for is reached, or where nothing of it can be read:
+    /// no part of the book is kept then.
+    bool endsTheBook = false;
+};
+
+/// Both throw CUnreadableBook for a book that they cannot read, and add to the report what they left out.
+void ReadXlsxBook(CBook& book, CStringView path, CLoadReport& report);
+void ReadBiffBook(CBook& book, CStringView path, CLoadReport& report);
+
+/// The numbers that a reader reads as it delivers them: in a book of the 1904 date system, the numbers of cells
+/// whose format shows a date or a time become serials of the 1900 system, so that a caller need not know which
+/// system a book chose.
+class CDateSystem
+{
+public:
+    /// Once the book's cell formats are read.
+    CDateSystem(const CBook& book, bool counts1904) : m_pBook(&book), m_bCounts1904(counts1904) {}
+
+    double Number(double value, int format);
+
+private:
+    const CBook* m_pBook;
+    bool m_bCounts1904;
+    std::vector<signed char> m_listIsDate; ///< by cell format: -1 not yet known
+};
+
+/// Whether a number format shows a date or a time of day: its number is a serial.
+bool IsDateFormat(int id, CStringView code);
 
 /// What a book from strangers may ask for before it is given up.
 namespace ReadLimits

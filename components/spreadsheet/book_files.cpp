@@ -1,5 +1,10 @@
 #include "components/spreadsheet/book_codecs.h"
 
+#include "platform/encoding.h"
+#include "platform/paths.h"
+
+#include <filesystem>
+
 #include <cstdarg>
 
 std::string AsciiFormat(const char* format, ...)
@@ -27,16 +32,37 @@ void CBook::Save(CStringView path)
 bool CBook::Load(CStringView path)
 {
     Clear();
-    bool loaded = false;
+    m_loadReport = {};
+    std::error_code error;
+    if (!std::filesystem::exists(ToNativePath(path), error))
+    {
+        m_loadReport.refusal = u"the file does not exist";
+        return false;
+    }
     try
     {
-        loaded = m_kind == BookKind::XLSX ? ReadXlsxBook(*this, path) : ReadBiffBook(*this, path);
+        if (m_kind == BookKind::XLSX)
+            ReadXlsxBook(*this, path, m_loadReport);
+        else
+            ReadBiffBook(*this, path, m_loadReport);
+        // A book of which nothing but its sheets' names could be read is no book read with gaps.
+        if (m_loadReport.omissions.empty() || m_nCells > 0)
+            return true;
+        m_loadReport.refusal = u"nothing of it can be read; left out " + m_loadReport.omissions.front();
+    }
+    catch (const CUnreadableBook& unreadable)
+    {
+        m_loadReport.refusal = FromUtf8(unreadable.reason);
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_loadReport.refusal = u"the workbook needs more memory than there is";
     }
     catch (const std::exception&)
     {
-        loaded = false;
+        m_loadReport.refusal = u"not a workbook that can be read";
     }
-    if (!loaded)
-        Clear();
-    return loaded;
+    m_loadReport.omissions.clear();
+    Clear();
+    return false;
 }

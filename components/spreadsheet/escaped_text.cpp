@@ -1,6 +1,7 @@
 #include "components/spreadsheet/escaped_text.h"
 
 #include "platform/format.h"
+#include "platform/text.h"
 
 #include <optional>
 
@@ -45,16 +46,24 @@ bool LooksLikeEscape(CStringView text, std::size_t at)
     return digits > 0 && at + 2 + digits < text.size() && text[at + 2 + digits] == u'_';
 }
 
-/// The control characters other than tab, line feed and carriage return, which XML 1.0 does not allow.
-bool IsBarredFromXml(char16_t character)
+/// What XML 1.0 does not allow: the control characters other than tab, line feed and carriage return, U+FFFE,
+/// U+FFFF and half of a surrogate pair.
+bool IsBarredFromXml(CStringView text, std::size_t at)
 {
-    return character < u' ' && character != u'\t' && character != u'\n' && character != u'\r';
+    const char16_t character = text[at];
+    if (character < u' ')
+        return character != u'\t' && character != u'\n' && character != u'\r';
+    if (character == 0xFFFE || character == 0xFFFF)
+        return true;
+    if (IsHighSurrogate(character))
+        return at + 1 >= text.size() || !IsLowSurrogate(text[at + 1]);
+    return IsLowSurrogate(character) && (at == 0 || !IsHighSurrogate(text[at - 1]));
 }
 } // namespace
 
 CString EscapeSpreadsheetText(CStringView text)
 {
-    const auto needsEscape = [text](std::size_t at) { return IsBarredFromXml(text[at]) || LooksLikeEscape(text, at); };
+    const auto needsEscape = [text](std::size_t at) { return IsBarredFromXml(text, at) || LooksLikeEscape(text, at); };
     std::size_t at = 0;
     while (at < text.size() && !needsEscape(at))
         ++at;

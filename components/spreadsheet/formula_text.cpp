@@ -44,6 +44,67 @@ std::size_t MatchReference(std::string_view text, std::size_t at, bool& columnFi
         return 0;
     return end - at;
 }
+/// One end of a range of whole columns ("$F") or whole rows ("6"): whether it is fixed, and its text.
+struct CLineEnd
+{
+    bool fixed = false;
+    std::string text;
+};
+
+/// The end at the place, of letters for columns or of digits for rows: its length, or 0 when there is none.
+std::size_t MatchLineEnd(std::string_view text, std::size_t at, bool isColumn, CLineEnd& end)
+{
+    std::size_t stop = at;
+    end.fixed = stop < text.size() && text[stop] == '$';
+    stop += end.fixed ? 1 : 0;
+    const std::size_t start = stop;
+    while (stop < text.size() && stop - start < 7 &&
+           (isColumn ? std::isalpha(static_cast<unsigned char>(text[stop])) != 0 : IsDigitCharacter(text[stop])))
+        ++stop;
+    end.text = std::string(text.substr(start, stop - start));
+    for (char& letter : end.text)
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    return end.text.empty() ? 0 : stop - at;
+}
+
+/// A range of whole columns ("F:G", "$B:B") or whole rows ("6:7") at the place, moved by the distance: its length
+/// and its new text, or 0 when none starts there.
+std::size_t MoveLineRange(std::string_view text, std::size_t at, int rows, int columns, int maxRows, int maxColumns,
+                          std::string& moved)
+{
+    for (const bool isColumn : {true, false})
+    {
+        CLineEnd first, last;
+        const std::size_t firstLength = MatchLineEnd(text, at, isColumn, first);
+        if (firstLength == 0 || at + firstLength >= text.size() || text[at + firstLength] != ':')
+            continue;
+        const std::size_t lastLength = MatchLineEnd(text, at + firstLength + 1, isColumn, last);
+        const std::size_t end = at + firstLength + 1 + lastLength;
+        // What goes on with a name's characters, or a bracket, is a name or a call.
+        if (lastLength == 0 || (end < text.size() && (IsNameCharacter(text[end]) || text[end] == '(')))
+            continue;
+        std::string result;
+        for (const CLineEnd* line : {&first, &last})
+        {
+            const std::optional<CCellAddress> place =
+                ParseCellName(isColumn ? line->text + "1" : "A" + line->text, maxRows, maxColumns);
+            if (!place)
+                return 0;
+            const int index =
+                isColumn ? place->column + (line->fixed ? 0 : columns) : place->row + (line->fixed ? 0 : rows);
+            if (index < 0 || index >= (isColumn ? maxColumns : maxRows))
+            {
+                moved = "#REF!";
+                return end - at;
+            }
+            result += std::string(line == &last ? ":" : "") + (line->fixed ? "$" : "") +
+                      (isColumn ? ColumnName(index) : std::to_string(index + 1));
+        }
+        moved = result;
+        return end - at;
+    }
+    return 0;
+}
 } // namespace
 
 std::string MoveFormula(std::string_view formula, int rows, int columns, int maxRows, int maxColumns)
@@ -65,6 +126,13 @@ std::string MoveFormula(std::string_view formula, int rows, int columns, int max
         {
             moved.push_back(character);
             ++at;
+            continue;
+        }
+        std::string range;
+        if (const std::size_t length = MoveLineRange(formula, at, rows, columns, maxRows, maxColumns, range))
+        {
+            moved += range;
+            at += length;
             continue;
         }
         bool columnFixed = false, rowFixed = false;

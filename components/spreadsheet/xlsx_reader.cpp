@@ -1,7 +1,9 @@
 // SpreadsheetML as other programs write it. The package comes from strangers: every part is read with a bound on
 // its size, the whole book with a bound on its cells, and any place beyond the sheet's limits gives the book up.
+// A sheet or the styles that cannot be read are left out, and the load report says so; the rest is read.
 #include "components/spreadsheet/book_codecs.h"
 #include "components/spreadsheet/cell_names.h"
+#include "components/spreadsheet/compound_files.h"
 #include "components/spreadsheet/escaped_text.h"
 #include "components/spreadsheet/formula_text.h"
 #include "components/spreadsheet/xml_pull.h"
@@ -16,36 +18,66 @@
 
 namespace
 {
-/// Raised for a package that is damaged or asks too much; the book is then given up.
-struct CUnreadable
+[[noreturn]] void GiveUp(std::string reason, bool endsTheBook = false)
 {
-};
+    throw CUnreadableBook{std::move(reason), endsTheBook};
+}
+
+/// The two namespaces of SpreadsheetML as standardised: transitional and strict.
+constexpr std::string_view kTransitionalNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kStrictNamespace = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+
+/// A part's name as packages compare them: without letter case, and with the backslashes that some writers put
+/// into their ZIP entries read as the slashes that they mean.
+std::string PartKey(std::string_view name)
+{
+    std::string key;
+    for (const char character : name)
+        key.push_back(character == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(character))));
+    while (key.starts_with('/'))
+        key.erase(0, 1);
+    return key;
+}
+
+/// Why a file is no ZIP package that can be read.
+std::string NoPackage(const std::string& native, int error)
+{
+    if (error == ZIP_ER_OPEN || error == ZIP_ER_READ)
+        return "the file cannot be opened";
+    if (IsEncryptedPackage(native))
+        return "the workbook is encrypted; it cannot be read without its password";
+    if (IsCompoundFile(native))
+        return "a compound file, not an XLSX workbook; an XLS workbook is read under a name that ends in .xls";
+    return error == ZIP_ER_NOZIP ? "not an XLSX workbook: it is no ZIP package" : "the ZIP package is damaged";
+}
 
 class CPackage
 {
 public:
     explicit CPackage(CStringView path)
     {
+        const std::string native = ToNativePath(path);
         int error = 0;
-        m_pZip = zip_open(ToNativePath(path).c_str(), ZIP_RDONLY, &error);
+        m_pZip = zip_open(native.c_str(), ZIP_RDONLY, &error);
         if (!m_pZip)
-            throw CUnreadable();
+            GiveUp(NoPackage(native, error), true);
+        IndexParts();
     }
     CPackage(const CPackage&) = delete;
     CPackage& operator=(const CPackage&) = delete;
     ~CPackage() { zip_discard(m_pZip); }
 
-    bool Has(const std::string& name) const { return zip_name_locate(m_pZip, name.c_str(), 0) >= 0; }
+    bool Has(const std::string& name) const { return m_mapParts.contains(PartKey(name)); }
 
     /// The part's bytes; none when it is missing. However large the part claims to be, no more than the bound is read.
     std::optional<std::string> Read(const std::string& name)
     {
-        const zip_int64_t index = zip_name_locate(m_pZip, name.c_str(), 0);
-        if (index < 0)
+        const auto found = m_mapParts.find(PartKey(name));
+        if (found == m_mapParts.end())
             return std::nullopt;
-        zip_file_t* file = zip_fopen_index(m_pZip, static_cast<zip_uint64_t>(index), 0);
+        zip_file_t* file = zip_fopen_index(m_pZip, found->second, 0);
         if (!file)
-            throw CUnreadable();
+            GiveUp("the part " + name + " cannot be unpacked: " + zip_strerror(m_pZip));
         std::string bytes;
         char buffer[65536];
         for (;;)
@@ -53,8 +85,10 @@ public:
             const zip_int64_t read = zip_fread(file, buffer, sizeof buffer);
             if (read < 0)
             {
+                const std::string reason =
+                    AsciiFormat("the part %s is damaged: %s", name.c_str(), zip_file_strerror(file));
                 zip_fclose(file);
-                throw CUnreadable();
+                GiveUp(reason);
             }
             if (read == 0)
                 break;
@@ -63,7 +97,7 @@ public:
             if (bytes.size() > ReadLimits::MaxPartBytes || m_nTotal > ReadLimits::MaxBookBytes)
             {
                 zip_fclose(file);
-                throw CUnreadable();
+                GiveUp("the part " + name + " unpacks into more than a workbook from strangers may hold", true);
             }
         }
         zip_fclose(file);
@@ -71,15 +105,35 @@ public:
     }
 
 private:
+    /// A package holds each part once: of two entries with one name, no reader can tell which one is meant.
+    void IndexParts()
+    {
+        const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
+        for (zip_int64_t index = 0; index < count; ++index)
+        {
+            const char* name = zip_get_name(m_pZip, static_cast<zip_uint64_t>(index), 0);
+            if (!name || std::string_view(name).ends_with('/'))
+                continue;
+            if (!m_mapParts.emplace(PartKey(name), static_cast<zip_uint64_t>(index)).second)
+                GiveUp(std::string("the package holds the part ") + name +
+                           " twice, and a package may hold each part only once",
+                       true);
+        }
+    }
+
     zip_t* m_pZip = nullptr;
+    std::unordered_map<std::string, zip_uint64_t> m_mapParts;
     std::uint64_t m_nTotal = 0;
 };
 
-pugi::xml_document Parse(const std::string& bytes)
+pugi::xml_document Parse(const std::string& bytes, const std::string& part)
 {
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata))
-        throw CUnreadable();
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!result)
+        GiveUp(AsciiFormat("the part %s is no XML that can be read (%s at offset %td)", part.c_str(),
+                           result.description(), result.offset));
     return document;
 }
 
@@ -129,15 +183,39 @@ CString Unescape(std::string_view utf8)
     return UnescapeSpreadsheetText(FromUtf8(utf8));
 }
 
-/// An ISO 8601 date, with a time or without, as the serial number of its day and the fraction of its time.
+/// A time of day ("10:10:10", "10:10") as the fraction of its day; none for a text that is none.
+std::optional<double> DayFraction(const std::string& text)
+{
+    int hour = 0, minute = 0, length = 0;
+    double second = 0;
+    const int fields = std::sscanf(text.c_str(), "%2d:%2d%n:%lf%n", &hour, &minute, &length, &second, &length);
+    if (fields < 2 || text.size() < 5 || text[2] != ':' || hour < 0 || hour > 24 || minute < 0 || minute > 59 ||
+        second < 0 || second >= 61)
+        return std::nullopt;
+    // A zone or a fraction of a second may follow; anything else is no time.
+    const std::string_view rest = std::string_view(text).substr(static_cast<std::size_t>(length));
+    if (!rest.empty() && rest != "Z" && rest.front() != '+' && rest.front() != '-')
+        return std::nullopt;
+    return (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
+/// An ISO 8601 date, with a time or without, as the serial number of its day and the fraction of its time; a
+/// time alone is the fraction.
 std::optional<double> DateSerial(std::string_view text)
 {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    double second = 0;
+    const std::string copy(text);
+    if (copy.size() >= 3 && copy[2] == ':')
+        return DayFraction(copy);
+    int year = 0, month = 0, day = 0;
     char separator = 0;
-    const int fields = std::sscanf(std::string(text).c_str(), "%4d-%2d-%2d%c%2d:%2d:%lf", &year, &month, &day,
-                                   &separator, &hour, &minute, &second);
+    int length = 0;
+    const int fields = std::sscanf(copy.c_str(), "%4d-%2d-%2d%n%c", &year, &month, &day, &length, &separator);
     if (fields < 3 || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    std::optional<double> time = 0.0;
+    if (fields == 4 && (separator == 'T' || separator == ' '))
+        time = DayFraction(copy.substr(static_cast<std::size_t>(length) + 1));
+    if (!time)
         return std::nullopt;
     // Days from 1899-12-30, the day before the first day that spreadsheets count from.
     const int shifted = month <= 2 ? year - 1 : year;
@@ -145,8 +223,11 @@ std::optional<double> DateSerial(std::string_view text)
     const int yearOfEra = shifted - era * 400;
     const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    const double days = era * 146097.0 + dayOfEra - 693899.0;
-    return days + (fields >= 7 ? (hour * 3600 + minute * 60 + second) / 86400.0 : 0.0);
+    double days = era * 146097.0 + dayOfEra - 693899.0;
+    // The first system counts a 29th of February 1900 that never was: the days before it come one earlier.
+    if (days >= 1 && days < 61)
+        --days;
+    return days + *time;
 }
 
 int ToInt(std::string_view text, int fallback = 0)
@@ -199,7 +280,7 @@ CRelationships ReadRelationships(CPackage& package, const std::string& part)
     CRelationships relationships;
     if (const std::optional<std::string> bytes = package.Read(name))
     {
-        const pugi::xml_document document = Parse(*bytes);
+        const pugi::xml_document document = Parse(*bytes, name);
         ForEach(Child(document, "Relationships"), "Relationship",
                 [&](const pugi::xml_node& relationship)
                 {
@@ -222,40 +303,130 @@ std::optional<std::string> FindTarget(const CRelationships& relationships, std::
     return std::nullopt;
 }
 
+/// The namespace that the element's name is in, by the declarations on the element itself.
+std::string_view NamespaceOf(const pugi::xml_node& element)
+{
+    const std::string_view name = element.name();
+    const std::size_t colon = name.find(':');
+    const std::string declaration =
+        colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
+    return element.attribute(declaration.c_str()).value();
+}
+
+/// Whether a workbook's properties choose the 1904 date system.
+bool Uses1904Dates(const pugi::xml_node& workbook)
+{
+    const std::string_view value = AttributeByLocalName(Child(workbook, "workbookPr"), "date1904");
+    return value == "1" || value == "true";
+}
+
 class CXlsxReader
 {
 public:
-    CXlsxReader(CBook& book, CStringView path) : m_book(book), m_package(path) {}
+    CXlsxReader(CBook& book, CStringView path, CLoadReport& report) : m_book(book), m_package(path), m_report(report) {}
 
     void Read()
     {
-        const std::string workbookPart =
-            FindTarget(ReadRelationships(m_package, ""), "officeDocument").value_or("xl/workbook.xml");
+        const std::string workbookPart = FindWorkbookPart();
         const std::optional<std::string> workbookBytes = m_package.Read(workbookPart);
         if (!workbookBytes)
-            throw CUnreadable();
-        const pugi::xml_document workbook = Parse(*workbookBytes);
+            GiveUp("the package holds no workbook part " + workbookPart, true);
+        const pugi::xml_document document = Parse(*workbookBytes, workbookPart);
+        const pugi::xml_node workbook = Child(document, "workbook");
+        CheckNamespace(workbook);
         const auto relationships = ReadRelationships(m_package, workbookPart);
         const std::string folder = workbookPart.substr(0, workbookPart.rfind('/') + 1);
-        ReadSharedStrings(relationships, folder);
-        ReadStyles(relationships, folder);
-
-        std::size_t count = 0;
-        ForEach(Child(Child(workbook, "workbook"), "sheets"), "sheet",
-                [&](const pugi::xml_node& sheet)
-                {
-                    if (++count > ReadLimits::MaxSheets)
-                        throw CUnreadable();
-                    CSheet* added = m_book.AddSheet(FromUtf8(sheet.attribute("name").value()), false);
-                    if (!added)
-                        throw CUnreadable();
-                    const auto target = relationships.find(std::string(AttributeByLocalName(sheet, "id")));
-                    if (target != relationships.end() && m_package.Has(target->second.target))
-                        ReadSheet(*added, target->second.target);
-                });
+        try
+        {
+            ReadSharedStrings(relationships, folder);
+        }
+        catch (const CUnreadableBook& unreadable)
+        {
+            // Every sheet's texts are in the table: a book without them would be half a book.
+            GiveUp("its shared strings cannot be read: " + unreadable.reason, true);
+        }
+        catch (const CMalformedXml& malformed)
+        {
+            GiveUp(std::string("its shared strings cannot be read: their XML is not well-formed: ") + malformed.reason,
+                   true);
+        }
+        OmitIfUnreadable(u"the styles, and with them the formats of numbers",
+                         [&] { ReadStyles(relationships, folder); });
+        m_dates = CDateSystem(m_book, Uses1904Dates(workbook));
+        ReadSheets(workbook, relationships);
     }
 
 private:
+    /// The package's relationships name the workbook; where they cannot be read, it is in its usual place.
+    std::string FindWorkbookPart()
+    {
+        constexpr const char* kUsualPlace = "xl/workbook.xml";
+        try
+        {
+            return FindTarget(ReadRelationships(m_package, ""), "officeDocument").value_or(kUsualPlace);
+        }
+        catch (const CUnreadableBook& unreadable)
+        {
+            if (unreadable.endsTheBook || !m_package.Has(kUsualPlace))
+                throw;
+            m_report.omissions.push_back(u"the package's relationships, so the workbook was taken from " +
+                                         FromUtf8(kUsualPlace) + u": " + FromUtf8(unreadable.reason));
+            return kUsualPlace;
+        }
+    }
+
+    /// Books in other namespaces, such as the 2006 beta of SpreadsheetML, name their parts differently: what such a
+    /// book holds cannot be told from what it lacks.
+    static void CheckNamespace(const pugi::xml_node& workbook)
+    {
+        if (!workbook)
+            GiveUp("the workbook part holds no workbook", true);
+        const std::string_view space = NamespaceOf(workbook);
+        if (space != kTransitionalNamespace && space != kStrictNamespace)
+            GiveUp("the workbook is written in the namespace \"" + std::string(space) +
+                       "\", which is neither form of SpreadsheetML as standardised; it is not read",
+                   true);
+    }
+
+    void ReadSheets(const pugi::xml_node& workbook, const CRelationships& relationships)
+    {
+        std::size_t count = 0;
+        ForEach(Child(workbook, "sheets"), "sheet",
+                [&](const pugi::xml_node& sheet)
+                {
+                    if (++count > ReadLimits::MaxSheets)
+                        GiveUp("it names more sheets than a workbook may have", true);
+                    const CString name = FromUtf8(sheet.attribute("name").value());
+                    CSheet* added = m_book.AddSheet(name, false);
+                    if (!added)
+                        GiveUp("it names a sheet \"" + ToUtf8(name) + "\" that a workbook cannot have", true);
+                    const auto target = relationships.find(std::string(AttributeByLocalName(sheet, "id")));
+                    if (target != relationships.end() && m_package.Has(target->second.target))
+                        OmitIfUnreadable(u"the sheet \"" + name + u"\", from where it breaks off",
+                                         [&] { ReadSheet(*added, target->second.target); });
+                });
+    }
+
+    /// Runs the step; a part that it cannot read is left out, and the load report names it.
+    template <class Step>
+    void OmitIfUnreadable(const CString& what, Step&& step)
+    {
+        try
+        {
+            step();
+        }
+        catch (const CUnreadableBook& unreadable)
+        {
+            if (unreadable.endsTheBook)
+                throw;
+            m_report.omissions.push_back(what + u": " + FromUtf8(unreadable.reason));
+        }
+        catch (const CMalformedXml& malformed)
+        {
+            m_report.omissions.push_back(what + u": its XML is not well-formed: " + FromUtf8(malformed.reason));
+        }
+    }
+
     void ReadSharedStrings(const CRelationships& relationships, const std::string& folder)
     {
         const std::optional<std::string> bytes =
@@ -290,11 +461,11 @@ private:
 
     void ReadStyles(const CRelationships& relationships, const std::string& folder)
     {
-        const std::optional<std::string> bytes =
-            m_package.Read(FindTarget(relationships, "styles").value_or(folder + "styles.xml"));
+        const std::string part = FindTarget(relationships, "styles").value_or(folder + "styles.xml");
+        const std::optional<std::string> bytes = m_package.Read(part);
         if (!bytes)
             return;
-        const pugi::xml_document document = Parse(*bytes);
+        const pugi::xml_document document = Parse(*bytes, part);
         const pugi::xml_node styleSheet = Child(document, "styleSheet");
         ForEach(Child(styleSheet, "numFmts"), "numFmt",
                 [&](const pugi::xml_node& format)
@@ -306,7 +477,7 @@ private:
                 [&](const pugi::xml_node& xf)
                 {
                     if (m_book.GetFormats().size() >= m_book.GetLimits().cellFormats * 4)
-                        throw CUnreadable();
+                        GiveUp("it holds more cell formats than a workbook may have", true);
                     m_book.GetFormat(m_book.AddFormat()).numberFormat = xf.attribute("numFmtId").as_int();
                 });
     }
@@ -369,7 +540,7 @@ private:
                 row = number ? ToInt(*number) - 1 : row + 1;
                 column = -1;
                 if (row < 0 || row >= limits.rows)
-                    throw CUnreadable();
+                    GiveUp(AsciiFormat("a row of %s lies beyond the last row", part.c_str()), true);
             }
             else if (name == "c")
             {
@@ -377,12 +548,12 @@ private:
                 {
                     const std::optional<CCellAddress> address = ParseCellName(*place, limits.rows, limits.columns);
                     if (!address)
-                        throw CUnreadable();
+                        GiveUp(AsciiFormat("a cell of %s lies beyond the sheet's limits", part.c_str()), true);
                     row = address->row;
                     column = address->column;
                 }
                 else if (++column >= limits.columns || row < 0)
-                    throw CUnreadable();
+                    GiveUp(AsciiFormat("a cell of %s lies beyond the sheet's limits", part.c_str()), true);
                 const std::optional<std::string> style = xml.Attribute("s");
                 cell = {.row = row,
                         .column = column,
@@ -413,7 +584,7 @@ private:
     void ReadCell(CSheet& sheet, const CCellData& data, std::map<std::string, CSharedFormula>& sharedFormulas)
     {
         if (m_book.CellCount() >= ReadLimits::MaxCells)
-            throw CUnreadable();
+            GiveUp("it holds more cells than a workbook from strangers may", true);
         const int row = data.row, column = data.column;
         const int style =
             data.style >= 0 && static_cast<std::size_t>(data.style) < m_book.GetFormats().size() ? data.style : -1;
@@ -454,7 +625,7 @@ private:
             if (result.ec != std::errc())
                 sheet.WriteError(row, column, 0, style);
             else
-                sheet.WriteNumber(row, column, number, style);
+                sheet.WriteNumber(row, column, m_dates.Number(number, style), style);
         }
         else if (data.hasFormula || style >= 0)
             sheet.WriteBlank(row, column, style);
@@ -483,23 +654,20 @@ private:
 
     CBook& m_book;
     CPackage m_package;
+    CLoadReport& m_report;
     std::vector<std::uint32_t> m_listStrings;
+    CDateSystem m_dates{m_book, false};
 };
 } // namespace
 
-bool ReadXlsxBook(CBook& book, CStringView path)
+void ReadXlsxBook(CBook& book, CStringView path, CLoadReport& report)
 {
     try
     {
-        CXlsxReader(book, path).Read();
-        return true;
+        CXlsxReader(book, path, report).Read();
     }
-    catch (const CUnreadable&)
+    catch (const CMalformedXml& malformed)
     {
-        return false;
-    }
-    catch (const CMalformedXml&)
-    {
-        return false;
+        GiveUp(std::string("a part that every sheet needs is no well-formed XML: ") + malformed.reason, true);
     }
 }

@@ -19,7 +19,7 @@ bool IsBlank(char character)
 void AppendCodePoint(std::string& out, std::uint32_t code)
 {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        throw CMalformedXml();
+        throw CMalformedXml{"a character reference names no character"};
     if (code < 0x80)
         out.push_back(static_cast<char>(code));
     else if (code < 0x800)
@@ -43,17 +43,30 @@ void AppendCodePoint(std::string& out, std::uint32_t code)
 }
 } // namespace
 
+void AppendLineEnds(std::string& out, std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();)
+    {
+        const std::size_t cr = text.find('\r', at);
+        out.append(text.substr(at, cr == std::string_view::npos ? std::string_view::npos : cr - at));
+        if (cr == std::string_view::npos)
+            return;
+        out.push_back('\n');
+        at = cr + (cr + 1 < text.size() && text[cr + 1] == '\n' ? 2 : 1);
+    }
+}
+
 void AppendDecoded(std::string& out, std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();)
     {
         const std::size_t amp = text.find('&', at);
-        out.append(text.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+        AppendLineEnds(out, text.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
         if (amp == std::string_view::npos)
             return;
         const std::size_t semicolon = text.find(';', amp);
         if (semicolon == std::string_view::npos || semicolon - amp > 12)
-            throw CMalformedXml();
+            throw CMalformedXml{"a reference has no end"};
         const std::string_view name = text.substr(amp + 1, semicolon - amp - 1);
         if (name == "amp")
             out.push_back('&');
@@ -72,11 +85,11 @@ void AppendDecoded(std::string& out, std::string_view text)
             std::uint32_t code = 0;
             const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code, isHex ? 16 : 10);
             if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
-                throw CMalformedXml();
+                throw CMalformedXml{"a character reference is no number"};
             AppendCodePoint(out, code);
         }
         else
-            throw CMalformedXml();
+            throw CMalformedXml{"it refers to an entity that is not one of XML's own"};
         at = semicolon + 1;
     }
 }
@@ -85,7 +98,7 @@ void CXmlPull::Skip(std::string_view end)
 {
     const std::size_t found = m_xml.find(end, m_nAt);
     if (found == std::string_view::npos)
-        throw CMalformedXml();
+        throw CMalformedXml{"markup has no end"};
     m_nAt = found + end.size();
 }
 
@@ -117,7 +130,8 @@ CXmlPull::Event CXmlPull::Next()
         {
             const std::size_t start = m_nAt + 9;
             Skip("]]>");
-            m_text.assign(m_xml.substr(start, m_nAt - 3 - start));
+            m_text.clear();
+            AppendLineEnds(m_text, m_xml.substr(start, m_nAt - 3 - start));
             return Event::Text;
         }
         else if (rest.starts_with("<!"))
@@ -126,7 +140,7 @@ CXmlPull::Event CXmlPull::Next()
         {
             const std::size_t close = m_xml.find('>', m_nAt);
             if (close == std::string_view::npos)
-                throw CMalformedXml();
+                throw CMalformedXml{"an end tag has no end"};
             std::string_view name = m_xml.substr(m_nAt + 2, close - m_nAt - 2);
             while (!name.empty() && IsBlank(name.back()))
                 name.remove_suffix(1);
@@ -153,7 +167,7 @@ void CXmlPull::ReadTag()
     const std::size_t nameStart = at;
     endOfName();
     if (at == nameStart)
-        throw CMalformedXml();
+        throw CMalformedXml{"a tag has no name"};
     m_name = WithoutPrefix(m_xml.substr(nameStart, at - nameStart));
     m_attributes.clear();
     for (;;)
@@ -161,7 +175,7 @@ void CXmlPull::ReadTag()
         while (at < m_xml.size() && IsBlank(m_xml[at]))
             ++at;
         if (at >= m_xml.size())
-            throw CMalformedXml();
+            throw CMalformedXml{"a tag has no end"};
         if (m_xml[at] == '>')
         {
             m_nAt = at + 1;
@@ -179,15 +193,15 @@ void CXmlPull::ReadTag()
         while (at < m_xml.size() && IsBlank(m_xml[at]))
             ++at;
         if (name.empty() || at + 1 >= m_xml.size() || m_xml[at] != '=')
-            throw CMalformedXml();
+            throw CMalformedXml{"an attribute has no value"};
         ++at;
         while (at < m_xml.size() && IsBlank(m_xml[at]))
             ++at;
         if (at >= m_xml.size() || (m_xml[at] != '"' && m_xml[at] != '\''))
-            throw CMalformedXml();
+            throw CMalformedXml{"an attribute's value is not quoted"};
         const std::size_t close = m_xml.find(m_xml[at], at + 1);
         if (close == std::string_view::npos)
-            throw CMalformedXml();
+            throw CMalformedXml{"an attribute's value has no end"};
         m_attributes.emplace_back(WithoutPrefix(name), m_xml.substr(at + 1, close - at - 1));
         at = close + 1;
     }

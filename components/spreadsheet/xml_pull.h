@@ -9,6 +9,7 @@
 /// Raised for markup that is not well-formed enough to read on.
 struct CMalformedXml
 {
+    const char* reason;
 };
 
 class CXmlPull
@@ -48,5 +49,10 @@ private:
     bool m_bPendingEnd = false;
 };
 
-/// Resolves "&amp;", "&#233;" and the other references; throws CMalformedXml for one that is not.
+/// Resolves "&amp;", "&#233;" and the other references; throws CMalformedXml for one that is not. Line ends
+/// become line feeds, as a parser of XML 1.0 delivers them: CR LF and a lone CR alike. A CR that a reference
+/// gives ("&#13;") stays.
 void AppendDecoded(std::string& out, std::string_view text);
+
+/// The text with its line ends turned into line feeds, and nothing else changed.
+void AppendLineEnds(std::string& out, std::string_view text);

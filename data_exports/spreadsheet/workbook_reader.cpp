@@ -1,5 +1,6 @@
 #include "data_exports/spreadsheet/workbook_reader.h"
 
+#include "platform/debug_output.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -50,10 +51,16 @@ bool CXLSReader::Load(CStringView path, bool firstRowIsHeader)
     m_bFirstRowIsHeader = firstRowIsHeader;
     const CString end = ToLower(path.substr(path.size() < 4 ? 0 : path.size() - 4));
     m_pBook = std::make_unique<CBook>(end == u"xlsx" ? BookKind::XLSX : BookKind::XLS);
-    if (m_pBook->Load(path))
-        return true;
-    m_pBook.reset();
-    return false;
+    // The functions can answer only -1: the system's debug output says why, and what a loaded book left out.
+    const bool loaded = m_pBook->Load(path);
+    const CLoadReport& report = m_pBook->GetLoadReport();
+    if (!loaded)
+        OutputDebugString(Concat({path, u": ", report.refusal}));
+    for (const CString& omission : report.omissions)
+        OutputDebugString(Concat({path, u": left out ", omission}));
+    if (!loaded)
+        m_pBook.reset();
+    return loaded;
 }
 
 CString CXLSReader::BuildTableName(const CString& sheetName)

@@ -222,8 +222,14 @@ void CXLSDocument::WritePictureItem(CSheet& sheet, const PictureRecord& picture)
 
 void CXLSDocument::MergeCells(CSheet& sheet, const CCellRange& range, const RectRecord* precedingFrame)
 {
-    if (sheet.FindMerge(range.firstRow, range.firstColumn))
-        return;
+    // A text that starts inside a range merged before would lie hidden under it: that range gives way to it.
+    // One that starts where the range starts takes the range's place, and its text shows.
+    if (const CMergedRange* merged = sheet.FindMerge(range.firstRow, range.firstColumn))
+    {
+        if (merged->firstRow == range.firstRow && merged->firstColumn == range.firstColumn)
+            return;
+        sheet.CutMergeBefore(range.firstRow, range.firstColumn);
+    }
     const int lastColumn = range.endColumn > range.firstColumn ? range.endColumn - 1 : range.endColumn;
     const int lastRow = range.endRow > range.firstRow ? range.endRow - 1 : range.endRow;
     if (lastColumn <= range.firstColumn && lastRow <= range.firstRow)

@@ -134,7 +134,9 @@ private:
 
     // Text cells (xls_text_cells.cpp).
     void WriteTextItem(CSheet& sheet, const TextItem& item, const RectRecord* precedingFrame);
+    /// Whether the text goes in as a number, and which; the key gets the number format it goes in with.
     bool ConvertNumber(const TextItem& item, CellFormatKey& key, double& value);
+    bool ReadNumber(const TextItem& item, CellFormatKey& key, double& value);
     int FindNumFormat(CStringView text);
     int GetFont(const TextItem& item);
     int MakeTextFormat(const TextItem& item, const CellFormatKey& key, int existing);

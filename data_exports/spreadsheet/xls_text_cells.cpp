@@ -82,6 +82,18 @@ int CXLSDocument::FindNumFormat(CStringView text)
 
 bool CXLSDocument::ConvertNumber(const TextItem& item, CellFormatKey& key, double& value)
 {
+    // "NaN", "inf" or "1e309" read as numbers that no cell can hold: such a text stays what the report shows.
+    const CellFormatKey asText = key;
+    if (!ReadNumber(item, key, value))
+        return false;
+    if (std::isfinite(value))
+        return true;
+    key = asText;
+    return false;
+}
+
+bool CXLSDocument::ReadNumber(const TextItem& item, CellFormatKey& key, double& value)
+{
     const int conversion = m_owner.GetConvertNumeric();
     const CStringView format = item.numberFormat.View();
     const CStringView text = item.value.View();

@@ -50,7 +50,7 @@ CStringView GetEmulation(CStringView charset)
     return charset == u"ASCII"     ? u"PlainTextASCII"
            : charset == u"UNICODE" ? u"PlainTextUNICODE"
            : charset == u"UTF8"    ? u"PlainTextUTF8"
-                                   : u"PlainTextANSI";
+                                   : TextDeviceKey::kPlainTextANSI;
 }
 
 /// How an object in a cell wants its text: 1 as an object, and for RTF 2 as plain text.
@@ -211,7 +211,10 @@ void CExportTypeTXT::PrepareLayout(const CString& fileName)
     m_pDevice->SetOption(TextDeviceKey::Destination, Format(u"FILE:%s", fileName));
     m_pDevice->SetOption(TextDeviceKey::Emulation, GetEmulation(m_options.GetOption(Key::TXTCharset)));
     m_pDevice->SetOption(TextDeviceKey::DefaultFilename, fileName);
-    // As the table text does, the ANSI text takes the engine's code page.
+    // As the table text does, the ANSI text takes the engine's code page, and fails as it does for one that cannot
+    // be written.
+    if (GetEmulation(m_options.GetOption(Key::TXTCharset)) == TextDeviceKey::kPlainTextANSI)
+        CheckCodePage(GetCodePage());
     m_pDevice->SetOption(TextDeviceKey::CodePage, Format(u"%d", GetCodePage()));
 }
 

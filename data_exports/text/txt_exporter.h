@@ -5,6 +5,7 @@
 #include "data_exports/text/txt_options.h"
 #include "frame/line_filter.h"
 #include "frame/standard_exporter.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 
 #include <optional>
@@ -31,6 +32,9 @@ public:
     std::unique_ptr<CTXTRvObject> CreateRvObject(const CPropertyNode& node);
 
     bool IsLayoutMode() const;
+
+    /// ASCII is the printers' code page 437, in the table text as on the text device; ANSI the engine's.
+    int GetResultCodePage() const override { return m_encoding == TextEncoding::ASCII ? CP_OEM_US : GetCodePage(); }
 
     /// Doubles the frame inside the text and turns line breaks into blanks.
     void PrepareCellText(CString& text) const;

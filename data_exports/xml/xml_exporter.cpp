@@ -109,8 +109,8 @@ int CExportTypeXML::OnBeginPageExporting(const CPropertyNode&)
                            return kStepFailed;
                        m_layouter = {};
                        if (!m_bAllInOneFile)
-                           StartDocument(
-                               GetPageDocumentPath(m_sExportPath, m_options.GetOption(Key::File), m_nPageCounter));
+                           StartDocument(StagePageFile(
+                               GetPageDocumentPath(m_sExportPath, m_options.GetOption(Key::File), m_nPageCounter)));
                        return kStepDone;
                    });
 }

@@ -1,19 +1,14 @@
 #include "data_exports/xml/xml_markup.h"
 
+#include "platform/encoding.h"
 #include "platform/text.h"
+#include "platform/xml_text.h"
 
 #include <array>
 
 namespace
 {
-constexpr CStringView kLineEnd = u"\r\n";
-
-bool IsXmlCharacter(char32_t c)
-{
-    if (c < u' ')
-        return c == u'\t' || c == u'\r' || c == u'\n';
-    return c < 0xD800 || (c > 0xDFFF && c != 0xFFFE && c != 0xFFFF);
-}
+constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr bool IsAsciiLetter(char32_t c)
 {
@@ -51,15 +46,6 @@ bool IsLegalInName(char16_t c)
 {
     return c < kAsciiNameCharacters.size() ? kAsciiNameCharacters[c] : IsNameCharacter(c);
 }
-
-/// A unit that escaping writes as it is, whatever the job's code characters: printable ASCII but the markup.
-constexpr auto kPlainAscii = []
-{
-    std::array<bool, 0x80> table{};
-    for (char16_t c = u' '; c < static_cast<char16_t>(table.size()); ++c)
-        table[c] = c != u'&' && c != u'<' && c != u'>' && c != u'"';
-    return table;
-}();
 } // namespace
 
 CXMLMarkup::CXMLMarkup(CStringView path, int lineBreakCode, int tabCode)
@@ -69,58 +55,58 @@ CXMLMarkup::CXMLMarkup(CStringView path, int lineBreakCode, int tabCode)
 
 void CXMLMarkup::AppendName(CStringView name)
 {
-    if (!name.empty() && IsDigit(name.front()))
-        m_sPending += u"idx";
+    if (name.empty())
+    {
+        m_sPending += '_';
+        return;
+    }
+    if (IsDigit(name.front()))
+        m_sPending += "idx";
     const std::size_t start = m_sPending.size();
-    m_sPending += name.empty() ? u"_" : name;
-    std::replace_if(
-        m_sPending.begin() + static_cast<std::ptrdiff_t>(start), m_sPending.end(),
-        [](char16_t c) { return !IsLegalInName(c); }, u'_');
-    if (m_sPending[start] == u'.' || m_sPending[start] == u'-')
-        m_sPending[start] = u'_';
+    for (const char16_t c : name)
+    {
+        if (!IsLegalInName(c))
+            m_sPending += '_';
+        else if (c < 0x80)
+            m_sPending += static_cast<char>(c);
+        else
+            AppendUtf8(m_sPending, CStringView(&c, 1));
+    }
+    if (m_sPending[start] == '.' || m_sPending[start] == '-')
+        m_sPending[start] = '_';
 }
 
 void CXMLMarkup::AppendEscaped(CStringView text, bool inAttribute)
 {
-    const auto isCodeCharacter = [this](char16_t c) { return c == m_nLineBreakCode || c == m_nTabCode; };
-    for (std::size_t position = 0; position < text.size();)
+    // An element holds one line: the job's code characters become blanks, and a text's own line ends, tabs and other
+    // control characters are dropped.
+    const XmlPlace place = inAttribute ? XmlPlace::Attribute : XmlPlace::Content;
+    std::size_t run = 0;
+    for (std::size_t position = 0; position < text.size(); ++position)
     {
-        // Runs of plain text go over as they are.
-        const std::size_t runStart = position;
-        while (position < text.size() && text[position] < kPlainAscii.size() && kPlainAscii[text[position]] &&
-               !isCodeCharacter(text[position]))
-            ++position;
-        m_sPending.append(text.substr(runStart, position - runStart));
-        if (position == text.size())
-            break;
-
-        const char32_t c = NextCodePoint(text, position);
-        if (static_cast<int>(c) == m_nLineBreakCode || static_cast<int>(c) == m_nTabCode)
-            m_sPending += u' ';
-        else if (c == u'&')
-            m_sPending += u"&amp;";
-        else if (c == u'<')
-            m_sPending += u"&lt;";
-        else if (c == u'>')
-            m_sPending += u"&gt;";
-        else if (c == u'"' && inAttribute)
-            m_sPending += u"&quot;";
-        else if (c >= u' ' && IsXmlCharacter(c))
-            AppendCodePoint(m_sPending, c);
+        const char16_t c = text[position];
+        const bool isCodeCharacter = c == m_nLineBreakCode || c == m_nTabCode;
+        if (!isCodeCharacter && c >= u' ')
+            continue;
+        AppendXmlEscaped(m_sPending, text.substr(run, position - run), place);
+        if (isCodeCharacter)
+            m_sPending += ' ';
+        run = position + 1;
     }
+    AppendXmlEscaped(m_sPending, text.substr(run), place);
 }
 
 void CXMLMarkup::AppendStartTag(CStringView element)
 {
-    m_sPending += u'<';
+    m_sPending += '<';
     AppendName(element);
-    m_sPending += u'>';
+    m_sPending += '>';
 }
 
 void CXMLMarkup::FinishLine()
 {
-    // Lines are converted and handed over in batches; one by one that would take as long as making them.
-    constexpr std::size_t kBatchSize = 8192;
+    // Lines are handed to the file's buffer in batches; one by one that would take as long as making them.
+    constexpr std::size_t kBatchSize = 16384;
     m_sPending += kLineEnd;
     if (m_sPending.size() >= kBatchSize)
         Flush();
@@ -128,29 +114,31 @@ void CXMLMarkup::FinishLine()
 
 void CXMLMarkup::Flush()
 {
-    WriteUTF8(m_archive, m_sPending);
+    m_archive.Write(m_sPending);
     m_sPending.clear();
 }
 
 void CXMLMarkup::StartLine(CStringView element, std::initializer_list<CAttribute> attributes)
 {
-    m_sPending += u'<';
+    m_sPending += '<';
     AppendName(element);
     for (const auto& [name, value] : attributes)
     {
-        m_sPending.append(u" ").append(name).append(u"=\"");
+        m_sPending += ' ';
+        AppendUtf8(m_sPending, name);
+        m_sPending += "=\"";
         AppendEscaped(value, true);
-        m_sPending += u'"';
+        m_sPending += '"';
     }
-    m_sPending += u'>';
+    m_sPending += '>';
     FinishLine();
 }
 
 void CXMLMarkup::EndLine(CStringView element)
 {
-    m_sPending += u"</";
+    m_sPending += "</";
     AppendName(element);
-    m_sPending += u'>';
+    m_sPending += '>';
     FinishLine();
 }
 
@@ -179,7 +167,7 @@ void CXMLMarkup::CDataLines(CStringView element, CStringView text)
 
 void CXMLMarkup::RawLine(CStringView markup)
 {
-    m_sPending += markup;
+    AppendUtf8(m_sPending, markup);
     FinishLine();
 }
 

@@ -39,5 +39,6 @@ private:
 
     CArchive m_archive;
     int m_nLineBreakCode, m_nTabCode;
-    CString m_sPending;
+    /// UTF-8.
+    std::string m_sPending;
 };

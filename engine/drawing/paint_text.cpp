@@ -149,109 +149,155 @@ void AddLinks(CCanvas& canvas, std::span<const CLink> links, std::size_t lineSta
         canvas.Link(area, link.address);
     }
 }
+
+std::vector<CParagraph> ReadParagraphs(const CPropertyEntry& properties, const CRect& box,
+                                       const CFontDescription& defaultFont)
+{
+    std::vector<CParagraph> paragraphs;
+    properties.ForEachList(u"Paragraph",
+                           [&](const CPropertyEntry& node)
+                           {
+                               const CStringView font = node.GetText(u"Font", kDefaultFontText);
+                               CString raw(node.GetText(u"Text"));
+                               ReplaceAll(raw, u"\r", u"");
+                               CLinkedText shown = DropHyperlinkMarkup(raw);
+                               paragraphs.push_back(
+                                   {std::move(shown.text), std::move(shown.links),
+                                    font == kDefaultFontText || font.empty() ? defaultFont : ParseFontDescription(font),
+                                    node.GetInt(u"Alignment", 0), node.GetInt(u"Wrap", 1) != 0,
+                                    node.GetRect(u"Rect.SCM").value_or(box)});
+                           });
+    return paragraphs;
+}
+
+/// A tab shows as a blank, and a line feed breaks the line as the job's line-break code does.
+CString ShownText(CStringView text, const CPaintJob& job)
+{
+    CString shown(text);
+    for (char16_t& unit : shown)
+    {
+        if (unit == job.tab)
+            unit = u' ';
+        else if (unit == u'\n')
+            unit = job.lineBreak;
+    }
+    return shown;
+}
+
+/// A paragraph's lines, each with its advances and where it starts in the paragraph's text, for its links.
+struct CBrokenLines
+{
+    std::vector<CString> lines;
+    std::vector<std::vector<std::int32_t>> advances;
+    std::vector<std::size_t> starts;
+};
+
+/// Breaks at each line-break code, and where a line is wider than `usable` and may wrap, where the layout breaks it.
+CBrokenLines BreakIntoLines(CTextLayout& layout, const CFontSpec& spec, CStringView source, char16_t lineBreak,
+                            bool wrap, double usable)
+{
+    CBrokenLines broken;
+    std::size_t pieceStart = 0;
+    for (const CStringView piece : Split(source, lineBreak))
+    {
+        // Most texts fit on one line: their advances tell so without breaking them.
+        std::vector<std::int32_t> measured = ToScm(layout.GetAdvances(spec, piece));
+        if (wrap && !piece.empty() && std::accumulate(measured.begin(), measured.end(), 0.0) > usable)
+        {
+            std::size_t cursor = 0;
+            for (CString& line : layout.BreakLines(spec, piece, usable / 1000))
+            {
+                cursor = std::min(piece.find(line, cursor), piece.size());
+                broken.starts.push_back(pieceStart + cursor);
+                cursor += line.size();
+                broken.advances.push_back(ToScm(layout.GetAdvances(spec, line)));
+                broken.lines.push_back(std::move(line));
+            }
+        }
+        else
+        {
+            broken.starts.push_back(pieceStart);
+            broken.lines.emplace_back(piece);
+            broken.advances.push_back(std::move(measured));
+        }
+        pieceStart += piece.size() + 1;
+    }
+    return broken;
+}
+
+/// What every line of a paragraph shares: where its lines go, its font and their height.
+struct CLineStyle
+{
+    CLineStyle(CTextLayout& layout, const CParagraph& of, const CTextFrame& textFrame, const LOGFONT& font,
+               std::int64_t inset)
+        : paragraph(of), frame(textFrame), logFont(font), spec(MakeFontSpec(font)), padding(double(inset))
+    {
+        const CTextMetrics metrics = layout.Measure(spec, u"Xg");
+        lineHeight = (metrics.ascent + metrics.descent) * 1000;
+        ascent = metrics.ascent * 1000;
+    }
+
+    const CParagraph& paragraph;
+    CTextFrame frame;
+    LOGFONT logFont;
+    CFontSpec spec;
+    double padding, lineHeight = 0, ascent = 0;
+};
+
+/// One line at `top` of its frame, aligned as its paragraph says, with the links of its part of the text.
+void PaintLine(CCanvas& canvas, const CLineStyle& style, CString& line, std::vector<std::int32_t>& advances,
+               std::size_t lineStart, double top)
+{
+    // Blanks at a line's end take no room.
+    while (!line.empty() && IsSpace(line.back()))
+    {
+        line.pop_back();
+        advances.pop_back();
+    }
+    if (line.empty())
+        return;
+    const std::int64_t width = std::accumulate(advances.begin(), advances.end(), std::int64_t(0));
+    const int alignment = style.paragraph.alignment;
+    const bool isRight = alignment == kAlignRight || alignment == kAlignRightToo, isCentred = alignment == kAlignCentre;
+    const double left = isRight     ? style.frame.width - style.padding - double(width)
+                        : isCentred ? (style.frame.width - double(width)) / 2
+                                    : style.padding;
+    const double reference = isRight ? left + double(width) : isCentred ? left + double(width) / 2 : left;
+    canvas.Text(style.frame.At(reference, top + style.ascent), style.logFont, style.paragraph.font.color, line,
+                advances,
+                isRight     ? TextAlign::Right
+                : isCentred ? TextAlign::Center
+                            : 0);
+    AddLinks(canvas, style.paragraph.links, lineStart, advances,
+             [&](double along, double down) { return style.frame.At(left + along, top + down * style.lineHeight); });
+}
 } // namespace
 
 void CPainter::CState::PaintParagraphs(CCanvas& canvas, const CPropertyEntry& properties, const CRect& box,
                                        int verticalAlignment, int rotation, std::int64_t padding)
 {
-    std::vector<CParagraph> paragraphs;
-    properties.ForEachList(
-        u"Paragraph",
-        [&](const CPropertyEntry& node)
-        {
-            const CStringView font = node.GetText(u"Font", kDefaultFontText);
-            CString raw(node.GetText(u"Text"));
-            ReplaceAll(raw, u"\r", u"");
-            CLinkedText shown = DropHyperlinkMarkup(raw);
-            paragraphs.push_back(
-                {std::move(shown.text), std::move(shown.links),
-                 font == kDefaultFontText || font.empty() ? job.defaultFont : ParseFontDescription(font),
-                 node.GetInt(u"Alignment", 0), node.GetInt(u"Wrap", 1) != 0, node.GetRect(u"Rect.SCM").value_or(box)});
-        });
-
     // Lines of a paragraph follow one another; a paragraph in the same rectangle as the one before follows it.
+    const std::vector<CParagraph> paragraphs = ReadParagraphs(properties, box, job.defaultFont);
     const CRect* previousRect = nullptr;
     double previousBottom = 0;
     for (const CParagraph& paragraph : paragraphs)
     {
-        const CTextFrame frame(rotation == 0 ? paragraph.rect : box, rotation);
         const double em = (paragraph.font.size > 0 ? paragraph.font.size : 10) * kScmPerPoint;
-        const LOGFONT logFont = MakeLogFont(paragraph.font, em, rotation);
-        const CFontSpec spec = MakeFontSpec(logFont);
-        const CTextMetrics metrics = text.Measure(spec, u"Xg");
-        const double lineHeight = (metrics.ascent + metrics.descent) * 1000, ascent = metrics.ascent * 1000;
-        const double usable = std::max(0.0, frame.width - 2 * double(padding));
+        const CLineStyle style(text, paragraph, CTextFrame(rotation == 0 ? paragraph.rect : box, rotation),
+                               MakeLogFont(paragraph.font, em, rotation), padding);
+        CBrokenLines broken = BreakIntoLines(text, style.spec, ShownText(paragraph.text, job), job.lineBreak,
+                                             paragraph.wrap, std::max(0.0, style.frame.width - 2 * double(padding)));
 
-        std::vector<CString> lines;
-        CString source = paragraph.text;
-        for (char16_t& unit : source)
-        {
-            if (unit == job.tab)
-                unit = u' ';
-            else if (unit == u'\n')
-                unit = job.lineBreak;
-        }
-        // Most texts fit on one line: their advances tell so without breaking them.
-        std::vector<std::vector<std::int32_t>> advances;
-        std::vector<std::size_t> lineStarts; // where each line stands in the text, for its links
-        std::size_t pieceStart = 0;
-        for (const CStringView piece : Split(source, job.lineBreak))
-        {
-            std::vector<std::int32_t> measured = ToScm(text.GetAdvances(spec, piece));
-            if (paragraph.wrap && !piece.empty() && std::accumulate(measured.begin(), measured.end(), 0.0) > usable)
-            {
-                std::size_t cursor = 0;
-                for (CString& line : text.BreakLines(spec, piece, usable / 1000))
-                {
-                    cursor = std::min(piece.find(line, cursor), piece.size());
-                    lineStarts.push_back(pieceStart + cursor);
-                    cursor += line.size();
-                    advances.push_back(ToScm(text.GetAdvances(spec, line)));
-                    lines.push_back(std::move(line));
-                }
-            }
-            else
-            {
-                lineStarts.push_back(pieceStart);
-                lines.emplace_back(piece);
-                advances.push_back(std::move(measured));
-            }
-            pieceStart += piece.size() + 1;
-        }
-
-        const double blockHeight = lineHeight * lines.size();
-        double top = verticalAlignment == kVerticalMiddle   ? (frame.height - blockHeight) / 2
-                     : verticalAlignment == kVerticalBottom ? frame.height - blockHeight
+        const double blockHeight = style.lineHeight * broken.lines.size();
+        double top = verticalAlignment == kVerticalMiddle   ? (style.frame.height - blockHeight) / 2
+                     : verticalAlignment == kVerticalBottom ? style.frame.height - blockHeight
                                                             : 0;
         if (previousRect && *previousRect == paragraph.rect)
             top = std::max(top, previousBottom);
-        for (std::size_t index = 0; index < lines.size(); ++index)
+        for (std::size_t index = 0; index < broken.lines.size(); ++index)
         {
-            CString& line = lines[index];
-            std::vector<std::int32_t>& lineAdvances = advances[index];
-            // Blanks at a line's end take no room.
-            while (!line.empty() && IsSpace(line.back()))
-            {
-                line.pop_back();
-                lineAdvances.pop_back();
-            }
-            if (!line.empty())
-            {
-                const std::int64_t width = std::accumulate(lineAdvances.begin(), lineAdvances.end(), std::int64_t(0));
-                const bool isRight = paragraph.alignment == kAlignRight || paragraph.alignment == kAlignRightToo,
-                           isCentred = paragraph.alignment == kAlignCentre;
-                const double left = isRight     ? frame.width - double(padding) - double(width)
-                                    : isCentred ? (frame.width - double(width)) / 2
-                                                : double(padding);
-                const double reference = isRight ? left + double(width) : isCentred ? left + double(width) / 2 : left;
-                canvas.Text(frame.At(reference, top + ascent), logFont, paragraph.font.color, line, lineAdvances,
-                            isRight     ? TextAlign::Right
-                            : isCentred ? TextAlign::Center
-                                        : 0);
-                AddLinks(canvas, paragraph.links, lineStarts[index], lineAdvances,
-                         [&](double along, double down) { return frame.At(left + along, top + down * lineHeight); });
-            }
-            top += lineHeight;
+            PaintLine(canvas, style, broken.lines[index], broken.advances[index], broken.starts[index], top);
+            top += style.lineHeight;
         }
         previousRect = &paragraph.rect;
         previousBottom = top;

@@ -66,7 +66,10 @@ CString Describe(const CControl& control)
     case ControlKind::Slider:
         return Format(u"%s: %d (%d to %d)", control.label, control.value, control.minimum, control.maximum);
     default:
-        return control.label.empty() ? control.text : Format(u"%s: %s", control.label, control.text);
+    {
+        const CString text = control.holdsPath ? ShownPath(control.text) : control.text;
+        return control.label.empty() ? text : Format(u"%s: %s", control.label, text);
+    }
     }
 }
 

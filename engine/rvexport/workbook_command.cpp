@@ -2,6 +2,7 @@
 #include "api/workbook_functions.h"
 #include "engine/host/export_module.h"
 #include "engine/rvexport/commands.h"
+#include "platform/debug_output.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/format.h"
@@ -126,15 +127,48 @@ std::string DescribeTable(const CWorkbookFunctions& functions, std::int32_t hand
     }
     return json + "]}";
 }
+
+/// The lines that the module writes to the debug output about one file: why it was refused, what was left out.
+class CWorkbookNotes
+{
+public:
+    explicit CWorkbookNotes(CString file) : m_sPrefix(std::move(file) + u": ")
+    {
+        SetDebugOutputListener(
+            [this](CStringView line)
+            {
+                if (line.starts_with(m_sPrefix))
+                    m_listLines.emplace_back(line);
+            });
+    }
+    CWorkbookNotes(const CWorkbookNotes&) = delete;
+    CWorkbookNotes& operator=(const CWorkbookNotes&) = delete;
+    ~CWorkbookNotes() { SetDebugOutputListener({}); }
+
+    const std::vector<CString>& Lines() const { return m_listLines; }
+
+private:
+    CString m_sPrefix;
+    std::vector<CString> m_listLines;
+};
 } // namespace
 
 void PrintWorkbook(const std::string& path, bool firstRowIsHeader)
 {
     const CExportModule module;
     const CWorkbookFunctions functions(module.GetHandle());
-    const std::int32_t handle = functions.open(FromUtf8(path).c_str(), firstRowIsHeader);
-    if (handle < 1)
-        throw CException(FromUtf8(path) + u": not a workbook that can be read.");
+    std::int32_t handle = 0;
+    {
+        const CWorkbookNotes notes(FromUtf8(path));
+        handle = functions.open(FromUtf8(path).c_str(), firstRowIsHeader);
+        if (handle < 1)
+            throw CException(
+                (notes.Lines().empty() ? FromUtf8(path) + u": not a workbook that can be read" : notes.Lines().back()) +
+                u".");
+        // What the book left out goes beside its tables, which are still what could be read.
+        for (const CString& line : notes.Lines())
+            std::cerr << "rvexport: " << ToUtf8(line) << ".\n";
+    }
     std::string json = "{\"tables\": [";
     try
     {

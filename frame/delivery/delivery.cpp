@@ -5,6 +5,7 @@
 
 int CStandardExporter::Deliver(const CDeliveryPlan& plan, CString output)
 {
+    PlacePageFiles();
     const int result = RunDeliverySteps(plan, output);
     EndStaging();
     return result;
@@ -55,11 +56,9 @@ bool CStandardExporter::PackIfAsked(CString& output)
 {
     if (!Options().IsOn(Key::SaveAsZIP))
         return true;
+    // A failure sets the last error, with the archive and the reason.
     if (!ZIPResult(Options()))
-    {
-        DoSetLastError(ExportError::StepFailed, 0, u"");
         return false;
-    }
     output = m_listResultFiles.front();
     return true;
 }

@@ -18,8 +18,7 @@ CString FromUtf16(std::string_view bytes)
 }
 
 /// The text of a result file: UTF-16 or UTF-8 by its byte-order mark, else UTF-16 where it holds zero bytes, which
-/// no 8-bit text does, else UTF-8 where it reads as such, else the export's code page, in which the text exports
-/// write ANSI.
+/// no 8-bit text does, else UTF-8 where it reads as such, else the code page in which the exporter writes its text.
 CString DecodeResultText(const CByteArray& bytes, int codePage)
 {
     const std::string_view text = AsChars(bytes);
@@ -140,7 +139,7 @@ private:
     void SetBody(CStringView mode)
     {
         const CString body =
-            DecodeResultText(ReadWholeFile(m_exporter.GetResultFiles().front()), m_exporter.GetCodePage());
+            DecodeResultText(ReadWholeFile(m_exporter.GetResultFiles().front()), m_exporter.GetResultCodePage());
         SetValue(mode == kAsHtmlBody ? u"Export.Mail.Body:text/html" : Key::MailBody, body);
         m_exporter.DebugLog(Trace::Plain, u"body: %s", m_options.GetOption(Key::MailBody));
     }

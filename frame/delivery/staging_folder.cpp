@@ -101,12 +101,17 @@ void CStandardExporter::ReleaseStagingFolder(CString* follower)
 
 void CStandardExporter::KeepTraceDumps() const
 {
-    // Where they were before exports made a folder of their own.
+    // Beside the archive, as the dumps of an export that packs nothing are beside its files, and as they replace
+    // the dumps of an earlier export there.
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(ToNativePath(m_sStagingFolder), error))
     {
-        if (IsTraceDump(entry.path()))
-            MoveFile(FromUtf8(entry.path().string()), GetTempDirectory() + FromUtf8(entry.path().filename().string()));
+        if (!IsTraceDump(entry.path()))
+            continue;
+        const CString dump = FromUtf8(entry.path().string());
+        const CString target = m_sStagingTarget + FromUtf8(entry.path().filename().string());
+        if (!MoveFile(dump, target))
+            CopyFile(dump, target);
     }
 }
 

@@ -1,13 +1,19 @@
 #include "frame/exporter.h"
 #include "frame/options/export_options.h"
 #include "platform/encoding.h"
+#include "platform/errors.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <unordered_set>
 
 namespace
 {
+/// What the utility module answers for an archive that it could not open.
+constexpr int kArchiveNotOpen = -1;
+
 CString GetArchivePath(const CRvExportOptions& options)
 {
     // An engine that names only the result's folder wants the archive there, not in the root of the file system.
@@ -66,6 +72,13 @@ CStringList WithoutRepeats(const CStringList& paths)
     }
     return distinct;
 }
+
+/// What went wrong with the archive, for the last error: the file, and the system's reason where it gave one.
+CString DescribeArchiveFailure(CStringView failure, CStringView archivePath, int reason)
+{
+    return reason == 0 ? Format(u"The archive %s %s.", FromUtf8(ToNativePath(archivePath)), failure)
+                       : Format(u"The archive %s: %s", failure, GetFileErrorMessage(reason, archivePath));
+}
 } // namespace
 
 bool CRvxExporter::ZIPResult(const CRvExportOptions& options)
@@ -74,19 +87,37 @@ bool CRvxExporter::ZIPResult(const CRvExportOptions& options)
     const CStringList files = WithoutRepeats(m_listResultFiles);
     DebugLog(Trace::Enter, u"CRvxExporter::ZIPResult()");
 
+    ClearLastSystemError();
     std::unique_ptr<CUtilZipArchive, decltype(&UtilZIPClose)> archive(UtilZIPOpen(archivePath.c_str(), 0),
                                                                       UtilZIPClose);
+    if (!archive)
+    {
+        // The utility module leaves the system's reason, but for a folder in the archive's place.
+        std::error_code error;
+        const int reason =
+            std::filesystem::is_directory(ToNativePath(archivePath), error) ? EISDIR : GetLastSystemError();
+        DoSetLastError(ExportError::StepFailed, 0, DescribeArchiveFailure(u"could not be made", archivePath, reason));
+        DebugLog(Trace::Leave, u"->UtilZIPAppend failed (%d)", kArchiveNotOpen);
+        return false;
+    }
     for (const CString& file : files)
     {
         const CString entry = GetEntryName(file, options.GetOption(Key::Path));
         if (const int code = UtilZIPAppend(archive.get(), file.c_str(), 0, entry.c_str()); code < 0)
         {
+            DoSetLastError(ExportError::StepFailed, 0,
+                           Format(u"The file %s could not go into the archive %s: it is missing, or another file "
+                                  u"has its name there.",
+                                  FromUtf8(ToNativePath(file)), FromUtf8(ToNativePath(archivePath))));
             DebugLog(Trace::Leave, u"->UtilZIPAppend failed (%d)", code);
             return false;
         }
     }
+    ClearLastSystemError();
     if (const int code = UtilZIPClose(archive.release()); code < 0)
     {
+        DoSetLastError(ExportError::StepFailed, 0,
+                       DescribeArchiveFailure(u"could not be written", archivePath, GetLastSystemError()));
         DebugLog(Trace::Leave, u"->UtilZIPClose failed (%d)", code);
         return false;
     }

@@ -98,7 +98,7 @@ private:
     {
         if (m_exporter.IsQuiet() || !FileExists(output))
             return true;
-        if (ShowMessage(Format(LoadResourceText(kOverwriteQuestionText), output), MB_YESNO) != IDYES)
+        if (ShowMessage(Format(LoadResourceText(kOverwriteQuestionText), ShownPath(output)), MB_YESNO) != IDYES)
             return false;
         DeleteFile(output);
         return true;

@@ -7,8 +7,9 @@ namespace
 {
 using enum KeywordKind;
 
-// The order is that of the search; the digits after a control word are always its parameter, so "ul0" is never
-// matched: \ul0 is "ul" with the parameter 0.
+// The order is that of the search. A table's cell ends with a tab and its row with a line break, so that cells
+// stay apart; the optional hyphen "\-" is no character of the text, and is left out like any unknown word. The digits
+// after a control word are always its parameter, so "ul0" is never matched: \ul0 is "ul" with the parameter 0.
 // clang-format off
 constexpr CRtfKeyword kKeywords[] = {
     {"b", 1, false, Property, ipropBold},
@@ -52,14 +53,28 @@ constexpr CRtfKeyword kKeywords[] = {
     {"pgnstart", 1, true, Property, ipropPgnStart},
     {"facingp", 1, true, Property, ipropFacingp},
     {"landscape", 1, true, Property, ipropLandscape},
-    {"\n", 0, false, Character, 10},
-    {"\r", 0, false, Character, 10},
+    {"\n", 0, false, Special, SpecialKeyword::Break},
+    {"\r", 0, false, Special, SpecialKeyword::Break},
     {"tab", 0, false, Character, 9},
-    {"ldblquote", 0, false, Character, '"'},
-    {"rdblquote", 0, false, Character, '"'},
-    {"bin", 0, false, Special, SpecialKeyword::Binary},
+    {"ldblquote", 0, false, Character, 0x201C},
+    {"rdblquote", 0, false, Character, 0x201D},
+    {"lquote", 0, false, Character, 0x2018},
+    {"rquote", 0, false, Character, 0x2019},
+    {"emdash", 0, false, Character, 0x2014},
+    {"endash", 0, false, Character, 0x2013},
+    {"emspace", 0, false, Character, 0x2003},
+    {"enspace", 0, false, Character, 0x2002},
+    {"qmspace", 0, false, Character, 0x2005},
+    {"bullet", 0, false, Character, 0x2022},
+    {"zwj", 0, false, Character, 0x200D},
+    {"zwnj", 0, false, Character, 0x200C},
+    {"~", 0, false, Character, 0x00A0},
+    {"_", 0, false, Character, 0x2011},
+    {"cell", 0, false, Character, 9},
+    {"nestcell", 0, false, Character, 9},
+    {"row", 0, false, Special, SpecialKeyword::Break},
+    {"nestrow", 0, false, Special, SpecialKeyword::Break},
     {"*", 0, false, Special, SpecialKeyword::SkipUnknown},
-    {"'", 0, false, Special, SpecialKeyword::Hex},
     {"u", 0, false, Special, SpecialKeyword::Unicode},
     {"author", 0, false, Destination, 1},
     {"buptim", 0, false, Destination, 1},
@@ -106,7 +121,7 @@ constexpr CRtfKeyword kKeywords[] = {
     {"f", 0, false, Property, ipropFont},
 };
 // clang-format on
-static_assert(std::size(kKeywords) == 93);
+static_assert(std::size(kKeywords) == 107);
 
 constexpr PropertyAction kByte = PropertyAction::Byte, kWord = PropertyAction::Word, kSpecial = PropertyAction::Special;
 constexpr PropertyGroup kChp = PropertyGroup::Character, kPap = PropertyGroup::Paragraph, kSep = PropertyGroup::Section,
@@ -139,46 +154,4 @@ const CRtfKeyword* FindRtfKeyword(std::string_view keyword)
 const CRtfProperty* FindRtfProperty(int index)
 {
     return index >= 0 && index < static_cast<int>(std::size(kProperties)) ? &kProperties[index] : nullptr;
-}
-
-int CodePageFromCharset(int charset, int fallback)
-{
-    switch (charset)
-    {
-    case 0:
-    case 2:
-    case 77:
-    case 255:
-        return 1252;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 130:
-        return 1361;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    default:
-        return fallback;
-    }
 }

@@ -38,7 +38,7 @@ enum IPROP
 
 enum class KeywordKind
 {
-    Character,   ///< stands for the character in `index`
+    Character,   ///< stands for the character in `index`, a UTF-16 code unit
     Destination, ///< a group whose text is read and not written
     Property,    ///< sets the property `index`
     Special      ///< runs the special action `index`
@@ -46,8 +46,6 @@ enum class KeywordKind
 
 namespace SpecialKeyword
 {
-constexpr int Binary = 0;
-constexpr int Hex = 1;
 constexpr int SkipUnknown = 2;
 constexpr int Break = 3;
 constexpr int ColorTable = 4;
@@ -90,6 +88,3 @@ const CRtfKeyword* FindRtfKeyword(std::string_view keyword);
 
 /// The row of a property; none outside the table.
 const CRtfProperty* FindRtfProperty(int index);
-
-/// The code page of an RTF character set, or `fallback`.
-int CodePageFromCharset(int charset, int fallback);

@@ -1,15 +1,16 @@
 // The reading side of the converter: groups, control words, destinations, the colour and font tables, and the
-// characters, including hexadecimal escapes, binary data, Unicode characters and double-byte characters.
+// characters. The tokens, with hexadecimal escapes, binary data and the fallbacks of Unicode escapes, come from the
+// RTF lexer that every reader of the module shares; what the words mean for HTML is said here.
 #include "html_export/rtf/rtf_to_html.h"
 
 #include "platform/encoding.h"
 
-#include <limits>
+#include <utility>
 
 namespace
 {
+/// Longer words end here, and their further letters are text.
 constexpr std::size_t kLongestKeyword = 29;
-constexpr std::size_t kLongestParameter = 19;
 constexpr std::size_t kLongestFontName = 255;
 
 /// Colour and font numbers beyond this are not stored: a source cannot make the tables grow without bound.
@@ -18,30 +19,15 @@ constexpr int kLargestTableNumber = 0x7FFF;
 constexpr para_prop kDefaultParagraph{};
 constexpr char_prop kDefaultCharacter{};
 
-bool IsLetter(unsigned char byte)
+/// The byte-wide properties keep the low byte of their value.
+constexpr std::uint8_t AsByte(int value)
 {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+    return static_cast<std::uint8_t>(value);
 }
 
-bool IsDigit(unsigned char byte)
-{
-    return byte >= '0' && byte <= '9';
-}
-
-bool IsBlank(unsigned char byte)
+bool IsBlank(char byte)
 {
     return byte == ' ' || byte == '\r' || byte == '\n';
-}
-
-std::optional<int> HexDigitValue(unsigned char byte)
-{
-    if (IsDigit(byte))
-        return byte - '0';
-    if (byte >= 'a' && byte <= 'f')
-        return byte - 'a' + 10;
-    if (byte >= 'A' && byte <= 'F')
-        return byte - 'A' + 10;
-    return std::nullopt;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -60,138 +46,100 @@ void StoreAt(Table& table, int number, Value value)
 }
 } // namespace
 
-std::optional<unsigned char> CRTFToHTMLConverter::NextByte()
-{
-    if (m_nPosition >= m_input.size())
-        return std::nullopt;
-    return static_cast<unsigned char>(m_input[m_nPosition++]);
-}
-
 void CRTFToHTMLConverter::SeedTables()
 {
     // Until the source's own tables replace them, colour 0 and font 0 are those of the job.
     m_colorTable.push_back(m_owner ? m_owner->defaultColor : 0);
     m_fontNames.push_back(m_owner ? m_owner->defaultFontFace : CString());
-    m_fontCodePages.push_back(m_nCodePage);
 }
 
 int CRTFToHTMLConverter::ParseRtf()
 {
     SeedTables();
+    // Each text names its own code pages.
+    m_codePages = CRtfCodePages(m_nCodePage);
     m_paragraph = kDefaultParagraph;
     m_bParagraphChanged = true;
     m_character = kDefaultCharacter;
-    m_bLeadBytePending = false;
-    m_bTrailByte = false;
 
-    while (const std::optional<unsigned char> byte = NextByte())
+    CRtfLexer lexer(m_input, kLongestKeyword);
+    while (const std::optional<CRtfToken> token = lexer.Next())
     {
-        if (m_nDepth < 0)
-            return RtfResult::StackUnderflow;
-        if (const int result = ParseByte(*byte); result != RtfResult::OK)
+        if (const int result = ParseToken(*token); result != RtfResult::OK)
             return result;
     }
+    FlushText();
     EndParagraph(m_paragraphStack.empty() ? m_paragraph : m_paragraphStack.back());
     if (m_nDepth < 0)
         return RtfResult::StackUnderflow;
     return m_nDepth > 0 ? RtfResult::UnmatchedBrace : RtfResult::OK;
 }
 
-int CRTFToHTMLConverter::ParseByte(unsigned char byte)
+int CRTFToHTMLConverter::ParseToken(const CRtfToken& token)
 {
-    if (m_inputState == InputState::Binary)
-        return ParseChar(byte);
-    switch (byte)
-    {
-    case '\r':
-    case '\n':
+    // The characters that stand in for a Unicode escape are for readers without Unicode.
+    if (token.isFallback)
         return RtfResult::OK;
-    case '\\':
-        return ParseKeyword();
-    case '{':
-        return PushState();
-    case '}':
-        return PopState();
-    default:
-        break;
-    }
-    if (m_inputState == InputState::Normal)
-        return ParseChar(byte);
-    if (m_inputState != InputState::Hex)
-        return RtfResult::Assertion;
-    const std::optional<int> digit = HexDigitValue(byte);
-    if (!digit)
+    // "\*" makes the destination that it starts ignorable, and nothing else: in the middle of a group it says
+    // nothing of the group.
+    const bool isAtGroupStart = std::exchange(m_bAtGroupStart, token.kind == RtfTokenKind::Open);
+    if (token.kind == RtfTokenKind::Symbol && token.name == "*" && !isAtGroupStart)
+        return RtfResult::OK;
+    if (token.fault == RtfFault::CutShort && token.kind != RtfTokenKind::Binary)
+        return RtfResult::EndOfFile;
+    if (token.fault == RtfFault::InvalidHex)
         return RtfResult::InvalidHex;
-    m_nHexValue = m_nHexValue * 16 + *digit;
-    if (++m_nHexDigits < 2)
-        return RtfResult::OK;
-    const int value = m_nHexValue;
-    m_nHexValue = 0;
-    m_nHexDigits = 0;
-    m_inputState = InputState::Normal;
-    return ParseChar(value);
-}
-
-int CRTFToHTMLConverter::ReadControlWord(CControlWord& word)
-{
-    word = {};
-    std::optional<unsigned char> byte = NextByte();
-    if (!byte)
-        return RtfResult::EndOfFile;
-    if (!IsLetter(*byte))
+    const bool isBrace = token.kind == RtfTokenKind::Open || token.kind == RtfTokenKind::Close;
+    if (m_destination == Destination::ColorTable && !isBrace)
+        ReadColorTable(token);
+    else if (m_destination == Destination::FontTable && !isBrace)
+        ReadFontTable(token);
+    else
     {
-        word.name.assign(1, static_cast<char>(*byte));
-        return RtfResult::OK;
+        switch (token.kind)
+        {
+        case RtfTokenKind::Open:
+            FlushText();
+            return PushState();
+        case RtfTokenKind::Close:
+            FlushText();
+            return PopState();
+        case RtfTokenKind::Text:
+            for (const char byte : token.spelling)
+                if (byte != '\r' && byte != '\n')
+                    AddByte(static_cast<unsigned char>(byte));
+            break;
+        case RtfTokenKind::Hex:
+            AddByte(token.byte);
+            break;
+        case RtfTokenKind::Word:
+        case RtfTokenKind::Symbol:
+            return TranslateKeyword(token.name, token.number);
+        case RtfTokenKind::Binary: // data of pictures and objects, never text
+        case RtfTokenKind::Broken:
+            break;
+        }
     }
-    while (byte && IsLetter(*byte) && word.name.size() < kLongestKeyword)
-    {
-        word.name += static_cast<char>(*byte);
-        byte = NextByte();
-    }
-    if (!byte)
-        return RtfResult::EndOfFile;
-
-    const bool isNegative = *byte == '-';
-    if (isNegative && !(byte = NextByte()))
-        return RtfResult::EndOfFile;
-    // Beyond the largest parameter the digits are still read, but the value stops growing, so that it cannot overflow.
-    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
-    std::int64_t parameter = 0;
-    std::size_t digits = 0;
-    while (IsDigit(*byte) && digits < kLongestParameter)
-    {
-        parameter = std::min(parameter * 10 + (*byte - '0'), kLargest + 1);
-        ++digits;
-        if (!(byte = NextByte()))
-            return RtfResult::EndOfFile;
-    }
-    if (digits > 0)
-    {
-        word.hasParameter = true;
-        word.parameter = static_cast<int>(std::min(parameter, kLargest) * (isNegative ? -1 : 1));
-    }
-    // A blank belongs to the control word; any other byte that ends it is read again.
-    if (*byte != ' ')
-        PutBack();
     return RtfResult::OK;
 }
 
-int CRTFToHTMLConverter::ParseKeyword()
+int CRTFToHTMLConverter::TranslateKeyword(std::string_view name, std::optional<int> parameter)
 {
-    CControlWord word;
-    if (const int result = ReadControlWord(word); result != RtfResult::OK)
-        return result;
-    return TranslateKeyword(word);
-}
-
-int CRTFToHTMLConverter::TranslateKeyword(const CControlWord& word)
-{
-    const CRtfKeyword* row = FindRtfKeyword(word.name);
+    const CRtfKeyword* row = FindRtfKeyword(name);
+    if (row && row->kind == KeywordKind::Character && row->index < 0x80)
+    {
+        m_bSkipUnknown = false;
+        AddByte(static_cast<unsigned char>(row->index));
+        return RtfResult::OK;
+    }
+    FlushText();
     if (!row)
     {
         // "\*" before a control word that is not understood makes its whole group a skipped destination.
         if (m_bSkipUnknown)
             m_destination = Destination::Skip;
+        else if (m_destination != Destination::Skip)
+            m_codePages.ApplyDocumentWord(name, parameter);
         m_bSkipUnknown = false;
         return RtfResult::OK;
     }
@@ -199,14 +147,15 @@ int CRTFToHTMLConverter::TranslateKeyword(const CControlWord& word)
     switch (row->kind)
     {
     case KeywordKind::Character:
-        return ParseChar(row->index);
+        ParseChar(static_cast<char16_t>(row->index));
+        return RtfResult::OK;
     case KeywordKind::Destination:
         m_destination = Destination::Skip;
         return RtfResult::OK;
     case KeywordKind::Property:
-        return ApplyPropChange(row->index, row->useDefault || !word.hasParameter ? row->defaultValue : word.parameter);
+        return ApplyPropChange(row->index, row->useDefault || !parameter ? row->defaultValue : *parameter);
     case KeywordKind::Special:
-        return ParseSpecialKeyword(row->index, word.hasParameter ? word.parameter : 0);
+        return ParseSpecialKeyword(row->index, parameter.value_or(0));
     }
     return RtfResult::BadTable;
 }
@@ -218,100 +167,51 @@ int CRTFToHTMLConverter::ApplyPropChange(int index, int value)
     const CRtfProperty* property = FindRtfProperty(index);
     if (!property)
         return RtfResult::BadTable;
-
-    const auto byte = static_cast<std::uint8_t>(value);
-    switch (property->action)
-    {
-    case PropertyAction::Byte:
-    case PropertyAction::Word:
-        switch (index)
-        {
-        case ipropBold:
-            m_character.bold = byte;
-            break;
-        case ipropItalic:
-            m_character.italic = byte;
-            break;
-        case ipropUnderline:
-            m_character.underline = byte;
-            break;
-        case ipropLeftInd:
-            m_paragraph.leftIndent = value;
-            break;
-        case ipropRightInd:
-            m_paragraph.rightIndent = value;
-            break;
-        case ipropFirstInd:
-            m_paragraph.firstIndent = value;
-            break;
-        case ipropCols:
-            m_section.columns = value;
-            break;
-        case ipropPgnX:
-            m_section.pageNumberX = value;
-            break;
-        case ipropPgnY:
-            m_section.pageNumberY = value;
-            break;
-        case ipropXaPage:
-            m_document.pageWidth = value;
-            break;
-        case ipropYaPage:
-            m_document.pageHeight = value;
-            break;
-        case ipropXaLeft:
-            m_document.leftMargin = value;
-            break;
-        case ipropXaRight:
-            m_document.rightMargin = value;
-            break;
-        case ipropYaTop:
-            m_document.topMargin = value;
-            break;
-        case ipropYaBottom:
-            m_document.bottomMargin = value;
-            break;
-        case ipropPgnStart:
-            m_document.firstPageNumber = value;
-            break;
-        case ipropSbk:
-            m_section.breakKind = byte;
-            break;
-        case ipropPgnFormat:
-            m_section.pageNumberFormat = byte;
-            break;
-        case ipropFacingp:
-            m_document.facingPages = byte;
-            break;
-        case ipropLandscape:
-            m_document.landscape = byte;
-            break;
-        case ipropJust:
-            m_paragraph.justification = byte;
-            break;
-        case ipropColor:
-            m_character.colour = value;
-            break;
-        case ipropFont:
-            m_character.font = value;
-            break;
-        case ipropFontSize:
-            m_character.size = value;
-            break;
-        default:
-            return RtfResult::BadTable;
-        }
-        break;
-    case PropertyAction::Special:
-        if (const int result = ParseSpecialProperty(index); result != RtfResult::OK)
-            return result;
-        break;
-    }
-
+    const int result =
+        property->action == PropertyAction::Special ? ParseSpecialProperty(index) : StoreProperty(index, value);
+    if (result != RtfResult::OK)
+        return result;
     if (property->group == PropertyGroup::Character)
         UpdateSpans();
     else if (property->group == PropertyGroup::Paragraph)
         m_bParagraphChanged = true;
+    return RtfResult::OK;
+}
+
+int CRTFToHTMLConverter::StoreProperty(int index, int value)
+{
+    using Store = void (*)(CRTFToHTMLConverter & converter, int value);
+    // By property index, as the keyword table gives it.
+    static constexpr std::pair<int, Store> kStores[] = {
+        {ipropBold, [](CRTFToHTMLConverter& c, int v) { c.m_character.bold = AsByte(v); }},
+        {ipropItalic, [](CRTFToHTMLConverter& c, int v) { c.m_character.italic = AsByte(v); }},
+        {ipropUnderline, [](CRTFToHTMLConverter& c, int v) { c.m_character.underline = AsByte(v); }},
+        {ipropLeftInd, [](CRTFToHTMLConverter& c, int v) { c.m_paragraph.leftIndent = v; }},
+        {ipropRightInd, [](CRTFToHTMLConverter& c, int v) { c.m_paragraph.rightIndent = v; }},
+        {ipropFirstInd, [](CRTFToHTMLConverter& c, int v) { c.m_paragraph.firstIndent = v; }},
+        {ipropCols, [](CRTFToHTMLConverter& c, int v) { c.m_section.columns = v; }},
+        {ipropPgnX, [](CRTFToHTMLConverter& c, int v) { c.m_section.pageNumberX = v; }},
+        {ipropPgnY, [](CRTFToHTMLConverter& c, int v) { c.m_section.pageNumberY = v; }},
+        {ipropXaPage, [](CRTFToHTMLConverter& c, int v) { c.m_document.pageWidth = v; }},
+        {ipropYaPage, [](CRTFToHTMLConverter& c, int v) { c.m_document.pageHeight = v; }},
+        {ipropXaLeft, [](CRTFToHTMLConverter& c, int v) { c.m_document.leftMargin = v; }},
+        {ipropXaRight, [](CRTFToHTMLConverter& c, int v) { c.m_document.rightMargin = v; }},
+        {ipropYaTop, [](CRTFToHTMLConverter& c, int v) { c.m_document.topMargin = v; }},
+        {ipropYaBottom, [](CRTFToHTMLConverter& c, int v) { c.m_document.bottomMargin = v; }},
+        {ipropPgnStart, [](CRTFToHTMLConverter& c, int v) { c.m_document.firstPageNumber = v; }},
+        {ipropSbk, [](CRTFToHTMLConverter& c, int v) { c.m_section.breakKind = AsByte(v); }},
+        {ipropPgnFormat, [](CRTFToHTMLConverter& c, int v) { c.m_section.pageNumberFormat = AsByte(v); }},
+        {ipropFacingp, [](CRTFToHTMLConverter& c, int v) { c.m_document.facingPages = AsByte(v); }},
+        {ipropLandscape, [](CRTFToHTMLConverter& c, int v) { c.m_document.landscape = AsByte(v); }},
+        {ipropJust, [](CRTFToHTMLConverter& c, int v) { c.m_paragraph.justification = AsByte(v); }},
+        {ipropColor, [](CRTFToHTMLConverter& c, int v) { c.m_character.colour = v; }},
+        {ipropFont, [](CRTFToHTMLConverter& c, int v) { c.m_character.font = v; }},
+        {ipropFontSize, [](CRTFToHTMLConverter& c, int v) { c.m_character.size = v; }},
+    };
+    const auto* store = std::ranges::find(kStores, index, &std::pair<int, Store>::first);
+    if (store == std::end(kStores))
+        return RtfResult::BadTable;
+    store->second(*this, value);
     return RtfResult::OK;
 }
 
@@ -337,21 +237,10 @@ int CRTFToHTMLConverter::ParseSpecialProperty(int index)
 
 int CRTFToHTMLConverter::ParseSpecialKeyword(int index, int parameter)
 {
-    // Binary data is counted in skipped destinations too, so that picture bytes cannot be taken for braces.
-    if (m_destination == Destination::Skip && index != SpecialKeyword::Binary)
+    if (m_destination == Destination::Skip)
         return RtfResult::OK;
     switch (index)
     {
-    case SpecialKeyword::Binary:
-        if (parameter > 0)
-        {
-            m_nBinaryCount = parameter;
-            m_inputState = InputState::Binary;
-        }
-        return RtfResult::OK;
-    case SpecialKeyword::Hex:
-        m_inputState = InputState::Hex;
-        return RtfResult::OK;
     case SpecialKeyword::SkipUnknown:
         m_bSkipUnknown = true;
         return RtfResult::OK;
@@ -359,41 +248,27 @@ int CRTFToHTMLConverter::ParseSpecialKeyword(int index, int parameter)
         ++m_nPendingBreaks;
         return RtfResult::OK;
     case SpecialKeyword::ColorTable:
-        return ReadColorTable();
     case SpecialKeyword::FontTable:
-        return ReadFontTable();
+        m_destination = index == SpecialKeyword::ColorTable ? Destination::ColorTable : Destination::FontTable;
+        m_nTableDepth = m_nDepth;
+        m_nRed = m_nGreen = m_nBlue = -1;
+        m_nTableEntry = 0;
+        m_sFontName.clear();
+        return RtfResult::OK;
     case SpecialKeyword::Unicode:
-        return ParseUnicode(parameter);
+        // The value is a UTF-16 code unit, written as a signed 16-bit number above 32767.
+        ParseChar(static_cast<char16_t>(parameter < 0 ? parameter + 0x10000 : parameter));
+        return RtfResult::OK;
     default:
         return RtfResult::BadTable;
     }
 }
 
-int CRTFToHTMLConverter::ParseUnicode(int parameter)
-{
-    // The replacement that follows for readers without Unicode is one character or one "\'hh".
-    if (const std::optional<unsigned char> byte = NextByte())
-    {
-        if (*byte == '\\')
-        {
-            const std::optional<unsigned char> second = NextByte();
-            if (second == '\'')
-                m_nPosition = std::min(m_nPosition + 2, m_input.size());
-            else
-                m_nPosition -= second ? 2 : 1;
-        }
-        else if (*byte == '{' || *byte == '}')
-            PutBack(); // a group's brace is never a replacement
-    }
-    // The value is a UTF-16 code unit, written as a signed 16-bit number above 32767.
-    const int unit = parameter < 0 ? parameter + 0x10000 : parameter;
-    return ParseChar(unit & 0xFFFF, true);
-}
-
 int CRTFToHTMLConverter::PushState()
 {
-    m_stateStack.push_back({m_character, m_paragraph, m_section, m_document, m_destination, m_inputState});
-    m_inputState = InputState::Normal;
+    if (m_destination == Destination::FontTable && m_nDepth == m_nTableDepth)
+        m_sFontName.clear(); // an entry of its own
+    m_stateStack.push_back({m_character, m_paragraph, m_section, m_document, m_destination});
     ++m_nDepth;
     return RtfResult::OK;
 }
@@ -402,6 +277,8 @@ int CRTFToHTMLConverter::PopState()
 {
     if (m_stateStack.empty())
         return RtfResult::StackUnderflow;
+    if (m_destination == Destination::FontTable && m_nDepth == m_nTableDepth + 1 && !m_sFontName.empty())
+        StoreFont();
     const CRTFState saved = m_stateStack.back();
     m_stateStack.pop_back();
     --m_nDepth;
@@ -410,7 +287,6 @@ int CRTFToHTMLConverter::PopState()
     m_section = saved.section;
     m_document = saved.document;
     m_destination = saved.destination;
-    m_inputState = saved.input;
     if (!m_stateStack.empty())
         UpdateSpans();
     return RtfResult::OK;
@@ -418,132 +294,83 @@ int CRTFToHTMLConverter::PopState()
 
 int CRTFToHTMLConverter::GetCurrentCodePage() const
 {
-    if (m_openFonts.empty())
-        return m_nCodePage;
-    const int font = m_openFonts.back();
-    return font >= 0 && static_cast<std::size_t>(font) < m_fontCodePages.size() ? m_fontCodePages[font] : m_nCodePage;
+    return m_codePages.GetCodePage(m_openFonts.empty() ? -1 : m_openFonts.back());
 }
 
-int CRTFToHTMLConverter::ParseChar(int character, bool isUnicode)
+void CRTFToHTMLConverter::ParseChar(char16_t character)
 {
-    if (m_inputState == InputState::Binary && --m_nBinaryCount <= 0)
-        m_inputState = InputState::Normal;
+    if (m_destination != Destination::Skip)
+        PrintChar(CStringView(&character, 1));
+}
 
-    if (isUnicode)
+void CRTFToHTMLConverter::AddByte(unsigned char byte)
+{
+    if (m_destination == Destination::Skip)
+        return;
+    // Bytes beyond ASCII wait for the ones that complete their character in the code page of the current font.
+    if (byte < 0x80 && m_bytes.IsEmpty())
     {
-        m_bLeadBytePending = false;
-        m_bTrailByte = false;
-    }
-    else if (m_bLeadBytePending)
-    {
-        m_bLeadBytePending = false;
-        m_bTrailByte = true;
+        const auto character = static_cast<char16_t>(byte);
+        PrintChar(CStringView(&character, 1));
     }
     else
-    {
-        m_bTrailByte = false;
-        m_bLeadBytePending = IsLeadByte(GetCurrentCodePage(), static_cast<unsigned char>(character));
-        if (m_bLeadBytePending)
-            m_nLeadByte = static_cast<unsigned char>(character);
-    }
-
-    if (m_destination != Destination::Skip)
-        PrintChar(character, isUnicode);
-    return RtfResult::OK;
+        m_bytes.Add(byte);
 }
 
-int CRTFToHTMLConverter::ReadColorTable()
+void CRTFToHTMLConverter::FlushText()
 {
-    int red = -1, green = -1, blue = -1;
-    int entry = 0;
-    while (const std::optional<unsigned char> byte = NextByte())
+    if (!m_bytes.IsEmpty())
+        PrintChar(m_bytes.Take(GetCurrentCodePage()));
+}
+
+void CRTFToHTMLConverter::ReadColorTable(const CRtfToken& token)
+{
+    if (token.kind == RtfTokenKind::Word && token.number)
     {
-        if (IsBlank(*byte))
-            continue;
-        if (*byte == '\\')
+        if (EqualsNoCase(token.name, "red"))
+            m_nRed = *token.number;
+        else if (EqualsNoCase(token.name, "green"))
+            m_nGreen = *token.number;
+        else if (EqualsNoCase(token.name, "blue"))
+            m_nBlue = *token.number;
+    }
+    else if (token.kind == RtfTokenKind::Text && token.spelling == ";")
+    {
+        // The usual empty first entry keeps colour 0 as it was seeded.
+        if (m_nRed != -1 && m_nGreen != -1 && m_nBlue != -1)
+            StoreAt(m_colorTable, m_nTableEntry, RGB(m_nRed, m_nGreen, m_nBlue));
+        ++m_nTableEntry;
+        m_nRed = m_nGreen = m_nBlue = 0;
+    }
+}
+
+void CRTFToHTMLConverter::ReadFontTable(const CRtfToken& token)
+{
+    // Groups inside an entry, such as its alternative name, say nothing of its name.
+    if (m_nDepth > m_nTableDepth + 1)
+        return;
+    if (token.kind == RtfTokenKind::Word && token.name == "f" && token.number)
+        m_nTableEntry = *token.number;
+    else if (token.kind == RtfTokenKind::Word)
+        m_codePages.ApplyFontWord(m_nTableEntry, token.name, token.number);
+    else if (token.kind == RtfTokenKind::Text && token.spelling == ";")
+        StoreFont();
+    else if (token.kind == RtfTokenKind::Hex)
+        m_sFontName += static_cast<char>(token.byte);
+    else if (token.kind == RtfTokenKind::Text)
+        for (const char byte : token.spelling)
         {
-            CControlWord word;
-            if (ReadControlWord(word) != RtfResult::OK)
-                return RtfResult::OK;
-            if (!word.hasParameter)
+            if (IsBlank(byte) && m_sFontName.empty())
                 continue;
-            if (EqualsNoCase(word.name, "red"))
-                red = word.parameter;
-            else if (EqualsNoCase(word.name, "green"))
-                green = word.parameter;
-            else if (EqualsNoCase(word.name, "blue"))
-                blue = word.parameter;
+            if (m_sFontName.size() < kLongestFontName)
+                m_sFontName += byte;
+            else
+                m_sFontName.back() = byte;
         }
-        else if (*byte == ';')
-        {
-            // The usual empty first entry keeps colour 0 as it was seeded.
-            if (red != -1 && green != -1 && blue != -1)
-                StoreAt(m_colorTable, entry, RGB(red, green, blue));
-            ++entry;
-            red = green = blue = 0;
-        }
-        else if (*byte == '}')
-        {
-            PutBack();
-            return RtfResult::OK;
-        }
-    }
-    return RtfResult::OK;
 }
 
-int CRTFToHTMLConverter::ReadFontTable()
+void CRTFToHTMLConverter::StoreFont()
 {
-    int number = 0;
-    int codePage = m_nCodePage;
-    std::string name;
-    int level = 0;
-    while (const std::optional<unsigned char> byte = NextByte())
-    {
-        if (IsBlank(*byte) && name.empty())
-            continue;
-        if (*byte == '{')
-        {
-            if (++level == 1)
-                name.clear();
-            continue;
-        }
-        if (*byte == '}')
-        {
-            if (level == 0)
-            {
-                PutBack();
-                return RtfResult::OK;
-            }
-            --level;
-            continue;
-        }
-        if (level > 1)
-            continue;
-        if (*byte == '\\')
-        {
-            CControlWord word;
-            if (ReadControlWord(word) != RtfResult::OK)
-                return RtfResult::OK;
-            if (word.name == "f" && word.hasParameter)
-                number = word.parameter;
-            else if (word.name == "fcharset" && word.hasParameter)
-                codePage = CodePageFromCharset(word.parameter, m_nCodePage);
-        }
-        else if (*byte == ';')
-        {
-            StoreFont(number, name, codePage);
-            name.clear();
-        }
-        else if (name.size() < kLongestFontName)
-            name += static_cast<char>(*byte);
-        else
-            name.back() = static_cast<char>(*byte);
-    }
-    return RtfResult::OK;
-}
-
-void CRTFToHTMLConverter::StoreFont(int number, const std::string& name, int codePage)
-{
-    StoreAt(m_fontNames, number, FromCodePage(name, codePage));
-    StoreAt(m_fontCodePages, number, codePage);
+    StoreAt(m_fontNames, m_nTableEntry, DecodeRtfBytes(m_sFontName, m_codePages.GetCodePage(m_nTableEntry)));
+    m_sFontName.clear();
 }

@@ -31,6 +31,27 @@ void ReplaceLoneSurrogates(CString& text, std::size_t from)
             text[at] = kReplacementCharacter;
     }
 }
+/// Whether the property of that kind differs between the two.
+bool Differs(const char_prop& previous, const char_prop& current, int kind)
+{
+    switch (kind)
+    {
+    case ipropBold:
+        return previous.bold != current.bold;
+    case ipropItalic:
+        return previous.italic != current.italic;
+    case ipropUnderline:
+        return previous.underline != current.underline;
+    case ipropColor:
+        return previous.colour != current.colour;
+    case ipropFont:
+        return previous.font != current.font;
+    case ipropFontSize:
+        return previous.size != current.size;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 CRTFToHTMLConverter::CRTFToHTMLConverter(std::optional<CRTFOwner> owner, double width)
@@ -50,7 +71,6 @@ int CRTFToHTMLConverter::Convert(CStringView rtf, CString& html)
     m_input = EncodeSource(rtf);
     if (const std::size_t end = m_input.find('\0'); end != std::string::npos)
         m_input.resize(end);
-    m_nPosition = 0;
     m_pOut = &html;
     m_bParagraphChanged = true;
     const std::size_t start = html.size();
@@ -228,119 +248,90 @@ void CRTFToHTMLConverter::ChangeParagraph()
     m_bParagraphChanged = false;
 }
 
+std::vector<int>* CRTFToHTMLConverter::GetValueStack(int kind)
+{
+    switch (kind)
+    {
+    case ipropColor:
+        return &m_openColors;
+    case ipropFont:
+        return &m_openFonts;
+    case ipropFontSize:
+        return &m_openSizes;
+    default:
+        return nullptr;
+    }
+}
+
 void CRTFToHTMLConverter::UpdateSpans()
 {
     constexpr char_prop kNothingApplied{0, 0, 0, -1, -1, -1};
     const char_prop previous = m_applied.value_or(kNothingApplied);
-    const char_prop& current = m_character;
     m_applied.reset();
-
-    const auto valueStack = [this](int kind) -> std::vector<int>*
-    {
-        switch (kind)
-        {
-        case ipropColor:
-            return &m_openColors;
-        case ipropFont:
-            return &m_openFonts;
-        case ipropFontSize:
-            return &m_openSizes;
-        default:
-            return nullptr;
-        }
-    };
-    const auto differs = [&](int kind)
-    {
-        switch (kind)
-        {
-        case ipropBold:
-            return previous.bold != current.bold;
-        case ipropItalic:
-            return previous.italic != current.italic;
-        case ipropUnderline:
-            return previous.underline != current.underline;
-        case ipropColor:
-            return previous.colour != current.colour;
-        case ipropFont:
-            return previous.font != current.font;
-        case ipropFontSize:
-            return previous.size != current.size;
-        default:
-            return false;
-        }
-    };
-
-    constexpr int kKinds[] = {ipropBold, ipropItalic, ipropUnderline, ipropFont, ipropFontSize, ipropColor};
-    int changed = static_cast<int>(std::ranges::count_if(kKinds, differs));
-    const bool switchedOff = (differs(ipropBold) && current.bold == 0) ||
-                             (differs(ipropItalic) && current.italic == 0) ||
-                             (differs(ipropUnderline) && current.underline == 0);
-    if (switchedOff || differs(ipropColor) || differs(ipropFont) || differs(ipropFontSize))
-    {
-        // Close from the innermost span until every changed one is closed, and open the unchanged ones again.
-        std::vector<std::pair<int, int>> reopen;
-        while (changed > 0 && !m_openSpans.empty())
-        {
-            const int kind = m_openSpans.back();
-            m_openSpans.pop_back();
-            CloseSpan();
-            std::vector<int>* values = valueStack(kind);
-            int value = 0;
-            if (values && !values->empty())
-            {
-                value = values->back();
-                values->pop_back();
-            }
-            if (differs(kind))
-                --changed;
-            else
-                reopen.emplace_back(kind, value);
-        }
-        for (auto entry = reopen.rbegin(); entry != reopen.rend(); ++entry)
-        {
-            if (m_bParagraphOpen)
-                WriteSpan(entry->first, entry->second, false);
-            m_openSpans.push_back(entry->first);
-            if (std::vector<int>* values = valueStack(entry->first))
-                values->push_back(entry->second);
-        }
-    }
-
-    const auto open = [&](int kind, int value)
-    {
-        m_openSpans.push_back(kind);
-        if (std::vector<int>* values = valueStack(kind))
-            values->push_back(value);
-        if (m_bParagraphOpen)
-            WriteSpan(kind, value, false);
-    };
-    if (differs(ipropBold) && current.bold)
-        open(ipropBold, 0);
-    if (differs(ipropItalic) && current.italic)
-        open(ipropItalic, 0);
-    if (differs(ipropUnderline) && current.underline)
-        open(ipropUnderline, 0);
-    if (differs(ipropFont))
-        open(ipropFont, current.font);
-    if (differs(ipropFontSize))
-        open(ipropFontSize, current.size);
-    if (differs(ipropColor))
-        open(ipropColor, current.colour);
-    m_applied = current;
+    CloseChangedSpans(previous);
+    OpenNewSpans(previous);
+    m_applied = m_character;
 }
 
-CString CRTFToHTMLConverter::DecodeCharacter(int character) const
+void CRTFToHTMLConverter::CloseChangedSpans(const char_prop& previous)
 {
-    const int codePage = GetCurrentCodePage();
-    if (m_bTrailByte)
+    const auto differs = [&](int kind) { return Differs(previous, m_character, kind); };
+    const bool switchedOff = (differs(ipropBold) && m_character.bold == 0) ||
+                             (differs(ipropItalic) && m_character.italic == 0) ||
+                             (differs(ipropUnderline) && m_character.underline == 0);
+    if (!switchedOff && !differs(ipropColor) && !differs(ipropFont) && !differs(ipropFontSize))
+        return;
+
+    // Close from the innermost span until every changed one is closed, and open the unchanged ones again.
+    constexpr int kKinds[] = {ipropBold, ipropItalic, ipropUnderline, ipropFont, ipropFontSize, ipropColor};
+    auto changed = std::ranges::count_if(kKinds, differs);
+    std::vector<std::pair<int, int>> reopen;
+    while (changed > 0 && !m_openSpans.empty())
     {
-        const char pair[] = {static_cast<char>(m_nLeadByte), static_cast<char>(character)};
-        return FromCodePage({pair, 2}, codePage);
+        const int kind = m_openSpans.back();
+        m_openSpans.pop_back();
+        CloseSpan();
+        std::vector<int>* values = GetValueStack(kind);
+        int value = 0;
+        if (values && !values->empty())
+        {
+            value = values->back();
+            values->pop_back();
+        }
+        if (differs(kind))
+            --changed;
+        else
+            reopen.emplace_back(kind, value);
     }
-    const auto byte = static_cast<unsigned char>(character);
-    if (byte < 0x80)
-        return CString(1, static_cast<char16_t>(byte));
-    return CString(1, GetCodePageTable(codePage)[byte]);
+    for (auto entry = reopen.rbegin(); entry != reopen.rend(); ++entry)
+        OpenSpan(entry->first, entry->second);
+}
+
+void CRTFToHTMLConverter::OpenNewSpans(const char_prop& previous)
+{
+    const auto differs = [&](int kind) { return Differs(previous, m_character, kind); };
+    if (differs(ipropBold) && m_character.bold)
+        OpenSpan(ipropBold, 0);
+    if (differs(ipropItalic) && m_character.italic)
+        OpenSpan(ipropItalic, 0);
+    if (differs(ipropUnderline) && m_character.underline)
+        OpenSpan(ipropUnderline, 0);
+    if (differs(ipropFont))
+        OpenSpan(ipropFont, m_character.font);
+    if (differs(ipropFontSize))
+        OpenSpan(ipropFontSize, m_character.size);
+    if (differs(ipropColor))
+        OpenSpan(ipropColor, m_character.colour);
+}
+
+void CRTFToHTMLConverter::OpenSpan(int kind, int value)
+{
+    m_openSpans.push_back(kind);
+    if (std::vector<int>* values = GetValueStack(kind))
+        values->push_back(value);
+    // Spans set up before the first character are written when the first paragraph opens.
+    if (m_bParagraphOpen)
+        WriteSpan(kind, value, false);
 }
 
 const std::array<char16_t, 256>& CRTFToHTMLConverter::GetCodePageTable(int codePage) const
@@ -381,27 +372,28 @@ std::string CRTFToHTMLConverter::EncodeSource(CStringView rtf) const
     return bytes;
 }
 
-void CRTFToHTMLConverter::PrintChar(int character, bool isUnicode)
+void CRTFToHTMLConverter::PrintChar(CStringView text)
 {
     if (m_bParagraphChanged)
         ChangeParagraph();
     for (; m_nPendingBreaks > 0; --m_nPendingBreaks)
         *m_pOut += u"<br />";
-    if (character <= kLastControlCharacter || m_bLeadBytePending)
-        return;
 
     // An XHTML object hands a tab and a line feed on as the job's tab and line-break codes, as its other texts carry
     // them. Every other character, and every character of any other owner, is written as it stands: a character
     // that happens to equal one of the job's codes is text like any other.
     const bool isXHTML = m_owner && m_owner->family == CRTFOwner::Family::XHTML;
-    if (isXHTML && character == '\t')
-        AppendText(CString(1, static_cast<char16_t>(m_owner->codes.tab)));
-    else if (isXHTML && character == '\n')
-        AppendText(CString(1, static_cast<char16_t>(m_owner->codes.lineBreak)));
-    else if (isUnicode)
-        AppendText(CString(1, static_cast<char16_t>(character)));
-    else
-        AppendText(DecodeCharacter(character));
+    for (const char16_t unit : text)
+    {
+        if (unit <= kLastControlCharacter)
+            continue;
+        if (isXHTML && unit == u'\t')
+            AppendText(CString(1, static_cast<char16_t>(m_owner->codes.tab)));
+        else if (isXHTML && unit == u'\n')
+            AppendText(CString(1, static_cast<char16_t>(m_owner->codes.lineBreak)));
+        else
+            AppendText(CStringView(&unit, 1));
+    }
 }
 
 void CRTFToHTMLConverter::AppendText(CStringView text)

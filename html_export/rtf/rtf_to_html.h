@@ -6,6 +6,8 @@
 // writing side (rtf_to_html.cpp) turns their changes and the characters into markup.
 #pragma once
 
+#include "components/rtf/rtf_code_pages.h"
+#include "components/rtf/rtf_lexer.h"
 #include "html_export/markup/html_escaping.h"
 #include "html_export/rtf/rtf_keywords.h"
 
@@ -95,14 +97,9 @@ private:
     enum class Destination
     {
         Normal,
-        Skip
-    };
-
-    enum class InputState
-    {
-        Normal,
-        Binary,
-        Hex
+        Skip,
+        ColorTable,
+        FontTable
     };
 
     struct CRTFState
@@ -112,48 +109,40 @@ private:
         sect_prop section;
         doc_prop document;
         Destination destination;
-        InputState input;
-    };
-
-    struct CControlWord
-    {
-        std::string name;
-        int parameter = 0;
-        bool hasParameter = false;
     };
 
     // Reading (rtf_reader.cpp).
     int ParseRtf();
-    int ParseByte(unsigned char byte);
-    int ParseKeyword();
-    int ReadControlWord(CControlWord& word);
-    int TranslateKeyword(const CControlWord& word);
+    int ParseToken(const CRtfToken& token);
+    int TranslateKeyword(std::string_view name, std::optional<int> parameter);
     int ApplyPropChange(int index, int value);
+    int StoreProperty(int index, int value);
     int ParseSpecialProperty(int index);
     int ParseSpecialKeyword(int index, int parameter);
-    int ParseUnicode(int parameter);
     int PushState();
     int PopState();
-    int ParseChar(int character, bool isUnicode = false);
-    int ReadColorTable();
-    int ReadFontTable();
-    void StoreFont(int number, const std::string& name, int codePage);
+    void ParseChar(char16_t character);
+    void AddByte(unsigned char byte);
+    void FlushText();
+    void ReadColorTable(const CRtfToken& token);
+    void ReadFontTable(const CRtfToken& token);
+    void StoreFont();
     void SeedTables();
     int GetCurrentCodePage() const;
 
-    std::optional<unsigned char> NextByte();
-    void PutBack() { --m_nPosition; }
-
     // Writing (rtf_to_html.cpp).
     void UpdateSpans();
-    void PrintChar(int character, bool isUnicode);
+    void CloseChangedSpans(const char_prop& previous);
+    void OpenNewSpans(const char_prop& previous);
+    void OpenSpan(int kind, int value);
+    std::vector<int>* GetValueStack(int kind);
+    void PrintChar(CStringView text);
     void AppendText(CStringView text);
     void ChangeParagraph();
     void BeginParagraph();
     void EndParagraph(const para_prop& paragraph);
     void WriteSpan(int kind, int value, bool widthForm);
     void CloseSpan();
-    CString DecodeCharacter(int character) const;
     const std::array<char16_t, 256>& GetCodePageTable(int codePage) const;
     std::string EncodeSource(CStringView rtf) const;
     COLORREF GetColor(int index) const;
@@ -176,24 +165,26 @@ private:
     // The source's tables.
     std::vector<COLORREF> m_colorTable;
     std::vector<CString> m_fontNames;
-    std::vector<int> m_fontCodePages;
+    CRtfCodePages m_codePages;
 
     // Reading.
     std::vector<CRTFState> m_stateStack;
     int m_nDepth = 0;
     bool m_bSkipUnknown = false;
-    int m_nBinaryCount = 0;
+    bool m_bAtGroupStart = false;
     Destination m_destination = Destination::Normal;
-    InputState m_inputState = InputState::Normal;
-    int m_nHexValue = 0, m_nHexDigits = 0;
     char_prop m_character;
     para_prop m_paragraph;
     sect_prop m_section;
     doc_prop m_document;
-    bool m_bLeadBytePending = false, m_bTrailByte = false;
-    unsigned char m_nLeadByte = 0;
+    CRtfBytes m_bytes; ///< of text, until they make whole characters
     std::string m_input;
-    std::size_t m_nPosition = 0;
+
+    // The table being read: the depth of its group, a colour's parts (-1 while not given), a font's entry.
+    int m_nTableDepth = 0;
+    int m_nRed = -1, m_nGreen = -1, m_nBlue = -1;
+    int m_nTableEntry = 0;
+    std::string m_sFontName;
 
     // Writing.
     std::optional<char_prop> m_applied;

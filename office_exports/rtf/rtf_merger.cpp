@@ -1,12 +1,15 @@
 #include "office_exports/rtf/rtf_merger.h"
 
+#include "office_exports/rtf/rtf_text.h"
+#include "platform/format.h"
 #include "platform/text.h"
 
+#include <functional>
 #include <utility>
 
 namespace
 {
-using Kind = CRTFToken::Kind;
+using Kind = RtfTokenKind;
 
 /// Fonts and colours of one source beyond this many are not carried over.
 constexpr std::size_t kLargestTable = 1024;
@@ -82,6 +85,35 @@ std::size_t GetJoinLength(CRTFTokens tokens)
     return length < tokens.size() && tokens[length].IsWord(u"pard") ? length + 1 : 0;
 }
 
+/// What the groups around a token of the text say: the font, by the text's own number, and whether they hold a
+/// picture, whose binary data is written as hexadecimal digits; binary data anywhere else is no text.
+class CSourceGroups
+{
+public:
+    void Follow(const CRTFToken& token)
+    {
+        if (token.kind == Kind::Open)
+            m_groups.push_back(m_groups.back());
+        else if (token.kind == Kind::Close && m_groups.size() > 1)
+            m_groups.pop_back();
+        else if (token.IsWord(u"f") && token.number)
+            m_groups.back().font = *token.number;
+        else if (token.IsWord(u"pict"))
+            m_groups.back().isPicture = true;
+    }
+
+    int GetFont() const { return m_groups.back().font; }
+    bool IsInPicture() const { return m_groups.back().isPicture; }
+
+private:
+    struct CGroup
+    {
+        int font = 0;
+        bool isPicture = false;
+    };
+    std::vector<CGroup> m_groups{1};
+};
+
 /// The number of characters that stand in for a \u, as the head has set it.
 int GetFallbackLength(CRTFTokens head)
 {
@@ -90,6 +122,11 @@ int GetFallbackLength(CRTFTokens head)
 }
 } // namespace
 
+CRTFMerger::CRTFMerger(CRTFNumbering& numbering, CStringView framePrefix, int codePage)
+    : m_numbering(numbering), m_sFramePrefix(framePrefix), m_nCodePage(codePage > 0 ? codePage : 1252)
+{
+}
+
 CString CRTFMerger::Merge(CStringView source)
 {
     const std::vector<CRTFToken> tokens = Tokenize(Trim(source));
@@ -97,6 +134,9 @@ CString CRTFMerger::Merge(CStringView source)
     const CRTFTokens body = CutHead(tokens, fonts, colors);
     if (std::ranges::any_of(body, [](const CRTFToken& token) { return token.IsWord(u"rtf"); }))
         return {};
+    m_sourceCodePages = CRtfCodePages();
+    for (const CRTFToken& token : CRTFTokens(tokens).first(tokens.size() - body.size()))
+        m_sourceCodePages.ApplyDocumentWord(token.name, token.number);
     MapColors(colors);
     MapFonts(fonts);
     const CRTFTokens text = CutLanguage(body);
@@ -129,7 +169,18 @@ void CRTFMerger::MapFonts(CRTFTokens table)
             continue;
         CRTFSpeller entry;
         for (; token != table.end() && !IsSemicolon(*token) && !token->IsWord(u"f"); ++token)
-            entry.Append(*token);
+        {
+            m_sourceCodePages.ApplyFontWord(*number.number, token->name, token->number);
+            // Control characters in a name are no part of it, and would break the document's table.
+            if (token->kind == Kind::Text)
+            {
+                CString name;
+                std::ranges::copy_if(token->spelling, std::back_inserter(name), std::not_fn(IsControlCharacter));
+                entry.AppendText(name);
+            }
+            else
+                entry.Append(*token);
+        }
         m_mapFonts[*number.number] = m_numbering.fonts.GetEntryIndex(entry.Finish());
     }
 }
@@ -154,27 +205,46 @@ CString CRTFMerger::WriteBody(CRTFTokens body, int fallbackLength) const
 
     // The first \pard would take the text out of its frame or cell.
     bool hasReset = false;
-
-    // The blank that ends a control word which is left out would become text.
-    bool followsDroppedWord = true;
-    for (std::size_t length = 0; !body.empty(); body = body.subspan(std::max<std::size_t>(length, 1)))
+    CSourceGroups groups;
+    for (std::size_t length = 0; !body.empty(); body = body.subspan(length))
     {
         const CRTFToken& token = body.front();
-        const bool dropsBlank =
-            std::exchange(followsDroppedWord, false) && token.kind == Kind::Text && token.spelling.starts_with(u' ');
         changesFallback |= token.IsWord(u"uc") && token.number != 1;
         if (length = GetJoinLength(body); length > 0)
             out.AppendVerbatim(Concat({std::exchange(hasReset, true) ? u"\\par\\pard" : u"\\par", m_sFramePrefix}));
         else if (OpensLineBreakList(body))
             length = GetGroupLength(body);
+        else if (length = WriteBytes(out, body, groups.GetFont()); length > 0)
+            ;
         else if (const std::optional<int> number = Renumber(token))
             out.AppendWord(token.name, *number);
-        else if (dropsBlank)
-            out.Append({Kind::Text, token.spelling.substr(1)});
-        else if (token.spelling != u"\\viewkind4" && (!token.IsWord(u"pard") || std::exchange(hasReset, true)))
+        else if (token.spelling != u"\\viewkind4" && (!token.IsWord(u"pard") || std::exchange(hasReset, true)) &&
+                 (token.kind != Kind::Binary || groups.IsInPicture()))
             out.Append(token);
-        else
-            followsDroppedWord = true;
+        length = std::max<std::size_t>(length, 1);
+        for (const CRTFToken& passed : body.first(length))
+            groups.Follow(passed);
     }
     return out.Finish() + (changesFallback ? u"\\uc1 " : u"");
+}
+
+std::size_t CRTFMerger::WriteBytes(CRTFSpeller& out, CRTFTokens body, int font) const
+{
+    // Bytes in the document's own code page read as they are; the fallback of a Unicode escape is never read.
+    const int codePage = m_sourceCodePages.GetCodePage(font);
+    const auto isText = [](const CRTFToken& token) { return token.kind == Kind::Hex && !token.isFallback; };
+    const std::size_t length = std::ranges::find_if_not(body, isText) - body.begin();
+    if (length == 0 || codePage == m_nCodePage)
+        return 0;
+    CRtfBytes bytes;
+    for (const CRTFToken& token : body.first(length))
+        bytes.Add(token.byte);
+    for (const char16_t unit : bytes.Take(codePage))
+    {
+        if (unit < 0x80)
+            out.Append({Kind::Hex, Format(u"\\'%02x", unit)});
+        else
+            out.AppendText(CStringView(&unit, 1));
+    }
+    return length;
 }

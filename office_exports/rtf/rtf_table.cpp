@@ -126,7 +126,7 @@ void CRTFTable::WriteLine(const CPropertyNode& line)
     const CRect box = line.GetRect(u"Rect.SCM");
     const CRect twips = ToTwips(box);
     if (m_lastRowBottom && *m_lastRowBottom < twips.top)
-        WriteRow({MakeSpacer(kSpacerWidth, m_nNestingLevel)}, twips.top - *m_lastRowBottom, u"\r\n");
+        WriteRow({MakeSpacer(kSpacerWidth, m_nNestingLevel)}, twips.top - *m_lastRowBottom, true);
     if (twips.bottom != 0)
         m_lastRowBottom = twips.bottom;
     if (box == CRect())
@@ -146,7 +146,7 @@ void CRTFTable::WriteLine(const CPropertyNode& line)
     if (cells.empty())
         return;
     cells.back().text += WriteLinkMark(line);
-    WriteRow(cells, twips.Height(), {});
+    WriteRow(cells, twips.Height());
 }
 
 CRTFTable::CRowContext CRTFTable::ReadRowContext(const CPropertyNode& line) const
@@ -221,11 +221,11 @@ void CRTFTable::Cover(CRTFCellInfo& info, const CPropertyNode& cell, std::size_t
         info.width = ToTwips(cell.GetInt(u"Width.SCM"));
 }
 
-void CRTFTable::WriteRow(const std::vector<CRTFCellInfo>& cells, std::int64_t height, CStringView prefix)
+void CRTFTable::WriteRow(const std::vector<CRTFCellInfo>& cells, std::int64_t height, bool isSpacer)
 {
     const bool isNested = m_nNestingLevel > 1;
-    CString definition = Format(uR"(\trowd%s\irow%d\irowband%d\trrh%d\trkeep\trql\trgaph0)", prefix, m_nRow, m_nRow,
-                                -std::max<std::int64_t>(height, 0));
+    CString definition = Format(uR"(\trowd%s\irow%d\irowband%d\trrh%d\trkeep\trql\trgaph0)", isSpacer ? u"\r\n" : u"",
+                                m_nRow, m_nRow, -std::max<std::int64_t>(height, 0));
     for (std::int64_t rightEdge = 0; const CRTFCellInfo& cell : cells)
     {
         definition += cell.WriteDefinition(rightEdge += cell.width, m_exporter.GetNumbering().colors);

@@ -53,7 +53,8 @@ private:
     std::optional<CRTFCellInfo> WriteTableCell(const CPropertyNode& cell, const CRowContext& row, std::size_t index);
     std::optional<CString> WriteContent(const CPropertyNode& cell, const CRowContext& row);
     void Cover(CRTFCellInfo& info, const CPropertyNode& cell, std::size_t index) const;
-    void WriteRow(const std::vector<CRTFCellInfo>& cells, std::int64_t height, CStringView prefix);
+    /// A spacer row, which keeps the gap between two lines, breaks the line after its "\trowd".
+    void WriteRow(const std::vector<CRTFCellInfo>& cells, std::int64_t height, bool isSpacer = false);
 
     CExportTypeRTF& m_exporter;
     std::optional<COLORREF> m_fill;

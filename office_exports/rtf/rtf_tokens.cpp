@@ -5,78 +5,20 @@
 
 namespace
 {
-using Kind = CRTFToken::Kind;
+using Kind = RtfTokenKind;
 
 bool IsLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
-bool IsHexDigit(char16_t c)
-{
-    return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-template <class Predicate>
-std::size_t Skip(CStringView text, std::size_t position, Predicate predicate)
-{
-    while (position < text.size() && predicate(text[position]))
-        ++position;
-    return position;
-}
-
-CRTFToken ReadWord(CStringView text)
-{
-    const std::size_t nameEnd = Skip(text, 1, IsLetter);
-    const std::size_t digits = nameEnd + text.substr(nameEnd).starts_with(u'-');
-    const std::size_t end = Skip(text, digits, IsDigit);
-    const CStringView name = text.substr(1, nameEnd - 1);
-    if (end == digits)
-        return {Kind::Word, text.substr(0, nameEnd), name};
-    return {Kind::Word, text.substr(0, end), name, ToInt(text.substr(nameEnd, end - nameEnd))};
-}
-
-/// The length of the control symbol at the start; 0 when it is incomplete.
-std::size_t GetSymbolLength(CStringView text)
-{
-    if (text.size() < 2 || text[1] >= 0x80)
-        return 0;
-    if (text[1] != u'\'')
-        return 2;
-    return text.size() >= 4 && IsHexDigit(text[2]) && IsHexDigit(text[3]) ? 4 : 0;
-}
 } // namespace
 
 std::vector<CRTFToken> Tokenize(CStringView source)
 {
-    std::vector<CRTFToken> tokens;
-    const auto take = [&](const CRTFToken& token)
-    {
-        tokens.push_back(token);
-        source.remove_prefix(token.spelling.size());
-    };
-    while (!source.empty())
-    {
-        if (source.front() == u'{' || source.front() == u'}')
-            take({source.front() == u'{' ? Kind::Open : Kind::Close, source.substr(0, 1)});
-        else if (source.front() != u'\\')
-            take({Kind::Text, source.substr(0, source.front() == u';' ? 1 : source.find_first_of(u"{}\\;"))});
-        else if (const CRTFToken word = ReadWord(source); word.IsWord(u"bin"))
-        {
-            source.remove_prefix(word.spelling.size());
-            source.remove_prefix(source.starts_with(u' '));
-            const auto length = static_cast<std::size_t>(std::max(word.number.value_or(0), 0));
-            // Data that the text cuts short is lost: nothing of it is kept, and the text ends with it.
-            if (length > source.size())
-                break;
-            take({Kind::Binary, source.substr(0, length)});
-        }
-        else if (!word.name.empty())
-            take(word);
-        else if (const std::size_t length = GetSymbolLength(source); length > 0)
-            take({Kind::Symbol, source.substr(0, length)});
-        else
-            source.remove_prefix(1);
-    }
+    std::vector<CRTFToken> tokens = TokenizeRtf(source);
+    std::erase_if(
+        tokens, [](const CRTFToken& token)
+        { return token.kind == Kind::Broken || (token.kind == Kind::Binary && token.fault != RtfFault::None); });
     return tokens;
 }
 
@@ -96,10 +38,11 @@ void CRTFSpeller::Append(const CRTFToken& token)
 {
     if (token.kind == Kind::Close && m_nDepth == 0)
         return;
-    // Where a word in between was left out, its blank ends the word before, which would otherwise take the text's
-    // letters or digits for its own: "\\b" and "n2" must not become "\\bin2".
+    // A word ends at a blank, which is no text: without it "\\b" and "n2" would become "\\bin2", and a blank that is
+    // text would end the word instead.
+    const auto couldContinue = [](char16_t c) { return IsLetter(c) || IsDigit(c) || c == u'-' || c == u' '; };
     if (token.kind == Kind::Text && std::exchange(m_bEndsInWord, false) && !token.spelling.empty() &&
-        (IsLetter(token.spelling.front()) || IsDigit(token.spelling.front()) || token.spelling.front() == u'-'))
+        couldContinue(token.spelling.front()))
         m_sText += u' ';
     m_bEndsInWord = token.kind == Kind::Word;
     m_nDepth += token.kind == Kind::Open;
@@ -119,6 +62,11 @@ void CRTFSpeller::Append(const CRTFToken& token)
             m_sText += u'}';
         }
     }
+}
+
+void CRTFSpeller::AppendText(CStringView text)
+{
+    Append({Kind::Text, text});
 }
 
 void CRTFSpeller::AppendWord(CStringView name, int number)

@@ -1,33 +1,12 @@
 // RTF as a list of tokens, each of which knows its own spelling: what is not changed is written as it was read.
 #pragma once
 
-#include "platform/types.h"
+#include "components/rtf/rtf_lexer.h"
 
-#include <optional>
-
-struct CRTFToken
-{
-    enum class Kind
-    {
-        Text,
-        Word,
-        Symbol,
-        Open,
-        Close,
-        Binary
-    };
-
-    Kind kind;
-    CStringView spelling; ///< of a word without the blank that may end it; of binary data only the data
-    CStringView name = {};
-    std::optional<int> number = {};
-
-    bool IsWord(CStringView wanted) const { return kind == Kind::Word && name == wanted; }
-};
-
+using CRTFToken = CRtfWideToken;
 using CRTFTokens = std::span<const CRTFToken>;
 
-/// The tokens are views into the source. An escape that the source cuts short is left out.
+/// The tokens are views into the source. An escape or binary data that the source cuts short is left out.
 std::vector<CRTFToken> Tokenize(CStringView source);
 
 /// The number of tokens of the group that opens with the first one; all of them when it never closes.
@@ -38,6 +17,9 @@ class CRTFSpeller
 {
 public:
     void Append(const CRTFToken& token);
+
+    /// Text as it stands; characters beyond ASCII become Unicode escapes.
+    void AppendText(CStringView text);
     void AppendWord(CStringView name, int number);
 
     /// For RTF that is whole in itself.

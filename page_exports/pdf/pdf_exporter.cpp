@@ -1,5 +1,7 @@
 #include "page_exports/pdf/pdf_exporter.h"
 
+#include "components/pdf_engine/invoice.h"
+#include "components/pdf_engine/pdf_passwords.h"
 #include "frame/metafile_holder.h"
 #include "frame/options/verbosity.h"
 #include "frame/signing/signer.h"
@@ -7,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/page_names.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace
 {
@@ -117,9 +120,30 @@ std::optional<CString> CExportTypePDF::FindContradiction() const
     // The PDF engine module refuses both, but can only answer that it could not open the file.
     if (m_options.IsOn(Key::PDFAMode) && m_options.IsOn(PdfOption::EncryptFile))
         return CString(u"A PDF/A file cannot be encrypted: PDF/A demands that anyone can open it.");
+    if (m_options.IsOn(PdfOption::EncryptFile))
+    {
+        // The PDF engine takes a level other than these two as the stronger one.
+        const PdfEncryptionLevel level = Trim(m_options.GetOption(PdfOption::EncryptionLevel)) == u"0"
+                                             ? PdfEncryptionLevel::AES128
+                                             : PdfEncryptionLevel::AES256;
+        if (std::optional<CString> fault = FindPasswordFault(m_options.GetOption(PdfOption::UserPassword),
+                                                             m_options.GetOption(PdfOption::OwnerPassword), level))
+            return fault;
+    }
     const CString invoice = m_options.GetOption(Key::ZUGFeRDXmlPath);
     if (!invoice.empty() && !FileExists(invoice))
         return Format(u"The invoice XML file \"%s\" does not exist.", invoice);
+    if (!invoice.empty())
+    {
+        try
+        {
+            ReadInvoice(invoice);
+        }
+        catch (const CException& failure)
+        {
+            return GetErrorMessage(failure);
+        }
+    }
     return std::nullopt;
 }
 

@@ -297,7 +297,7 @@ int CExportTypePIC::WritePicture(const CPropertyNode& page, IStream* stream, con
             return Fail(*damage);
     }
     ClearLastSystemError();
-    if (!CopyFile(*source, target))
+    if (!CopyFile(*source, StagePageFile(target)))
         return FailToWrite({}, target, ExportError::CannotOpen);
     AddResultFile(target);
     return kStepDone;
@@ -315,12 +315,12 @@ std::optional<CString> CExportTypePIC::FindPageDamage(const CPropertyNode& page)
 int CExportTypePIC::WriteBitmap(IStream& stream, const CString& target)
 {
     DebugLog(Trace::Plain, u"file=%s", target);
-    WritePictureFile(stream, target);
+    WritePictureFile(stream, StagePageFile(target));
     AddResultFile(target);
     return kStepDone;
 }
 
-bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& target, int targetFormat) const
+bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& file, int targetFormat) const
 {
     const std::optional<CString> source = GetFileNameFromToken(page);
     if (!source || source->empty())
@@ -335,14 +335,14 @@ bool CExportTypePIC::ConvertPageFile(const CPropertyNode& page, const CString& t
     if (targetFormat == ConvertFormat::TIFF)
         parameters.push_back({ConvertParameter::TiffCompression, 0, compression.c_str()});
     parameters.push_back({ConvertParameter::BitsPerPixel, m_nBitsPerPixel});
-    return DrawConvertPicture(source->c_str(), target.c_str(), static_cast<std::uint32_t>(parameters.size()),
+    return DrawConvertPicture(source->c_str(), file.c_str(), static_cast<std::uint32_t>(parameters.size()),
                               parameters.data()) == 0;
 }
 
 int CExportTypePIC::ConvertPicture(const CPropertyNode& page, const CString& target, int targetFormat)
 {
     ClearLastSystemError();
-    if (!ConvertPageFile(page, target, targetFormat))
+    if (!ConvertPageFile(page, StagePageFile(target), targetFormat))
     {
         if (const std::optional<CString> damage = FindPageDamage(page))
             return Fail(*damage);
@@ -374,14 +374,14 @@ int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, c
     ClearLastSystemError();
     if (!IsCropping())
     {
-        const bool saved = DrawTiffSave(std::exchange(m_hTiff, nullptr), target.c_str()) != 0;
+        const bool saved = DrawTiffSave(std::exchange(m_hTiff, nullptr), StagePageFile(target).c_str()) != 0;
         if (!saved)
             return FailToWrite(u"Couldn't create TIFF", target);
     }
     else
     {
         DrawTiffDiscard(std::exchange(m_hTiff, nullptr));
-        if (!ConvertPageFile(page, target, ConvertFormat::TIFF))
+        if (!ConvertPageFile(page, StagePageFile(target), ConvertFormat::TIFF))
             return FailToWrite(u"Couldn't create TIFF", target);
     }
     AddResultFile(target);

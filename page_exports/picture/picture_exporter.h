@@ -37,7 +37,7 @@ private:
     bool IsCropping() const { return m_options.IsExactly(Key::CropFile, u"1"); }
     bool IsTIFF() const { return m_nPictureKind == PictureKind::TIFF || m_nPictureKind == PictureKind::MultiTIFF; }
     /// Has the drawing module convert the page's picture file, cropping it.
-    bool ConvertPageFile(const CPropertyNode& page, const CString& target, int targetFormat) const;
+    bool ConvertPageFile(const CPropertyNode& page, const CString& file, int targetFormat) const;
 
     /// What is wrong in the page's picture as the engine holds it, when that is a damaged metafile.
     std::optional<CString> FindPageDamage(const CPropertyNode& page) const;

@@ -114,8 +114,8 @@ bool CExportTypeSVG::ConvertPage(CByteView emf, const CString& path)
     std::optional<CFile> file;
     try
     {
-        // Only a page that is written whole replaces an earlier file of its name.
-        file.emplace(path, CFile::Mode::Replace);
+        // A page takes the place of an earlier file of its name only once every page is written whole.
+        file.emplace(StagePageFile(path), CFile::Mode::Create);
     }
     catch (const CException& failure)
     {

@@ -2,6 +2,7 @@
 
 #include "api/report_objects.h"
 #include "frame/metafile_holder.h"
+#include "platform/encoding.h"
 #include "platform/paths.h"
 
 namespace
@@ -96,7 +97,14 @@ int CExportTypeTTY::OnBeginExporting()
             }
             PassOptions({TextDeviceKey::Emulation, TextDeviceKey::Destination, TextDeviceKey::DefaultFilename,
                          TextDeviceKey::AdvanceAfterPrint});
-            // The plain ANSI text is written in the engine's code page.
+            const CString emulation = m_options.GetOption(TextDeviceKey::Emulation);
+            if (std::ranges::find(TextDeviceKey::kEmulations, CStringView(emulation)) ==
+                std::end(TextDeviceKey::kEmulations))
+                DebugLog(Trace::Plain, u"TTY.Emulation '%s' is not one of the text device's: it writes %s", emulation,
+                         TextDeviceKey::kEmulations[0]);
+            // The plain ANSI text is written in the engine's code page, which must be one that can be written.
+            if (emulation == TextDeviceKey::kPlainTextANSI)
+                CheckCodePage(GetCodePage());
             OutTextJobSetOption(m_hTextJob.get(), CString(TextDeviceKey::CodePage).c_str(),
                                 Format(u"%d", GetCodePage()).c_str());
             return kStepDone;

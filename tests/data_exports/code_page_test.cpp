@@ -113,4 +113,29 @@ TEST_F(CodePage, RefusesOneThatCannotBeConverted)
     ASSERT_THAT(ExportCell(0, "\u00E9"), Succeeds()) << "0 is the system's code page";
     EXPECT_EQ(Read("out/r.csv"), "\xE9\r\n");
 }
+
+// The text device would only answer that it could not write the page.
+TEST_F(CodePage, RefusesOneThatCannotBeConvertedOnTheTextDeviceAsTheTableTextDoes)
+{
+    struct CCase
+    {
+        std::string format, key, ansi, other;
+    };
+    const CCase cases[] = {
+        {"TXT_LAYOUT", "TXT.Charset", "ANSI", "UTF8"},
+        {"TTY", "TTY.Emulation", "PlainTextANSI", "PlainTextUTF8"},
+    };
+    const std::string report = ReportJson({PageJson({TextJson("Kabel 5 m")})}, R"("Engine": {"CodePage": 99999})");
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.format);
+        std::filesystem::remove_all(Path("out"));
+        UseFormat(test.format);
+        const CExportOutcome outcome = Export(report, "r.txt", {{test.key, test.ansi}});
+        EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+        EXPECT_EQ(ToUtf8(outcome.errorText), "Code page 99999 is not one that this system can convert.");
+        EXPECT_THAT(List("out"), testing::IsEmpty());
+        EXPECT_THAT(Export(report, "r.txt", {{test.key, test.other}}), Succeeds()) << "a text that needs none of it";
+    }
+}
 } // namespace

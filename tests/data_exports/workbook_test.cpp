@@ -119,6 +119,79 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
               "\n");
 }
 
+/// Writes books of SpreadsheetML by hand, each a variation of one: its parts, named as other writers name them.
+constexpr const char* kWriteVariedBooks = R"py(
+import sys, zipfile
+folder = sys.argv[1]
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+relations = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+def package(sheets, workbook_ns=ns):
+    listed = ''.join('<sheet name="S%d" sheetId="%d" r:id="rId%d"/>' % (i, i, i) for i in range(1, len(sheets) + 1))
+    rels = ''.join('<Relationship Id="rId%d" Type="%sworksheet" Target="worksheets/s%d.xml"/>' % (i, relations, i) for i in range(1, len(sheets) + 1))
+    parts = [
+        ('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>'),
+        ('_rels/.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="%sofficeDocument" Target="xl/workbook.xml"/></Relationships>' % relations),
+        ('xl/workbook.xml', '<workbook %s><workbookPr date1904="1"/><sheets>%s</sheets></workbook>' % (workbook_ns, listed)),
+        ('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>' % rels),
+        ('xl/sharedStrings.xml', '<sst %s><si><t>one\r\ntwo</t></si><si><t>ABC_x000D_\r\nDEF</t></si><si><t>lone\rCR</t></si></sst>' % ns),
+        ('xl/styles.xml', '<styleSheet %s><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>' % ns),
+    ]
+    for i, sheet in enumerate(sheets, 1):
+        parts.append(('xl/worksheets/s%d.xml' % i, '<worksheet %s><sheetData>%s</sheetData></worksheet>' % (ns, sheet)))
+    return parts
+def save(name, parts, rename=lambda part: part):
+    with zipfile.ZipFile(folder + '/' + name, 'w') as z:
+        for part, text in parts:
+            z.writestr(rename(part), text)
+cells = ('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c>'
+         '<c r="D1" t="inlineStr"><is><t>in\r\nline</t></is></c><c r="E1"><f>A1&amp;\r\nB1</f><v>0</v></c></row>'
+         '<row r="2"><c r="A2" s="1"><v>0</v></c><c r="B2"><v>5</v></c><c r="C2" t="d"><v>10:10:10</v></c>'
+         '<c r="D2" t="d" s="1"><v>2021-01-01</v></c><c r="E2" t="d"><v>1900-01-01T06:00</v></c></row>'
+         '<row r="3"><c r="A3"><f t="shared" ref="A3:B3" si="0">SUM(F:G)</f><v>0</v></c><c r="B3"><f t="shared" si="0"/><v>0</v></c>'
+         '<c r="C3"><f t="shared" ref="C3:C4" si="1">SUM(6:7)+$A$1</f><v>0</v></c><c r="D3"><f t="shared" ref="D3:E3" si="2">CELL("width",B:B)</f><v>0</v></c><c r="E3"><f t="shared" si="2"/><v>0</v></c></row>'
+         '<row r="4"><c r="C4"><f t="shared" si="1"/><v>0</v></c></row>')
+save('varied.xlsx', package([cells]))
+save('renamed.xlsx', package([cells]), lambda part: part.replace('/', '\\').replace('xl', 'XL'))
+save('twice.xlsx', package([cells]) + [('xl/worksheets/s1.xml', '<worksheet %s><sheetData/></worksheet>' % ns)])
+save('beta.xlsx', package([cells], 'xmlns="http://schemas.microsoft.com/office/excel/2006/2" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'))
+save('broken.xlsx', package([cells, '<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2" t="inlineStr"><is><t>&bogus;</t></is></c></row>']))
+)py";
+
+// What other readers give: line ends as XML delivers them, dates of the 1900 system, shared formulas moved to each
+// cell, whichever way the package names its parts.
+TEST_F(Workbooks, ReadSpreadsheetMLAsOtherReadersDo)
+{
+    Python(kWriteVariedBooks, {Path()});
+    const std::string table =
+        R"j({"name": "S1", "columns": ["0", "1", "2", "3", "4"], "types": [2, 2, 2, 2, 2], "firstRow": 0, )j"
+        R"j("firstColumn": 0, "rows": [["one\u000atwo", "ABC\u000d\u000aDEF", "lone\u000aCR", "in\u000aline", )j"
+        R"j("A1&\u000aB1"], ["1462", "5", "0.4237268518518518", "44197", "1.25"], ["SUM(F:G)", "SUM(G:H)", )j"
+        R"j("SUM(6:7)+$A$1", )j"
+        R"j("CELL(\"width\",B:B)", "CELL(\"width\",C:C)"], ["", "", "SUM(7:8)+$A$1", "", ""]]})j";
+    for (const char* file : {"varied.xlsx", "renamed.xlsx"})
+        EXPECT_EQ(Tables(file, false), "{\"tables\": [" + table + "]}\n") << file;
+
+    const CCommandResult broken = RunCommand({BinaryPath("rvexport"), "workbook", Path("broken.xlsx")});
+    EXPECT_EQ(broken.status, 0);
+    EXPECT_THAT(broken.out, HasSubstr(table));
+    EXPECT_THAT(broken.err, HasSubstr("broken.xlsx: left out the sheet \"S2\", from where it breaks off: its XML"));
+
+    const struct
+    {
+        const char* file;
+        const char* says;
+    } refused[] = {
+        {"twice.xlsx", "the package holds the part xl/worksheets/s1.xml twice"},
+        {"beta.xlsx", "the workbook is written in the namespace \"http://schemas.microsoft.com/office/excel/2006/2\""},
+    };
+    for (const auto& test : refused)
+    {
+        const CCommandResult read = RunCommand({BinaryPath("rvexport"), "workbook", Path(test.file)});
+        EXPECT_EQ(read.status, 1) << test.file;
+        EXPECT_THAT(read.err, HasSubstr(test.file + std::string(": ") + test.says)) << test.file;
+    }
+}
+
 // Formats alone, even as far as a sheet's far corner, hold no value: a table spans the cells that do.
 TEST_F(Workbooks, EndTheirTablesAtTheLastCellThatHoldsAValue)
 {

@@ -199,6 +199,28 @@ TEST_F(XLSExport, TurnsTextsIntoNumbersOnlyWhenTheyAreOnesWhole)
     }
 }
 
+// Read as numbers they are none that a cell can hold: openpyxl refuses a book with such a cell, and LibreOffice
+// shows 0.
+TEST_F(XLSExport, KeepsNumberTextsThatAreNoFiniteNumbersAsTheirText)
+{
+    struct Case
+    {
+        const char* conversion;
+        std::string text;
+    };
+    const Case cases[] = {{"3", "NaN"}, {"3", "inf"}, {"3", "-inf"}, {"3", "1e309"}, {"1", "1e309"}, {"2", "-1e400"}};
+    for (const Case& test : cases)
+    {
+        const std::string xls = R"({"Format": "#,##0.00", "OrgValue": )" + Quoted(test.text) + "}";
+        const std::string report = ReportJson({PageJson({ValueCell(test.text, {20, 20, 50, 30}, kNumberValue, xls)})});
+        for (const char* file : {"r.xlsx", "r.xls"})
+        {
+            ASSERT_THAT(Export(report, file, {{"XLS.ConvertNumeric", test.conversion}}), Succeeds());
+            EXPECT_EQ(Cells(file), "B2='" + test.text + "'\n") << test.conversion << " " << test.text << " " << file;
+        }
+    }
+}
+
 TEST_F(XLSExport, ReadsTheReportsOwnValueAsTheNumberItIsWhateverSeparatorsTheReportUses)
 {
     struct Case
@@ -405,6 +427,21 @@ TEST_F(XLSExport, KeepsCellTextsThatLookLikeEscapesAndControlCharacters)
                                 R"(["bell\u0007 and \u001f"])"));
 }
 
+// XML cannot hold U+FFFE and U+FFFF; the escapes of SpreadsheetML can, and XLS holds them as they are.
+TEST_F(XLSExport, KeepsCharactersThatXmlCannotHoldInCells)
+{
+    const std::string texts[] = {"one\xEF\xBF\xBEtwo", "\xEF\xBF\xBF"};
+    const std::string report =
+        ReportJson({PageJson({TextJson(texts[0], {20, 20, 80, 26}), TextJson(texts[1], {20, 30, 80, 36})})});
+    for (const char* file : {"r.xlsx", "r.xls"})
+    {
+        ASSERT_THAT(Export(report, file), Succeeds());
+        EXPECT_THAT(OutputOf({BinaryPath("rvexport"), "workbook", Path(std::string("out/") + file)}),
+                    HasSubstr(R"("rows": [[")" + texts[0] + R"("], [""], [")" + texts[1] + R"("]])"))
+            << file;
+    }
+}
+
 TEST_F(XLSExport, PutsPagesBelowOneAnotherWithABreakBetweenAndStartsAfreshEachTime)
 {
     constexpr const char* kBreaks = R"(
@@ -421,7 +458,8 @@ print(ws.title, [b.id for b in ws.row_breaks.brk], [c.coordinate for row in ws.i
     EXPECT_EQ(Python(kBreaks, {Path("out/r.xlsx")}), "Page 1 [] ['B2', 'B4', 'B6']\n");
 }
 
-TEST_F(XLSExport, NeverMergesRangesThatOverlap)
+// A text that starts inside a range merged before would lie hidden under it: the range gives way to it.
+TEST_F(XLSExport, NeverMergesRangesThatOverlapNorHidesATextUnderOne)
 {
     // The second text lies inside the first, the third crosses it, the fourth stands apart.
     const std::string report = ReportJson({PageJson({
@@ -436,14 +474,19 @@ TEST_F(XLSExport, NeverMergesRangesThatOverlap)
         EXPECT_EQ(Python(R"(
 import sys, openpyxl, xlrd
 if sys.argv[1].endswith('x'):
-    ranges = [r.bounds for r in openpyxl.load_workbook(sys.argv[1]).active.merged_cells.ranges]
+    sheet = openpyxl.load_workbook(sys.argv[1]).active
+    ranges = [r.bounds for r in sheet.merged_cells.ranges]
+    texts = {(c.row, c.column): c.value for row in sheet.iter_rows() for c in row if c.value}
 else:
-    ranges = [(c0 + 1, r0 + 1, c1, r1) for r0, r1, c0, c1 in xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0).merged_cells]
+    sheet = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)
+    ranges = [(c0 + 1, r0 + 1, c1, r1) for r0, r1, c0, c1 in sheet.merged_cells]
+    texts = {(r + 1, c + 1): sheet.cell_value(r, c) for r in range(sheet.nrows) for c in range(sheet.ncols) if sheet.cell_value(r, c)}
 cells = [(r, c) for c0, r0, c1, r1 in ranges for r in range(r0, r1 + 1) for c in range(c0, c1 + 1)]
-print(len(ranges), len(cells) == len(set(cells)))
+hidden = [t for (r, c), t in texts.items() for c0, r0, c1, r1 in ranges if r0 <= r <= r1 and c0 <= c <= c1 and (r, c) != (r0, c0)]
+print(len(ranges), len(cells) == len(set(cells)), sorted(texts.values()), hidden)
 )",
                          {Path(std::string("out/") + file)}),
-                  "2 True\n")
+                  "3 True ['across', 'apart', 'inner', 'outer'] []\n")
             << file;
     }
 }

@@ -5,6 +5,7 @@
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace
 {
@@ -165,5 +166,19 @@ TEST_F(Command, AsksInTheTerminal)
     const CCommandResult unanswered = Export(report, "out/r.xml", {"--ask"});
     EXPECT_EQ(unanswered.status, 1);
     EXPECT_THAT(unanswered.err, HasSubstr("error -99"));
+}
+
+// Inside the module a backslash separates as a slash does; the user reads the paths as the system writes them.
+TEST_F(Command, ShowsPathsInTheTerminalAsTheSystemWritesThem)
+{
+    const std::string report = Write("r.json", NumberedPagesReport(1));
+    const std::string chooseMissingFolder = "1 " + Path("missing") + "\\sub\n", confirm = "\n", cancel = "c\n";
+    const CCommandResult result =
+        Export(report, Path("x") + "\\out/r.xml", {"--ask"}, chooseMissingFolder + confirm + cancel);
+    EXPECT_EQ(result.status, 1);
+    const std::string shown = result.err.substr(0, result.err.rfind("rvexport: "));
+    EXPECT_THAT(shown, HasSubstr("Folder: " + Path("x/out/") + "\n"));
+    EXPECT_THAT(shown, HasSubstr("The folder " + Path("missing/sub/") + " does not exist."));
+    EXPECT_THAT(shown, Not(HasSubstr("\\")));
 }
 } // namespace

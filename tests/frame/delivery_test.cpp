@@ -76,6 +76,30 @@ TEST_F(Delivery, LeavesEveryResultWhenPackingFails)
     EXPECT_EQ(outcome.lastError, ExportError::StepFailed);
     EXPECT_THAT(NamesOf(outcome), ElementsAre("r.txt", "extra.txt", "missing.txt"));
     EXPECT_THAT(List("out"), ElementsAre("extra.txt", "r.txt")) << "no half archive";
+    EXPECT_EQ(ToUtf8(outcome.errorText), "The file " + Path("out/missing.txt") + " could not go into the archive " +
+                                             Path("out/r.zip") +
+                                             ": it is missing, or another file has its name there.");
+}
+
+TEST_F(Delivery, SaysWhichArchiveCouldNotBeWrittenAndWhy)
+{
+    std::filesystem::create_directories(Path("out/taken.zip"));
+    const std::pair<std::string, std::string> cases[] = {
+        {Path("out/taken.zip"), "The archive could not be made: Is a directory: " + Path("out/taken.zip")},
+        {Path("missing/r.zip"),
+         "The archive could not be written: No such file or directory: " + Path("missing/r.zip")},
+    };
+    for (const auto& [archive, error] : cases)
+    {
+        const std::filesystem::path path(archive);
+        const CExportOutcome outcome = Export(ReportJson({}), "r.txt",
+                                              {{"Export.SaveAsZIP", "1"},
+                                               {"Export.ZIPPath", path.parent_path().string()},
+                                               {"Export.ZIPFile", path.filename().string()}});
+        EXPECT_THAT(outcome, FailsWith(ExportError::StepFailed));
+        EXPECT_EQ(ToUtf8(outcome.errorText), error);
+        EXPECT_THAT(NamesOf(outcome), ElementsAre("r.txt"));
+    }
 }
 
 TEST_F(Delivery, OpensTheFirstPageOfAPerPageName)

@@ -108,7 +108,7 @@ TEST_F(DestinationDialog, ArchiveChosenInTheDialogHoldsTheExport)
     EXPECT_THAT(OutputOf({"unzip", "-Z1", "out/packed.zip"}), testing::HasSubstr("r.xml"));
 }
 
-TEST_F(DestinationDialog, ArchiveChosenInTheDialogLeavesTheDumpsOfATracedExportInTheTemporaryFolder)
+TEST_F(DestinationDialog, ArchiveChosenInTheDialogHasTheDumpsOfATracedExportBesideIt)
 {
     m_user.Expect(
         [&](CDialog& dialog)
@@ -118,8 +118,9 @@ TEST_F(DestinationDialog, ArchiveChosenInTheDialogLeavesTheDumpsOfATracedExportI
         });
     StartTracing();
     ASSERT_THAT(Export(NumberedPagesReport(2), "r.xml", Offering("1", "1")), Succeeds());
-    EXPECT_THAT(List("tmp"), ElementsAre("0000000p.log", "0000001p.log", "0000002p.log"));
-    EXPECT_THAT(List("out"), ElementsAre("packed.zip"));
+    EXPECT_THAT(List("out"), ElementsAre("0000000p.log", "0000001p.log", "0000002p.log", "packed.zip"));
+    EXPECT_THAT(Read("out/0000002p.log"), testing::HasSubstr("Page 2"));
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
 }
 
 TEST_F(DestinationDialog, ArchiveChosenInTheDialogThatCannotBeWrittenLeavesTheResultOpenedBesideIt)

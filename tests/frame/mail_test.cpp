@@ -15,11 +15,11 @@ using testing::Not;
 
 namespace
 {
-// Takes mail on a free port of the loopback: with a login over STARTTLS or TLS from the start, or plain. Each mail
-// becomes "<n>.eml" and its envelope "<n>.envelope" in the folder; the port is written to "port" once the server
-// listens.
+// Takes mail on a port of the loopback that the system gives it: with a login over STARTTLS or TLS from the start, or
+// plain. Each mail becomes "<n>.eml" and its envelope "<n>.envelope" in the folder; the port is written to "port" once
+// the server listens.
 constexpr const char* kServer = R"(
-import os, socket, ssl, sys, time
+import os, ssl, sys, time
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
@@ -39,10 +39,14 @@ def authenticate(server, session, envelope, mechanism, data):
     return AuthResult(success=isinstance(data, LoginPassword) and data.login == user.encode()
                       and data.password == password.encode(), handled=False)
 
-with socket.socket() as probe:
-    probe.bind(('127.0.0.1', 0))
-    port = probe.getsockname()[1]
-options = dict(hostname='127.0.0.1', port=port)
+class PortOfItsOwn(Controller):
+    """Binds port 0, so that the system gives a free port and no other server can take it in between."""
+
+    def _trigger_server(self):
+        self.port = self.server.sockets[0].getsockname()[1]
+        super()._trigger_server()
+
+options = dict(hostname='127.0.0.1', port=0)
 if mode != 'plain':
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
@@ -52,10 +56,10 @@ if mode == 'starttls':
 if mode == 'tls':
     # The server knows of no STARTTLS here, and would refuse any login for want of it.
     options.update(ssl_context=context, auth_require_tls=False)
-controller = Controller(Handler(), **options)
+controller = PortOfItsOwn(Handler(), **options)
 controller.start()
 with open(os.path.join(folder, 'port.tmp'), 'w') as out:
-    out.write(str(port))
+    out.write(str(controller.port))
 os.rename(os.path.join(folder, 'port.tmp'), os.path.join(folder, 'port'))
 while True:
     time.sleep(60)
@@ -121,8 +125,18 @@ protected:
             arguments.push_back(word.data());
         arguments.push_back(nullptr);
         ASSERT_EQ(posix_spawn(&m_nServer, arguments.front(), nullptr, nullptr, arguments.data(), environ), 0);
-        for (int attempt = 0; attempt < 200 && !std::filesystem::exists(Path("mails/port")); ++attempt)
+        // A server that cannot start exits, and the wait ends there; one that starts may take long on a loaded
+        // machine, so the limit is only there to end a wait for a server that hangs.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!std::filesystem::exists(Path("mails/port")) && std::chrono::steady_clock::now() < limit)
+        {
+            if (waitpid(m_nServer, nullptr, WNOHANG) == m_nServer)
+            {
+                m_nServer = 0;
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         m_sPort = Read("mails/port");
         ASSERT_FALSE(m_sPort.empty()) << "the mail server did not start";
     }
@@ -258,6 +272,8 @@ TEST_F(Mail, SendsATextResultAsTheBodyInTheCharacterSetItIsWrittenIn)
         {{{"TXT.Charset", "UTF8"}}, unicode},
         {{{"TXT.Charset", "UTF8"}, {"TXT.WriteBOM", "0"}}, unicode},
         {{{"TXT.Charset", "ANSI"}}, ansi},
+        // The printers' code page 437, whose "ö" and "ß" are other letters in the ANSI code page.
+        {{{"TXT.Charset", "ASCII"}}, ansi},
     };
     int number = 0;
     for (const auto& [charset, body] : cases)

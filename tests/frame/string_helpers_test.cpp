@@ -1,6 +1,7 @@
 #include "frame/regexp.h"
 #include "frame/string_helpers.h"
 #include "platform/encoding.h"
+#include "tests/support/sandbox.h"
 
 #include <gmock/gmock.h>
 
@@ -81,9 +82,9 @@ TEST(RegularExpressions, BeyondTheMatchersLimitsNothingMatches)
 
     // Backtracks beyond every limit: the answer is no match, and it comes soon.
     const CRegExp runaway(u"(a|aa)+(b|c)+$", 0);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuTime();
     EXPECT_FALSE(runaway.Match(std::u16string(80, u'a') + u"!"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(ThreadCpuTime() - start, std::chrono::seconds(10)) << "the matcher's limits are a fraction of a second";
     EXPECT_TRUE(runaway.Match(u"aab"));
 }
 } // namespace

@@ -76,8 +76,9 @@ TEST(RTFToHTML, WritesTheCharactersOfTheText)
         {u"{\\u40857?\\uc1\\u54620?}", "龙한"},
         {u"{\\u228?}", "ä"},
         {u"{\\u8364\\'80!}", "€!"},
-        {u"{\\u8364\\par x}", "€<br />x"},
-        {u"{\\'e4\\ldblquote\\{\\}\\\\}", "ä\"{}\\"},
+        // A control word is one unit of the fallback, as a character is.
+        {u"{\\u8364\\par x}", "€x"},
+        {u"{\\'e4\\ldblquote\\{\\}\\\\}", "ä“{}\\"},
         {u"{{\\fonttbl{\\f1\\fcharset128 MS Gothic;}}\\f1 \\'82\\'a0}", "あ"},
         {u"{{\\fonttbl{\\f1\\fcharset128 MS Gothic;}}\\f1 x\\'82}", "x"},
         {u"{a<b>&c \u9F99\u00E4\U0001F600}", "a&lt;b&gt;&amp;c 龙ä😀"},
@@ -87,8 +88,9 @@ TEST(RTFToHTML, WritesTheCharactersOfTheText)
         // Characters that equal the job's codes are text like any other.
         {u"{a\u00B6b\tc}", "a\xC2\xB6"
                            "b\tc"},
-        // A half of a surrogate pair alone is no character; Word puts a line end after "\\u" at times.
-        {u"{\\u-10240\r\n?}", "\xEF\xBF\xBD?"},
+        // A half of a surrogate pair alone is no character. Word puts a line end between "\\u" and its fallback at
+        // times, which is no part of either.
+        {u"{\\u-10240\r\n?}", "\xEF\xBF\xBD"},
         {u"{\\u-8704?a}", "\xEF\xBF\xBD"
                           "a"},
         {u"{\\u-10179?\\par\\u-8704?}", "\xEF\xBF\xBD<br />\xEF\xBF\xBD"},
@@ -156,10 +158,10 @@ TEST(RTFToHTML, GivesEachFamilyItsFormOfTabsAndFonts)
     xhtml.codes = {u'|', u'~'};
     // An XHTML object takes a tab and a line feed as the job's codes, which its texts carry; characters that equal
     // the codes stay what they are, and an HTML object writes every character as it stands.
-    EXPECT_THAT(Convert(u"{a\\tab b\\\nc|d~e}", xhtml).html, HasSubstr("a~b|c|d~e"));
+    EXPECT_THAT(Convert(u"{a\\tab b\\line c|d~e}", xhtml).html, HasSubstr("a~b<br />c|d~e"));
     CRTFOwner html = HtmlOwner();
     html.codes = {u'|', u'~'};
-    EXPECT_THAT(Convert(u"{a\\tab b\\\nc|d~e}", html).html, HasSubstr("a\tb\nc|d~e"));
+    EXPECT_THAT(Convert(u"{a\\tab b\\line c|d~e}", html).html, HasSubstr("a\tb<br />c|d~e"));
     EXPECT_THAT(Convert(u"{\\f0 x}", xhtml, 50).html,
                 HasSubstr("<span style=\"font-family:Arial;word-wrap:break-word;width:50.0mm;display:block;"
                           "white-space:pre-wrap;word-break:keep-all;\">"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CKind
@@ -46,6 +47,19 @@ struct CKind
     /// A failed export leaves a file of an earlier one under the same name as it was. False where the kind's writer
     /// still empties the earlier file before it knows that the new one will be whole.
     bool keepsAnEarlierFile = true;
+
+    /// The kind can write into a folder in which no new file can be made, over its earlier files there. False where
+    /// the writer needs a new file beside its result; it then fails and leaves the earlier files as they were.
+    bool writesInAClosedFolder = true;
+
+    /// A later page that does not fit on the disk leaves the earlier pages' files as they were. False where the
+    /// engine's text device puts each page's file in its place as soon as it is written.
+    bool keepsEarlierPagesOnAFullDisk = true;
+
+    /// For a kind that writes a file per page: the options that ask for it and the second page's file, which a test
+    /// puts a folder in place of. Empty for a kind with one file.
+    std::vector<std::pair<std::string, std::string>> pageFileOptions = {};
+    std::string secondPageFile = {};
 };
 
 const std::vector<CKind>& AllKinds();

@@ -72,6 +72,11 @@ CRendering COfficeExportTest::RenderWithLibreOffice(const std::string& file) con
     return rendering;
 }
 
+std::string COfficeExportTest::RewriteWithLibreOffice(const std::string& file) const
+{
+    return ConvertWithLibreOffice(file, "docx");
+}
+
 std::string COfficeExportTest::LibreOfficeText(const std::string& file) const
 {
     return Python("import sys; print(open(sys.argv[1], encoding='utf-8-sig').read(), end='')",

@@ -31,6 +31,9 @@ protected:
     /// The document's text as LibreOffice reads it, a line per paragraph.
     std::string LibreOfficeText(const std::string& file) const;
 
+    /// The document as LibreOffice writes it again as DOCX, its text boxes and frames included; answers its path.
+    std::string RewriteWithLibreOffice(const std::string& file) const;
+
 private:
     /// Converts the file with LibreOffice into the folder "rendered"; answers the new file's path.
     std::string ConvertWithLibreOffice(const std::string& file, const std::string& format) const;

@@ -443,7 +443,7 @@ TEST_F(RTFExport, MergesRTFTextsIntoTheDocumentsNumbering)
          "\\plain C:\\\\f1\\\\cf1 {\\pntext\\pnf2 x}\\par"},
         {head + "\\viewkind4\\uc1\\pard\\lang1031\\deflang1031\\pard\\plain one\\par \\pard two}", "one\\par two"},
         {"{\\rtf1\\ansi a}} {\\b b", "a {\\b b}"},
-        {"{\\rtf1 {\\*\\fchars )]\\}x}x\\u1082?y \\'e4\\bin3 abc}", "x\\u1082?y \\'e4 616263"},
+        {"{\\rtf1 {\\*\\fchars )]\\}x}x\\u1082?y \\'e4\\bin3 abc}", "x\\u1082?y \\'e4"},
         {"{\\rtf1 x{\\pict\\pngblip\\bin99 abc}}", "x{\\pict\\pngblip}"},
         {"plain text", "plain text"},
         {head + "\\b\\pard x\\i\\viewkind4n2}", "\\b x\\i n2"},
@@ -472,7 +472,7 @@ TEST_F(RTFExport, MergesRTFTextsIntoTheDocumentsNumbering)
     EXPECT_THAT(rtf, HasSubstr("{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times;}}"));
     const std::string frame = "\\pvpg\\phpg\\posx1133\\posy5669\\absw5103\\absh-1145\\dfrmtxtx0\\dfrmtxty0 ";
     EXPECT_THAT(rtf, HasSubstr(frame + "\\f1 one\\par\\pard" + frame + "\\f1 two\\par\\pard" + frame +
-                               " three{\\*\\bkmkstart bid7}{\\*\\bkmkend bid7}"));
+                               "three{\\*\\bkmkstart bid7}{\\*\\bkmkend bid7}"));
 }
 
 TEST_F(RTFExport, WritesPicturesInTheFormThatTheOptionsAsk)

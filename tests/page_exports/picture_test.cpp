@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -298,7 +297,7 @@ TEST_F(PictureExport, NamesThePagesAsItsFileOptionSays)
 TEST_F(PictureExport, NamesAndOpensTheFirstPageWhenTheFileOptionIsEmpty)
 {
     // As an engine leaves it that resets the options and sets the folder alone.
-    InstallProgram("xdg-open", "echo \"$1\" > " + Path("opening") + " && mv " + Path("opening") + " " + Path("opened"));
+    InstallViewer();
     const std::pair<const char*, Strings> cases[] = {
         {"PICTURE_PNG", {"export.png", "00000002.png", "00000003.png"}},
         {"PICTURE_MULTITIFF", {"export.tif"}},
@@ -307,14 +306,11 @@ TEST_F(PictureExport, NamesAndOpensTheFirstPageWhenTheFileOptionIsEmpty)
     for (const auto& [format, names] : cases)
     {
         UseFormat(format);
-        std::filesystem::remove(Path("opened"));
         const CExportOutcome outcome =
             Export(ThreePageReport(), "x", {{"Export.File", ""}, {"Export.ShowResult", "1"}});
         ASSERT_THAT(outcome, Succeeds()) << format;
         EXPECT_THAT(NamesOf(outcome), ElementsAreArray(names)) << format;
-        for (int tries = 0; tries < 100 && !std::filesystem::exists(Path("opened")); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(Read("opened"), Path("out/" + names.front()) + "\n") << format;
+        EXPECT_EQ(WaitForOpened(), Path("out/" + names.front()) + "\n") << format;
     }
 }
 

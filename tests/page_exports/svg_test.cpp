@@ -5,7 +5,6 @@
 #include "tests/support/export_test.h"
 
 #include <fstream>
-#include <thread>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -66,12 +65,9 @@ TEST_F(SVGExport, WritesEachPageAsADocumentOfItsPaperSize)
 
 TEST_F(SVGExport, OpensTheFirstPageWhenAsked)
 {
-    InstallProgram("xdg-open", "echo \"$1\" > " + Path("opening") + " && mv " + Path("opening") + " " + Path("opened"));
+    InstallViewer();
     ASSERT_THAT(Export(NumberedPagesReport(2), "page%d.svg", {{"Export.ShowResult", "1"}}), Succeeds());
-    // Nobody waits for a viewer.
-    for (int tries = 0; tries < 100 && !std::filesystem::exists(Path("opened")); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_THAT(Read("opened"), HasSubstr("out/page1.svg"));
+    EXPECT_EQ(WaitForOpened(), Path("out/page1.svg") + "\n");
 }
 
 TEST_F(SVGExport, ReplacesTheEnginesCommentsByTheirRecords)

@@ -63,6 +63,19 @@ TEST_F(TTYExport, WritesEachPlainTextEmulation)
     EXPECT_THAT(Read("out/r.txt"), HasSubstr(std::string("\x99\x9F\x95\x4E\x36\x83", 6))); // 龙井茶 in UTF-16LE
 }
 
+TEST_F(TTYExport, NamesTheDefaultEmulationInTheTraceForOneThatTheDeviceDoesNotKnow)
+{
+    StartTracing();
+    ASSERT_THAT(Export(m_sReport, "r.prn", {{"TTY.Emulation", "PlainTextLatin9"}}), Succeeds());
+    EXPECT_THAT(m_sTrace,
+                HasSubstr("TTY.Emulation 'PlainTextLatin9' is not one of the text device's: it writes ESC/P"));
+    EXPECT_THAT(Read("out/r.prn"), testing::StartsWith("\x1B@"));
+
+    m_sTrace.clear();
+    ASSERT_THAT(Export(m_sReport, "r.prn", {{"TTY.Emulation", "PlainTextUTF8"}}), Succeeds());
+    EXPECT_THAT(m_sTrace, Not(HasSubstr("is not one of the text device's")));
+}
+
 TEST_F(TTYExport, KeepsNeighbouringTextsApartAndControlCharactersFromThePrinter)
 {
     // Two texts at one place, as a report's overlapping fields are; one of them carries printer commands.

@@ -150,9 +150,9 @@ TEST_F(UniqueFiles, AreNewAndEmptyAndGiveUpWhenNoNameIsLeft)
     // Every name taken: the attempts end.
     for (unsigned number = 0; number <= 0x7FFF; ++number)
         Write(ToUtf8(Format(u"full/rv%04x.prn", number)), {});
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuTime();
     EXPECT_EQ(CreateUniqueFile(folder, u"prn"), u"");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(ThreadCpuTime() - start, std::chrono::seconds(5)) << "a few attempts are milliseconds of work";
 }
 
 using Replacements = UniqueFiles;

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,11 +66,21 @@ void CSandboxTest::InstallViewer()
 
 std::string CSandboxTest::WaitForOpened() const
 {
-    for (int attempt = 0; attempt < 200 && !fs::exists(Path("opened.txt")); ++attempt)
+    // A viewer that starts notes what it opens at once, and the wait ends then. The limit only ends a wait for one
+    // that never starts; it is long, since a loaded machine can take seconds to start a shell.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!fs::exists(Path("opened.txt")) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string opened = Read("opened.txt");
     fs::remove(Path("opened.txt"));
     return opened;
+}
+
+std::chrono::nanoseconds ThreadCpuTime()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec);
 }
 
 std::string CSandboxTest::Write(const std::string& name, std::string_view content) const

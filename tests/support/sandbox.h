@@ -1,6 +1,7 @@
 // A test's own corner of the machine, and the programs that it runs there. Texts and paths are UTF-8.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <map>
@@ -78,6 +79,10 @@ public:
 private:
     rlimit m_previous{};
 };
+
+/// The processor time that the calling thread has spent: a measure of the work done, which a loaded machine does not
+/// stretch as it stretches the time on the clock.
+std::chrono::nanoseconds ThreadCpuTime();
 
 /// A file of the project's tree, such as "samples/report.json".
 std::string SourcePath(const std::string& name);

@@ -259,7 +259,9 @@ TEST_F(HTML5Export, FailsWhenAPageFileCannotBeWritten)
 {
     std::filesystem::create_directories(Path("out/r2.htm"));
     EXPECT_THAT(Export(NumberedPagesReport(3), "r.htm"), FailsWith(ExportError::StepFailed));
-    EXPECT_THAT(Read("out/r1.htm"), HasSubstr(">Page 1</p>"));
+    // The pages take their places only together: the first page's file is not left without the others.
+    EXPECT_THAT(List("out"), testing::Not(testing::Contains("r1.htm")));
+    EXPECT_THAT(List("out"), testing::Not(testing::Contains(testing::StartsWith("."))));
 }
 
 TEST_F(HTML5Export, FailsRatherThanWriteAPageFileOverTheMainFile)

@@ -224,7 +224,7 @@ TEST_F(MarkupSafety, WritesWellFormedFilesUnderEveryOption)
 TEST_F(MarkupSafety, KeepsEveryCharacterOfAnRTFTextAndWritesValidUTF8)
 {
     // A job whose line-break code is "|": an RTF text's own "|" and pilcrow are characters like any other, and a
-    // high surrogate without its low half (a line end after it taken as the replacement) is no character at all.
+    // high surrogate without its low half is no character at all, and a line end before its fallback is none either.
     const std::string rtf = "{\\rtf1\\ansi a|b\\u182?c\\u-10240\r\n?d}";
     const std::string report =
         ReportJson({PageJson({ObjectJson(ObjectType::RTF, {20, 20, 120, 40}, R"("Text": )" + Quoted(rtf),
@@ -243,7 +243,8 @@ print(page.body.text_content().strip())
 )",
                          {Path("out/" + file)}),
                   "a|b\xC2\xB6"
-                  "c\xEF\xBF\xBD?d\n");
+                  "c\xEF\xBF\xBD"
+                  "d\n");
     }
 }
 
@@ -302,6 +303,10 @@ TEST_F(MarkupSafety, KeepsEveryHostileOptionValueInsideItsElement)
         {"HTML", {{"HTML.Title", hostile}}, {{"r.htm", "title"}}},
         {"XHTML", {{"XHTML.CustomCSS", hostile}, {"XHTML.Title", hostile}}, {{"r.htm", "style title"}}},
         {"XHTML", {{"XHTML.CustomCSS", hostile}, {"Export.AllInOneFile", "0"}}, {{"r.htm", "style"}}},
+        // The end of the element hidden by characters that the page leaves out.
+        {"XHTML",
+         {{"XHTML.CustomCSS", "p{}<\x01/style><\xEF\xBF\xBE/style><script>document.title=\"INJECTED\"</script>"}},
+         {{"r.htm", "style"}}},
         {"MHTML", {{"XHTML.CustomCSS", hostile}, {"XHTML.Title", hostile}}, {{"r.mht", "style title"}}},
         {"HTML5",
          {{"XHTML.CustomCSS", hostile},

@@ -103,7 +103,8 @@ int CExportTypeHTML5::OnBeginPageExporting(const CPropertyNode& page)
                 throw CException(Format(u"The viewer's page file %s would replace the export's own file of that "
                                         u"name. Give the export another name.",
                                         GetFileNameFromPath(fileName)));
-            m_pPageDocument = std::make_unique<CHTML5Document>(*this, fileName, GetTitle(Key::XHTMLTitle));
+            m_pPageDocument =
+                std::make_unique<CHTML5Document>(*this, StagePageFile(fileName), GetTitle(Key::XHTMLTitle));
             AddResultFile(fileName);
             return CExportTypeXHTML::OnBeginPageExporting(page);
         });
@@ -134,7 +135,7 @@ int CExportTypeHTML5::WritePageDocument()
     document->WriteHeader(false);
     document->WritePage(height, width, number);
     document->Close(false);
-    const CString fileName = document->GetFileName();
+    const CString fileName = GetPageFileTarget(document->GetFileName());
     if (m_pProgress)
         m_pProgress->ReportPageFile(0, number, fileName.c_str());
     return kStepDone;

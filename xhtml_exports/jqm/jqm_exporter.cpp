@@ -3,6 +3,7 @@
 #include "frame/options/verbosity.h"
 #include "frame/regexp.h"
 #include "html_export/markup/html_escaping.h"
+#include "html_export/markup/text_codes.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -41,17 +42,12 @@ CExportTypeJQM::CExportTypeJQM() : CStandardExporter(kProfile)
 
 CString CExportTypeJQM::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, {}, GetTextCodes());
+    return ::EscapeHtml(text, {}, GetTextCodes(*this));
 }
 
 CString CExportTypeJQM::EscapeTitle(CStringView text) const
 {
-    return ::EscapeTitle(text, GetTextCodes());
-}
-
-CTextCodes CExportTypeJQM::GetTextCodes() const
-{
-    return {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())};
+    return ::EscapeTitle(text, GetTextCodes(*this));
 }
 
 int CExportTypeJQM::OnGetCapability(int kind) const
@@ -265,6 +261,9 @@ int CExportTypeJQM::OnEndExporting()
     return RunEndStep(
         [this]
         {
+            // A report that lacks a page writes no list pages over the earlier ones.
+            if (m_nLastError != ExportError::None)
+                return kStepFailed;
             const int written = WritePages();
             const int delivered = Deliver(kDelivery, GetTargetPath());
             return written == kStepDone ? delivered : kStepFailed;

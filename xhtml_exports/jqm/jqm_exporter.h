@@ -23,9 +23,6 @@ public:
     /// The pages' title, on one line.
     CString EscapeTitle(CStringView text) const;
 
-    /// The job's line-break and tab codes.
-    CTextCodes GetTextCodes() const;
-
 private:
     int OnGetCapability(int kind) const override;
     int OnGetVerbosity(int request, CStringView subtype) override;

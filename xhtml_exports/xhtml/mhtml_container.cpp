@@ -19,9 +19,7 @@ std::size_t FindCut(CStringView rest)
     const std::size_t escape = rest.substr(70, 3).find(u'=');
     if (escape == 1 || escape == 2)
         cut = 70;
-    if (IsLowSurrogate(rest[cut]) && IsHighSurrogate(rest[cut - 1]))
-        --cut;
-    return cut;
+    return LeadingCharacters(rest, cut).size();
 }
 
 void AppendPiece(CString& out, CStringView piece, bool soft)

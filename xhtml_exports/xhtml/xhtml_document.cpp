@@ -2,10 +2,12 @@
 
 #include "api/host_interface.h"
 #include "html_export/markup/html_escaping.h"
+#include "html_export/markup/text_codes.h"
 #include "platform/encoding.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/xml_text.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 
 namespace
@@ -51,19 +53,35 @@ const CToolbarScheme* FindScheme(int toolbarType)
     return toolbarType >= 1 && toolbarType <= std::ssize(kToolbarSchemes) ? &kToolbarSchemes[toolbarType - 1] : nullptr;
 }
 
+/// The page is XML: what the markup holds of report texts, HTML objects and options goes in without the characters
+/// that XML has no place for. A surrogate without its partner is written as a replacement character, as everywhere
+/// in the family's pages.
+bool IsBarredFromPage(char16_t unit)
+{
+    return !IsXmlCharacter(unit) && !IsHighSurrogate(unit) && !IsLowSurrogate(unit);
+}
+
+CString WithoutBarredCharacters(CStringView text)
+{
+    CString kept(text);
+    std::erase_if(kept, IsBarredFromPage);
+    return kept;
+}
+
+std::string ToPageUtf8(CStringView text)
+{
+    return std::ranges::none_of(text, IsBarredFromPage) ? ToUtf8(text) : ToUtf8(WithoutBarredCharacters(text));
+}
+
 /// The configurator's own rules as the content of a style element that both readers of the page take as it stands:
 /// an XML reader sees character data (so "<" and "&" in a selector or a string keep the file well-formed), a browser
 /// reading HTML sees the section's delimiters inside CSS comments. A browser reading HTML ends the element at the
 /// first "</style", and an XML reader "]]>" ends the section: in CSS either can only stand in a string or a comment,
-/// where "<\/" and "]]\>" mean the same, so the rules can never close their element. Control characters are not CSS
-/// and not XML.
+/// where "<\/" and "]]\>" mean the same, so the rules can never close their element. The characters that the page
+/// leaves out go first, so that none of them hides a "</" until the page is written.
 CString ToStyleElementText(CStringView css)
 {
-    CString text;
-    text.reserve(css.size());
-    for (const char16_t unit : css)
-        if (unit >= u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n')
-            text += unit;
+    CString text = WithoutBarredCharacters(css);
     ReplaceAll(text, u"</", u"<\\/");
     ReplaceAll(text, u"]]>", u"]]\\>");
     return Concat({u"/*<![CDATA[*/", text, u"/*]]>*/"});
@@ -125,7 +143,7 @@ bool CXHTMLDocument::HasToolbar() const
 
 void CXHTMLDocument::Write(CStringView text)
 {
-    const std::string bytes = ToUtf8(text);
+    const std::string bytes = ToPageUtf8(text);
     CArchive& archive = m_archive.value();
     m_nWritten += static_cast<std::int64_t>(bytes.size());
     if (m_bStreaming)
@@ -168,7 +186,7 @@ void CXHTMLDocument::WriteHead(bool head)
     if (head)
     {
         Write(u"<head>\n");
-        Write(Format(u"<title>%s</title>\n", EscapeTitle(m_sTitle, m_exporter.GetTextCodes())));
+        Write(Format(u"<title>%s</title>\n", EscapeTitle(m_sTitle, GetTextCodes(m_exporter))));
         Write(Format(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\"/>\n",
                      CExportTypeXHTML::GetCharset()));
         Write(u"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge,chrome=1\"/>\r\n");

@@ -230,7 +230,8 @@ int CExportTypeXHTML::OnBeginPageExporting(const CPropertyNode&)
                        const CString fileName = GetPageDocumentPath(m_options.GetOption(Key::Path),
                                                                     m_options.GetOption(Key::File), GetPageCounter());
                        DebugLog(Trace::Plain, u"file=%s", fileName);
-                       m_pDocument = std::make_unique<CXHTMLDocument>(*this, fileName, GetTitle(Key::XHTMLTitle));
+                       m_pDocument =
+                           std::make_unique<CXHTMLDocument>(*this, StagePageFile(fileName), GetTitle(Key::XHTMLTitle));
                        AddResultFile(fileName);
                        return kStepDone;
                    });

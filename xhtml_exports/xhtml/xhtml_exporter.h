@@ -56,9 +56,6 @@ public:
     /// Report text, such as a tooltip or an object's name, as an attribute's value.
     CString EscapeReportAttribute(CStringView text) const;
 
-    /// The job's line-break and tab codes.
-    CTextCodes GetTextCodes() const;
-
     LineDirection GetLineDirection() const { return m_lineDirection; }
     bool UsesOriginalImageURLs() const { return m_bImageSourceURLs; }
     bool ForcesFullWidthTableLines() const { return m_bForceFullWidthTableLines; }

@@ -2,6 +2,7 @@
 #include "frame/regexp.h"
 #include "html_export/markup/html_escaping.h"
 #include "html_export/markup/hyperlink_markup.h"
+#include "html_export/markup/text_codes.h"
 #include "platform/text.h"
 #include "platform/web_addresses.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
@@ -11,7 +12,7 @@
 
 CString CExportTypeXHTML::EscapeHtml(CStringView text) const
 {
-    return ::EscapeHtml(text, GetHtml401EntityTable(), GetTextCodes(),
+    return ::EscapeHtml(text, GetHtml401EntityTable(), GetTextCodes(*this),
                         {.lineBreak = u"<br />", .keepsLeadingBlank = true});
 }
 
@@ -22,12 +23,7 @@ CString CExportTypeXHTML::EscapeAttribute(CStringView text)
 
 CString CExportTypeXHTML::EscapeReportAttribute(CStringView text) const
 {
-    return ::EscapeAttribute(text, GetTextCodes());
-}
-
-CTextCodes CExportTypeXHTML::GetTextCodes() const
-{
-    return {static_cast<char32_t>(GetLineBreakCode()), static_cast<char32_t>(GetTabCode())};
+    return ::EscapeAttribute(text, GetTextCodes(*this));
 }
 
 CRTFOwner CExportTypeXHTML::GetRTFOwner(std::int64_t widthPixels) const
@@ -38,7 +34,7 @@ CRTFOwner CExportTypeXHTML::GetRTFOwner(std::int64_t widthPixels) const
             .percentaged = m_options.GetInt(Key::LayouterPercentaged) != 0,
             .defaultFontFace = GetDefaultFont().font.lfFaceName,
             .defaultColor = GetDefaultFont().color,
-            .codes = GetTextCodes()};
+            .codes = GetTextCodes(*this)};
 }
 
 CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const

@@ -206,7 +206,8 @@ TEST_F(PDFExport, EncryptsWithBothPasswordsAndThePermissions)
 TEST_F(PDFExport, OpensWithPasswordsOfAccentedLettersAsAViewerTakesThem)
 {
     // MuPDF turns a typed password into the encoding that each kind of encryption asks for, as viewers do.
-    const char *user = "Grüße \"zu\" Haus", *owner = "Ownér(1)\\";
+    // The owner password holds signs that PDFDocEncoding keeps where Latin-1 has none.
+    const char *user = "Grüße \"zu\" Haus", *owner = "Ownér(1)\\ €–Œ•";
     for (const char* level : {"0", "1"})
     {
         ASSERT_THAT(ExportReport({{"PDF.Encryption.EncryptFile", "1"},
@@ -217,6 +218,29 @@ TEST_F(PDFExport, OpensWithPasswordsOfAccentedLettersAsAViewerTakesThem)
         for (const char* password : {user, owner})
             EXPECT_EQ(RunCommand({"mutool", "info", "-p", password, "out/r.pdf"}).status, 0) << level << password;
         EXPECT_NE(RunCommand({"mutool", "info", "-p", "Grusse", "out/r.pdf"}).status, 0) << level;
+    }
+}
+
+TEST_F(PDFExport, RefusesAES128ForAPasswordThatItCannotCarryAndNamesAES256)
+{
+    Write("out/r.pdf", "earlier");
+    for (const auto& [key, password] : {std::pair{"PDF.UserPassword", "пароль"}, {"PDF.OwnerPassword", "密码"}})
+    {
+        const Options options{{"PDF.Encryption.EncryptFile", "1"}, {key, password}};
+        Options aes128 = options;
+        aes128.emplace_back("PDF.Encryption.Level", "0");
+        const CExportOutcome outcome = ExportReport(aes128);
+        EXPECT_THAT(outcome, FailsWith(-13)) << key;
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("AES-128 encryption cannot carry"));
+        EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("AES-256 encryption takes any password"));
+        EXPECT_THAT(ToUtf8(outcome.errorText), Not(HasSubstr(password)));
+        EXPECT_EQ(Read("out/r.pdf"), "earlier");
+
+        Options aes256 = options;
+        aes256.emplace_back("PDF.Encryption.Level", "1");
+        ASSERT_THAT(ExportReport(aes256), Succeeds()) << key;
+        EXPECT_EQ(RunCommand({"mutool", "info", "-p", password, "out/r.pdf"}).status, 0) << key;
+        Write("out/r.pdf", "earlier");
     }
 }
 
@@ -306,6 +330,60 @@ TEST_F(PDFExport, SaysSoWhenTheInvoiceIsMissing)
         EXPECT_THAT(outcome, FailsWith(-13));
         EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("missing.xml\" does not exist"));
         EXPECT_THAT(List("out"), testing::IsEmpty());
+    }
+}
+
+TEST_F(PDFExport, RefusesAnInvoiceThatIsNotWellFormedXMLBeforeItWritesAnything)
+{
+    Write("out/r.pdf", "earlier");
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<x", 20), "text outside the document element"},
+        {"", "no document element"},
+        {"<a>unclosed", "Start-end tags mismatch at offset 10"},
+        {"<Invoice/>trailing text", "text outside the document element"},
+        {"<Invoice/><Invoice/>", "a second document element"},
+    };
+    for (const auto& [content, reason] : cases)
+    {
+        SCOPED_TRACE(content);
+        const std::string xml = Write("invoice.xml", content);
+        // Embedded by the PDF engine, or by a converter that would never be started.
+        for (const Options& options : {Options{{"PDF.ZUGFeRDXmlPath", xml}},
+                                       Options{{"PDF.ZUGFeRDXmlPath", xml}, {"PDF.ZUGFeRDModulePath", xml}}})
+        {
+            const CExportOutcome outcome = ExportReport(options);
+            EXPECT_THAT(outcome, FailsWith(-13));
+            EXPECT_THAT(ToUtf8(outcome.errorText), HasSubstr("invoice.xml\" is not well-formed XML: " + reason));
+            EXPECT_EQ(Read("out/r.pdf"), "earlier");
+            EXPECT_THAT(List("tmp"), testing::IsEmpty());
+        }
+    }
+}
+
+TEST_F(PDFExport, TellsTheProfileOfAnInvoiceInUTF16AndCarriesItAsItStands)
+{
+    const std::u16string invoice = uR"(<?xml version="1.0" encoding="UTF-16"?>
+<rsm:CrossIndustryInvoice xmlns:rsm="urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100"
+ xmlns:ram="urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100">
+<rsm:ExchangedDocumentContext><ram:GuidelineSpecifiedDocumentContextParameter>
+<ram:ID>urn:cen.eu:en16931:2017#compliant#urn:factur-x.eu:1p0:basic</ram:ID>
+</ram:GuidelineSpecifiedDocumentContextParameter></rsm:ExchangedDocumentContext></rsm:CrossIndustryInvoice>
+)";
+    for (const bool bigEndian : {false, true})
+    {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : invoice)
+        {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        const std::string xml = Write("invoice.xml", bytes);
+        ASSERT_THAT(ExportReport({{"PDF.ZUGFeRDXmlPath", xml}}), Succeeds());
+        EXPECT_THAT(Objects(), HasSubstr("<fx:ConformanceLevel>BASIC</fx:ConformanceLevel>")) << bigEndian;
+        std::filesystem::remove_all(Path("attached"));
+        std::filesystem::create_directory(Path("attached"));
+        OutputOf({"pdfdetach", "-saveall", "-o", Path("attached"), "out/r.pdf"});
+        EXPECT_EQ(Read("attached/factur-x.xml"), bytes) << bigEndian;
     }
 }
 
@@ -445,6 +523,44 @@ TEST_F(PDFExport, EmbedsTheFontsThatItsFontModeAndExclusionsSay)
     EXPECT_EQ(check.status, 0);
     EXPECT_THAT(check.out + check.err, Not(HasSubstr("WARNING")));
     EXPECT_THAT(OutputOf({"pdffonts", "out/r.pdf"}), HasSubstr("Odd\"Fa(ce)/y#%  "));
+}
+
+TEST_F(PDFExport, LeavesOutOrEmbedsEachFaceByItsOwnNameWhereFacesShareAFontFile)
+{
+    // Arial and Helvetica are both drawn from Liberation Sans; so is the Cyrillic text, which no Western font holds.
+    const auto text = [](const std::string& words, const std::string& face, int weight, double top)
+    {
+        return ObjectJson(ObjectType::Text, {20, top, 190, top + 10},
+                          R"("Paragraph": {"Text": )" + Quoted(words) + R"(, "Font": "{(0,0,0),10,-13,0,0,0,)" +
+                              std::to_string(weight) + ",0,0,0,0,0,0,0,0," + face + R"(}", "Rect.SCM": )" +
+                              RectJson({20, top, 190, top + 10}) + "}");
+    };
+    const std::string report =
+        ReportJson({PageJson({text("Text in Arial", "Arial", 400, 20), text("Bold in Arial", "Arial", 700, 35),
+                              text("Text in Helvetica", "Helvetica", 400, 50),
+                              text("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "Arial", 400, 65)})});
+    const std::pair<const char*, const char*> cases[] = {
+        {"Arial", "Arial,Bold:no Arial:no LiberationSans:yes LiberationSans:yes\n"},
+        {"Arial;Helvetica", "Arial,Bold:no Arial:no Helvetica:no LiberationSans:yes\n"},
+        {"", "LiberationSans-Bold:yes LiberationSans:yes LiberationSans:yes\n"},
+    };
+    for (const auto& [excluded, fonts] : cases)
+    {
+        ASSERT_THAT(Export(report, "r.pdf", {{"PDF.ExcludedFonts", excluded}}), Succeeds());
+        // Each font by its name without the subset's tag, and whether it is embedded.
+        EXPECT_EQ(Python(R"(
+import subprocess, sys
+lines = subprocess.run(['pdffonts', sys.argv[1]], capture_output=True, text=True).stdout.splitlines()[2:]
+print(' '.join(sorted(line.split()[0].split('+')[-1] + ':' + line.split()[-5] for line in lines)))
+)",
+                         {Path("out/r.pdf")}),
+                  fonts)
+            << excluded;
+        EXPECT_EQ(RunCommand({"qpdf", "--check", "out/r.pdf"}).status, 0) << excluded;
+        EXPECT_EQ(OutputOf({"pdftotext", "out/r.pdf", "-"}), "Text in Arial\n\nBold in Arial\n\nText in Helvetica\n\n"
+                                                             "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n\n\f")
+            << excluded;
+    }
 }
 
 TEST_F(PDFExport, OpensOnTheViewAskedForWithBookmarksAndTransitions)

@@ -98,6 +98,30 @@ print(s.cell_value(2001, 0), s.nrows)
               "Line éééééé2001 2002\n");
 }
 
+// NUL, U+FFFE, U+FFFF and half of a surrogate pair are no characters of XML: SpreadsheetML escapes them, and BIFF8
+// holds them as they are.
+TEST_F(SpreadsheetBook, KeepsCharactersThatXmlCannotHold)
+{
+    const CString texts[] = {CString(u"nul\0here", 8), u"one\xFFFEtwo\xFFFF", CString(u"half ") + char16_t(0xD800)};
+    for (const BookKind kind : {BookKind::XLSX, BookKind::XLS})
+    {
+        const CString path = PathOf(kind == BookKind::XLSX ? "c.xlsx" : "c.xls");
+        CBook book(kind);
+        CSheet& sheet = *book.AddSheet(u"S");
+        for (int row = 0; row < 3; ++row)
+            sheet.WriteString(row, 0, texts[row]);
+        book.Save(path);
+        CBook read(kind);
+        ASSERT_TRUE(read.Load(path));
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(read.GetSheet(0)->ReadString(row, 0), texts[row]) << row;
+    }
+    // The escapes keep the package well-formed for others.
+    EXPECT_EQ(
+        Python("import openpyxl, sys; print(openpyxl.load_workbook(sys.argv[1]).active.max_row)", {Path("c.xlsx")}),
+        "3\n");
+}
+
 TEST_F(SpreadsheetBook, NamesTheLimitThatContentGoesBeyond)
 {
     struct Case
@@ -182,6 +206,10 @@ TEST(SharedFormulas, MoveTheirRelativeReferences)
              Case{"LOG10(A1)&\"B2\"", 0, 1, "LOG10(B1)&\"B2\""},
              Case{"'My B1'!B1+Tax_2019+TaxRate", 1, 1, "'My B1'!C2+Tax_2019+TaxRate"},
              Case{"A1", -1, 0, "#REF!"},
+             Case{"SUM(F:G)", 0, 1, "SUM(G:H)"},
+             Case{"SUM(6:7)+SUM($6:7)", 1, 0, "SUM(7:8)+SUM($6:8)"},
+             Case{"CELL(\"width\",B:B)+SUM($B:C)", 5, 2, "CELL(\"width\",D:D)+SUM($B:E)"},
+             Case{"SUM(A:B)", 0, -1, "SUM(#REF!)"},
          })
         EXPECT_EQ(MoveFormula(example.formula, example.rows, example.columns, 1048576, 16384), example.moved)
             << example.formula;
@@ -202,7 +230,15 @@ public:
         return *this;
     }
     std::size_t Size() const { return m_bytes.size(); }
-    CByteArray& Bytes() { return m_bytes; }
+
+    /// The sheet that the BOUNDSHEET record at that place names begins here.
+    void StartSheet(std::size_t boundSheetRecord)
+    {
+        const auto offset = static_cast<std::uint32_t>(Size());
+        for (int shift = 0; shift < 4; ++shift)
+            m_bytes[boundSheetRecord + 4 + static_cast<std::size_t>(shift)] =
+                static_cast<std::uint8_t>(offset >> (8 * shift));
+    }
 
     static void Put16(std::vector<std::uint8_t>& out, std::uint32_t value)
     {
@@ -271,10 +307,7 @@ CBiffStream MakeBiffBook(bool encrypted)
     stream.Record(0x003C, rest);
     stream.Record(0x000A, {});
 
-    const auto offset = static_cast<std::uint32_t>(stream.Size());
-    for (int shift = 0; shift < 4; ++shift)
-        stream.Bytes()[sheetRecord + 4 + static_cast<std::size_t>(shift)] =
-            static_cast<std::uint8_t>(offset >> (8 * shift));
+    stream.StartSheet(sheetRecord);
     stream.Record(0x0809, Bof(0x0600, 0x0010));
     stream.Record(0x00FD, {0, 0, 0, 0, 15, 0, 0, 0, 0, 0});
     // 12.34 as an RK number of hundredths, and 7 and -2 as integers in one MULRK.
@@ -323,18 +356,118 @@ TEST_F(SpreadsheetBook, ReadsBinaryBooksRecordByRecord)
     EXPECT_EQ(sheet.ReadNumber(4, 1), 14);
 }
 
-TEST_F(SpreadsheetBook, GivesUpOlderEncryptedAndMisnamedBooks)
+/// A formula record: its cell, a number as its result (or, with `isText`, a text that a STRING record gives), its
+/// tokens.
+std::vector<std::uint8_t> FormulaRecord(int row, int column, bool isText, const std::vector<std::uint8_t>& tokens)
+{
+    std::vector<std::uint8_t> formula;
+    CBiffStream::Put16(formula, static_cast<std::uint32_t>(row));
+    CBiffStream::Put16(formula, static_cast<std::uint32_t>(column));
+    CBiffStream::Put16(formula, 15);
+    if (isText)
+        formula.insert(formula.end(), {0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
+    else
+        formula.insert(formula.end(), {0, 0, 0, 0, 0, 0, 0x45, 0x40}); // 42
+    formula.insert(formula.end(), {0, 0, 0, 0, 0, 0});
+    CBiffStream::Put16(formula, static_cast<std::uint32_t>(tokens.size()));
+    formula.insert(formula.end(), tokens.begin(), tokens.end());
+    return formula;
+}
+
+/// What writers of BIFF8 do that the first one did not: the stream named "Book", the 1904 date system, FORMULA
+/// under its old id, a formula's text result going on in a CONTINUE record, a formula over whole columns that
+/// two cells share, and a record that is cut short.
+CBiffStream MakeVariedBiffBook()
+{
+    CBiffStream stream;
+    stream.Record(0x0809, Bof(0x0600, 0x0005));
+    stream.Record(0x0022, {1, 0});
+    for (int xf = 0; xf < 16; ++xf)
+        stream.Record(0x00E0, std::vector<std::uint8_t>(20, 0));
+    std::vector<std::uint8_t> date(20, 0);
+    date[2] = 14; // the built-in date format
+    stream.Record(0x00E0, date);
+    const std::size_t sheetRecord = stream.Size();
+    stream.Record(0x0085, {0, 0, 0, 0, 0, 0, 4, 0, 'D', 'a', 't', 'a'});
+    stream.Record(0x000A, {});
+    stream.StartSheet(sheetRecord);
+
+    stream.Record(0x0809, Bof(0x0600, 0x0010));
+    // The first day of 1904 as a date, and 5 as a plain number.
+    stream.Record(0x0203, {0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    stream.Record(0x0203, {0, 0, 1, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x40});
+    stream.Record(0x0406, FormulaRecord(1, 0, false, {0x1E, 6, 0, 0x1E, 7, 0, 0x05}));
+    stream.Record(0x0006, FormulaRecord(2, 0, true, {0x17, 1, 0, 'x'}));
+    stream.Record(0x0207, {6, 0, 0, 'a', 'b', 'c'});
+    stream.Record(0x003C, {1, 'd', 0, 'e', 0, 'f', 0});
+    // B4 and C4 share SUM(F:G): columns four and five to the right, every row.
+    stream.Record(0x0006, FormulaRecord(3, 1, false, {0x01, 3, 0, 1, 0}));
+    stream.Record(0x04BC, {3, 0, 3, 0, 1, 2, 0, 2, 13, 0, 0x2D, 0, 0, 0xFF, 0xFF, 4, 0x40, 5, 0x40, 0x19, 0x10, 0, 0});
+    stream.Record(0x0006, FormulaRecord(3, 2, false, {0x01, 3, 0, 1, 0}));
+    stream.Record(0x0203, {4, 0, 0, 0, 15, 0});
+    stream.Record(0x027E, {5, 0, 0, 0, 15, 0, 9 << 2 | 2, 0, 0, 0});
+    stream.Record(0x000A, {});
+    return stream;
+}
+
+TEST_F(SpreadsheetBook, ReadsBinaryBooksAsTheirWritersVary)
+{
+    MakeVariedBiffBook().Save(Path("varied.xls"), "Book");
+    CBook book(BookKind::XLS);
+    ASSERT_TRUE(book.Load(PathOf("varied.xls"))) << ToUtf8(book.GetLoadReport().refusal);
+    const CSheet& sheet = *book.GetSheet(0);
+    EXPECT_EQ(sheet.ReadNumber(0, 0), 1462); // the same day in the 1900 system
+    EXPECT_EQ(sheet.ReadNumber(0, 1), 5);
+    EXPECT_EQ(sheet.ReadFormula(1, 0), u"6*7");
+    EXPECT_EQ(sheet.ReadString(2, 0), u"abcdef");
+    EXPECT_EQ(sheet.ReadFormula(3, 1), u"SUM(F:G)");
+    EXPECT_EQ(sheet.ReadFormula(3, 2), u"SUM(G:H)");
+    EXPECT_EQ(sheet.ReadNumber(5, 0), 9);
+    ASSERT_EQ(book.GetLoadReport().omissions.size(), 1U);
+    EXPECT_THAT(ToUtf8(book.GetLoadReport().omissions[0]), HasSubstr("the sheet \"Data\": record 0x0203 at offset"));
+
+    // What was left out is said beside the tables, which are still read.
+    const CCommandResult read = RunCommand({BinaryPath("rvexport"), "workbook", Path("varied.xls")});
+    EXPECT_EQ(read.status, 0);
+    EXPECT_THAT(read.err, HasSubstr("varied.xls: left out the sheet \"Data\": record 0x0203 at offset"));
+}
+
+TEST_F(SpreadsheetBook, RefusesOlderAndEncryptedBooksSayingWhy)
 {
     MakeBiffBook(true).Save(Path("encrypted.xls"));
-    MakeBiffBook(false).Save(Path("old.xls"), "Book");
     CBiffStream old;
     old.Record(0x0809, Bof(0x0500, 0x0005)).Record(0x000A, {});
-    old.Save(Path("version5.xls"));
-    for (const char* file : {"encrypted.xls", "old.xls", "version5.xls"})
+    old.Save(Path("version5.xls"), "Book");
+    // BIFF3 is a stream of its own, in no compound file.
+    std::ofstream(Path("version3.xls"), std::ios::binary).write("\x09\x02\x06\x00\x00\x00\x10\x00\x00\x00", 10);
+    CBiffStream package;
+    package.Record(0, {1, 2, 3});
+    package.Save(Path("protected.xlsx"), "EncryptedPackage");
+    // Its one sheet begins with no BOF record: nothing of the book is left.
+    CBiffStream lost;
+    lost.Record(0x0809, Bof(0x0600, 0x0005));
+    const std::size_t sheet = lost.Size();
+    lost.Record(0x0085, {0, 0, 0, 0, 0, 0, 1, 0, 'S'}).Record(0x000A, {});
+    lost.StartSheet(sheet);
+    lost.Record(0x000A, {});
+    lost.Save(Path("lost.xls"));
+    const struct
     {
-        CBook book(BookKind::XLS);
-        EXPECT_FALSE(book.Load(PathOf(file))) << file;
-        EXPECT_EQ(book.GetSheetCount(), 0U);
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"encrypted.xls", "the workbook is encrypted; it cannot be read without its password."},
+        {"protected.xlsx", "the workbook is encrypted; it cannot be read without its password."},
+        {"version5.xls", "a BIFF5 or BIFF7 workbook; only BIFF8 workbooks"},
+        {"version3.xls", "a BIFF3 workbook; only BIFF8 workbooks"},
+        {"missing.xls", "the file does not exist."},
+        {"lost.xls", "nothing of it can be read; left out the sheet \"S\", from there on: its records, at offset"},
+    };
+    for (const auto& test : cases)
+    {
+        const CCommandResult read = RunCommand({BinaryPath("rvexport"), "workbook", Path(test.file)});
+        EXPECT_EQ(read.status, 1) << test.file;
+        EXPECT_THAT(read.err, HasSubstr(test.file + std::string(": ") + test.says)) << test.file;
     }
 }
 
