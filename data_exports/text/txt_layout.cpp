@@ -86,7 +86,7 @@ int CExportTypeTXT::KeepPageFile(const CString& pageFile)
 {
     if (!JoinsPages())
     {
-        AddResultFile(pageFile);
+        AddResultFile(StageDevicePage(pageFile, m_options.GetOption(Key::Path)));
         return kStepDone;
     }
     try
