@@ -172,7 +172,11 @@ CString CStandardExporter::StageDevicePage(CStringView written, CStringView targ
     const CString target = Concat({WithTrailingSeparator(targetFolder), GetFileNameFromPath(written)});
     try
     {
-        CFile file(StagePageFile(target), CFile::Mode::Create);
+        // Within one file system the page is only renamed; else it is copied.
+        const CString& staged = StagePageFile(target);
+        if (staged != target && MoveFile(written, staged))
+            return target;
+        CFile file(staged, CFile::Mode::Create);
         file.Write(ReadWholeFile(written));
         file.Close();
     }
