@@ -200,7 +200,8 @@ CString CExportTypeRTF::WriteRTFText(const CPropertyNode& object, CStringView pa
 {
     if (m_verbosity.rtf == kTextAsPicture)
         return HandleObjPic(object).value_or(CString());
-    return CRTFMerger(GetNumbering(), paragraphPrefix, GetCodePage()).Merge(object.GetString(u"Type Dependent Properties/Text"));
+    return CRTFMerger(GetNumbering(), paragraphPrefix, GetCodePage())
+        .Merge(object.GetString(u"Type Dependent Properties/Text"));
 }
 
 std::optional<CString> CExportTypeRTF::HandleObjPic(const CPropertyNode& object)

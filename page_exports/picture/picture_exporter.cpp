@@ -204,7 +204,12 @@ int CExportTypePIC::OnBeginExporting()
             ReadPictureSettings();
             ClearLastSystemError();
             if (IsTIFF() && !(m_hTiff = CreateTiffWriter()))
-                return FailToWrite(u"Couldn't create TIFF", GetResultFileName());
+            {
+                // Only the multi-page file is made at the start: its folder may be closed, its disk full.
+                return m_nPictureKind == PictureKind::MultiTIFF
+                           ? FailToWrite(u"Couldn't create TIFF", GetResultFileName())
+                           : Fail(u"Couldn't create TIFF");
+            }
             return kStepDone;
         });
 }
@@ -355,8 +360,12 @@ int CExportTypePIC::AppendTiffPage(const CPropertyNode& page, IStream& stream, c
     const std::uint64_t resolution =
         m_nResolution >= 1 ? static_cast<std::uint64_t>(m_nResolution) : GetBitmapResolution(picture).value_or(1);
     const CTiffTag tags[] = {{282, resolution}, {283, resolution}, {296, 2}};
+    ClearLastSystemError();
     m_hTiff =
         DrawTiffAppendPage(m_hTiff, picture.data(), picture.size(), CompressionFromOption(m_options), quality, 3, tags);
+    // A multi-page file takes each page as it comes, so a full disk shows here.
+    if (!m_hTiff && m_nPictureKind == PictureKind::MultiTIFF)
+        return FailToWrite(u"Couldn't append TIFF", GetResultFileName());
     if (!m_hTiff)
         return Fail(u"Couldn't append TIFF");
     if (m_nPictureKind == PictureKind::MultiTIFF)

@@ -1,6 +1,7 @@
 #include "api/report_objects.h"
 #include "tests/support/export_test.h"
 
+#include <cstdlib>
 #include <sstream>
 
 using testing::ElementsAre;
@@ -389,9 +390,13 @@ TEST_F(PictureExport, WritesAMultiPageTiffPageByPageWithoutHoldingThePages)
     const auto peakKilobytes = [&](int pages)
     {
         Write("r.json", NumberedPagesReport(pages));
-        const CCommandResult result = RunCommand({"/usr/bin/time", "-f", "peak %M", BinaryPath("rvexport"), "export",
-                                                  "r.json", "--format", "PICTURE_MULTITIFF", "--output", "out/all.tif",
-                                                  "--set", "Resolution=150", "--set", "Picture.BitsPerPixel=24"});
+        // The address sanitizer holds freed memory back for a while, which would count as growth: here it may not.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0";
+        const CCommandResult result =
+            RunCommand({"/usr/bin/env", "ASAN_OPTIONS=" + options, "/usr/bin/time", "-f", "peak %M",
+                        BinaryPath("rvexport"), "export", "r.json", "--format", "PICTURE_MULTITIFF", "--output",
+                        "out/all.tif", "--set", "Resolution=150", "--set", "Picture.BitsPerPixel=24"});
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_THAT(Describe({"all.tif"}), HasSubstr(" 150 " + std::to_string(pages) + "\n"));
         return std::stoll(result.err.substr(result.err.rfind("peak ") + 5));
