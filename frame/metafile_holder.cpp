@@ -45,6 +45,12 @@ void CEnhMetaFileHolder::TakeIn(CByteArray bytes)
         UtilTrackHandle(kEnhMetaFileObject, HandleEvent::Created, m_pMetaFile.get());
 }
 
+CString CEnhMetaFileHolder::DescribeMissingMetafile(int pageNumber) const
+{
+    return DescribePageMetafileFailure(pageNumber,
+                                       m_sError.empty() ? u"its picture is not an enhanced metafile" : m_sError);
+}
+
 CString DescribePageMetafileFailure(int pageNumber, CStringView what)
 {
     return Format(u"Page %d: %s", pageNumber, what);

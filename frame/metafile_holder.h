@@ -23,6 +23,9 @@ public:
     /// Why the stream could not be read; empty otherwise, also for bytes that are no metafile.
     CStringView GetErrorText() const { return m_sError; }
 
+    /// For the last error of a page without a metafile: the page, and why there is none.
+    CString DescribeMissingMetafile(int pageNumber) const;
+
 private:
     void TakeIn(CByteArray bytes);
 

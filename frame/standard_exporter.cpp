@@ -1,6 +1,7 @@
 #include "frame/standard_exporter.h"
 
 #include "frame/dialogs/base_dialog.h"
+#include "platform/paths.h"
 
 HICON CStandardExporter::OnGetIcon()
 {
@@ -79,6 +80,7 @@ int CStandardExporter::RunBeginStep(const std::function<int()>& body)
 {
     m_bExportStarted = false;
     m_pageFiles.Discard();
+    CloseDevicePageFolder();
     const auto run = [&]
     {
         Options().Dump();
@@ -110,6 +112,7 @@ int CStandardExporter::RunEndStep(const std::function<int()>& body)
     }
     // Pages of an export that did not get as far as its delivery go.
     m_pageFiles.Discard();
+    CloseDevicePageFolder();
     EndStaging();
     return result;
 }
@@ -155,6 +158,40 @@ void CStandardExporter::PlacePageFiles()
     for (CString& file : m_listResultFiles)
         file = m_pageFiles.GetTargetOf(file);
     m_pageFiles.Commit();
+}
+
+const CString& CStandardExporter::OpenDevicePageFolder()
+{
+    CloseDevicePageFolder();
+    m_sDevicePageFolder = CreateUniqueFolder(GetTempDirectory(), u"rvpages");
+    return m_sDevicePageFolder;
+}
+
+CString CStandardExporter::StageDevicePage(CStringView written, CStringView targetFolder)
+{
+    const CString target = Concat({WithTrailingSeparator(targetFolder), GetFileNameFromPath(written)});
+    try
+    {
+        // Within one file system the page is only renamed; else it is copied.
+        const CString& staged = StagePageFile(target);
+        if (staged != target && MoveFile(written, staged))
+            return target;
+        CFile file(staged, CFile::Mode::Create);
+        file.Write(ReadWholeFile(written));
+        file.Close();
+    }
+    catch (const CFileException& failure)
+    {
+        throw CFileException(failure.GetSystemError(), target);
+    }
+    DeleteFile(written);
+    return target;
+}
+
+void CStandardExporter::CloseDevicePageFolder()
+{
+    if (!m_sDevicePageFolder.empty())
+        RemoveFolder(std::exchange(m_sDevicePageFolder, {}));
 }
 
 CString CStandardExporter::GetTitle(CStringView key) const

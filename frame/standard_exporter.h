@@ -155,6 +155,15 @@ protected:
     /// the target's once it is in place.
     const CString& StagePageFile(CStringView target) { return m_pageFiles.Add(target); }
 
+    /// A folder of this export's own in the temporary folder, where a text device, which puts each page's file in its
+    /// place as soon as it is written, writes the pages of a file destination instead; StageDevicePage then stages
+    /// each among the pages' files. The end of the export takes it away. Throws CFileException.
+    const CString& OpenDevicePageFolder();
+
+    /// Stages a page's file that the device wrote into that folder under the same name in `targetFolder`, as
+    /// StagePageFile does, and answers its target. Throws CFileException, naming the target.
+    CString StageDevicePage(CStringView written, CStringView targetFolder);
+
     /// The target of a page's file that StagePageFile answered; any other path as it is.
     CString GetPageFileTarget(CStringView file) const { return m_pageFiles.GetTargetOf(file); }
 
@@ -213,6 +222,9 @@ private:
     std::optional<CString> m_sPathAfterStaging;
 
     CReplacementSet m_pageFiles;
+    CString m_sDevicePageFolder;
+
+    void CloseDevicePageFolder();
 
     std::unique_ptr<CIcon> m_pIcon;
 };

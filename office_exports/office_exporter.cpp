@@ -152,12 +152,10 @@ std::unique_ptr<COfficeRvObject> COfficeExporter::CreatePicture(const CPropertyN
                                        std::move(name), byPictureRect);
 }
 
-CString COfficeExporter::PrepareParagraphText(CString text, bool inCell) const
+CString COfficeExporter::PrepareParagraphText(CString text) const
 {
     ReplaceAll(text, CString(1, static_cast<char16_t>(m_nRepCodeRET)), u"\n");
     ReplaceAll(text, CString(1, static_cast<char16_t>(m_nRepCodeTAB)), u" ");
-    if (text.empty() && inCell)
-        text = u"dummy";
     return text;
 }
 

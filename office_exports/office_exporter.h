@@ -109,7 +109,9 @@ public:
 
     /// What a text item needs beyond what both record forms share.
     virtual void CompleteTextItem(TextItem& /*item*/, const CPropertyNode& /*paragraph*/) const {}
-    virtual CString PrepareParagraphText(CString text, bool inCell) const;
+    /// An empty text stays empty, in a table cell too: the assembly writes it as an empty paragraph in the text's
+    /// format, and so it does with the placeholder of a cell without paragraphs. No word of a report is taken for it.
+    virtual CString PrepareParagraphText(CString text) const;
     /// Sends a paragraph whose lines have spacings of their own; false when it has none.
     virtual bool SendLines(const CPropertyNode& /*paragraph*/, const TextItem& /*item*/) { return false; }
     const COfficeTableRules& GetTableRules() const { return m_office.table; }

@@ -170,9 +170,11 @@ void COfficeText::Write()
     }
     if (IsInCell() && m_paragraphs.empty())
     {
+        // The placeholder of a cell without paragraphs is an empty text, as an empty paragraph of a report is: it
+        // gives the cell the paragraph that every table cell of a document needs, and no word of a report is ever
+        // taken for it.
         TextItem item;
         InitTextItem(item);
-        item.value = u"dummy";
         item.fontFace = u"Arial";
         item.fontSize = m_office.GetPlaceholderSize();
         item.horizontalAlignment = 1;
@@ -209,7 +211,7 @@ TextItem COfficeText::MakeItem(const CPropertyNode& paragraph) const
         item.fillType = kSolidFill;
         item.fillColor = item.secondFillColor = m_colorBG;
     }
-    item.value = m_office.PrepareParagraphText(paragraph.GetString(u"Text"), IsInCell());
+    item.value = m_office.PrepareParagraphText(paragraph.GetString(u"Text"));
     item.fontFace = font.font.lfFaceName;
     m_office.CompleteTextItem(item, paragraph);
     return item;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fnmatch.h>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -72,6 +74,13 @@ CString ResolveLink(CStringView path)
     return error ? CString(path) : FromUtf8(target.string());
 }
 
+/// The new files of every replacement set: they are written in their own places.
+std::set<CString, std::less<>>& StagedFiles()
+{
+    static std::set<CString, std::less<>> files;
+    return files;
+}
+
 /// Copies a file's contents over the start of another, which is then cut to their length. A failure names `named`.
 void CopyContents(CStringView source, CStringView target, CFile::Mode mode, CStringView named)
 {
@@ -106,6 +115,8 @@ CFileReplacement::CFileReplacement(CStringView target) : m_sTarget(ResolveLink(t
     struct stat status
     {
     };
+    if (StagedFiles().contains(m_sTarget))
+        return;
     const bool exists = stat(native.c_str(), &status) == 0;
     m_bNewFile = !exists;
     if (exists && !S_ISREG(status.st_mode))
@@ -185,29 +196,39 @@ void CReplacementSet::Commit()
 {
     std::vector<std::unique_ptr<CFileReplacement>> files;
     files.swap(m_listFiles);
+    Discard();
     for (const std::unique_ptr<CFileReplacement>& file : files)
         file->Commit();
 }
 
+void CReplacementSet::Discard()
+{
+    for (const auto& [file, index] : m_mapFiles)
+        StagedFiles().erase(file);
+    m_mapFiles.clear();
+    m_mapTargets.clear();
+    m_listFiles.clear();
+}
+
 CString CReplacementSet::GetTargetOf(CStringView path) const
 {
-    for (const std::unique_ptr<CFileReplacement>& file : m_listFiles)
-    {
-        if (file->GetPath() == path)
-            return file->GetTarget();
-    }
-    return CString(path);
+    const auto found = m_mapFiles.find(path);
+    return found != m_mapFiles.end() ? m_listFiles[found->second]->GetTarget() : CString(path);
 }
 
 const CString& CReplacementSet::Add(CStringView target)
 {
     const CString resolved = ResolveLink(target);
-    for (const std::unique_ptr<CFileReplacement>& file : m_listFiles)
+    if (const auto found = m_mapTargets.find(resolved); found != m_mapTargets.end())
+        return m_listFiles[found->second]->GetPath();
+    const CFileReplacement& file = *m_listFiles.emplace_back(std::make_unique<CFileReplacement>(target));
+    m_mapTargets.emplace(resolved, m_listFiles.size() - 1);
+    if (file.GetPath() != file.GetTarget())
     {
-        if (file->GetTarget() == resolved)
-            return file->GetPath();
+        m_mapFiles.emplace(file.GetPath(), m_listFiles.size() - 1);
+        StagedFiles().insert(file.GetPath());
     }
-    return m_listFiles.emplace_back(std::make_unique<CFileReplacement>(target))->GetPath();
+    return file.GetPath();
 }
 
 CFile::CFile(CStringView path, Mode mode) : m_sPath(path)
@@ -383,6 +404,21 @@ CString GetTempFileName(CStringView folder, CStringView prefix)
 CString CreateUniqueFile(CStringView folder, CStringView extension, CStringView prefix)
 {
     return CreateNumberedFile(folder, prefix, extension, kOwnerOnlyAccess);
+}
+
+CString CreateUniqueFolder(CStringView folder, CStringView prefix)
+{
+    std::string pattern = ToNativePath(Concat({WithTrailingSeparator(folder), prefix, u"-XXXXXX"}));
+    if (!mkdtemp(pattern.data()))
+        throw CFileException(errno, folder);
+    return WithTrailingSeparator(FromUtf8(pattern));
+}
+
+bool RemoveFolder(CStringView folder)
+{
+    std::error_code error;
+    std::filesystem::remove_all(ToNativePath(folder), error);
+    return !error;
 }
 
 CCurrentDirectory::CCurrentDirectory(CStringView folder) : m_sPrevious(GetFullPathName({}))

@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,20 +56,27 @@ private:
 class CReplacementSet
 {
 public:
+    CReplacementSet() = default;
+    CReplacementSet(const CReplacementSet&) = delete;
+    CReplacementSet& operator=(const CReplacementSet&) = delete;
+    ~CReplacementSet() { Discard(); }
+
     /// Answers where the new contents of the target are to be written. A target that is in the set already keeps
-    /// its new file, which is written anew.
+    /// its new file, which is written anew. A replacement of that new file writes it in its own place.
     const CString& Add(CStringView target);
     /// Puts every new file in its target's place, in the order they were added, and empties the set. Throws
     /// CFileException for the first that cannot take its place; the rest then go.
     void Commit();
     /// Removes every new file; the targets stay as they were.
-    void Discard() { m_listFiles.clear(); }
+    void Discard();
     /// The target whose new file is at the path; the path itself when it is none of the set's.
     CString GetTargetOf(CStringView path) const;
     bool IsEmpty() const { return m_listFiles.empty(); }
 
 private:
     std::vector<std::unique_ptr<CFileReplacement>> m_listFiles;
+    /// From each target, and from each new file, to its place in the list.
+    std::map<CString, std::size_t, std::less<>> m_mapTargets, m_mapFiles;
 };
 
 /// An open, unbuffered file. Written data counts as safe only after Close has returned.
@@ -134,6 +142,13 @@ CString GetTempFileName(CStringView folder, CStringView prefix = {});
 
 /// The same as "<prefix><number>.<extension>" and for this user's eyes only, as suits a folder that others share.
 CString CreateUniqueFile(CStringView folder, CStringView extension, CStringView prefix = u"rv");
+
+/// Creates a new folder "<prefix><letters>" for this user alone, and answers its path with its trailing separator.
+/// Throws CFileException.
+CString CreateUniqueFolder(CStringView folder, CStringView prefix);
+
+/// Removes the folder with all it holds; false when anything of it stays.
+bool RemoveFolder(CStringView folder);
 
 /// Deletes its file when it goes.
 class CTemporaryFile

@@ -137,11 +137,6 @@ CRunFormat FormatFromItem(const TextItem& item)
     return format;
 }
 
-bool IsPlaceholder(const TextItem& item)
-{
-    return item.value.View() == u"dummy" && item.fontFace.View() == u"Arial";
-}
-
 void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view text, const CRunFormat& format)
 {
     const std::u16string lines = WithLineFeeds(text);
@@ -173,8 +168,7 @@ CParagraph ParagraphFromItem(const TextItem& item)
     CParagraph paragraph;
     paragraph.alignment = AlignmentFromRecord(item.horizontalAlignment);
     paragraph.endFormat = FormatFromItem(item);
-    if (!IsPlaceholder(item))
-        AppendMarkedUpText(paragraph, item.value.View(), paragraph.endFormat);
+    AppendMarkedUpText(paragraph, item.value.View(), paragraph.endFormat);
     return paragraph;
 }
 

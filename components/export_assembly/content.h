@@ -124,9 +124,6 @@ CParagraph ParagraphFromItem(const TextItem& item);
 /// The format of a text item's runs.
 CRunFormat FormatFromItem(const TextItem& item);
 
-/// The text with which the exporters mark a cell that has no content of its own.
-bool IsPlaceholder(const TextItem& item);
-
 /// Splits hyperlink markup out of a text: runs of the format, the linked ones with their address. CR LF, CR and LF
 /// each end a line.
 void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view text, const CRunFormat& format);

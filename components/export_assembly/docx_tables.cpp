@@ -45,7 +45,10 @@ void CDocxDocument::WriteTable(const CTableLayout& table)
                 .Attribute("w:rightFromText", 0)
                 .Attribute("w:topFromText", 0)
                 .Attribute("w:bottomFromText", 0)
-                .Attribute("w:vertAnchor", "page")
+                // The page has no margins, so that its margin's edge is the page's: Word places a table anchored to
+                // either where it says, and LibreOffice one anchored to the margin, but one anchored to the page
+                // below about 149 mm at the page's top.
+                .Attribute("w:vertAnchor", "margin")
                 .Attribute("w:horzAnchor", "page")
                 .Attribute("w:tblpX", ScmToTwips(table.GetRect().left))
                 .Attribute("w:tblpY", ScmToTwips(table.GetRect().top));

@@ -128,7 +128,7 @@ private:
     void Read(const CRtfToken& token);
     void OpenGroup();
     void CloseGroup();
-    void ApplyControlWord(std::string_view word, std::optional<int> parameter);
+    void ApplyControlWord(std::string_view word, std::optional<int> number);
     void ApplySymbol(char symbol);
     void AddByte(char byte);
     void AddText(std::u16string_view text);
@@ -323,10 +323,8 @@ void CRtfParser::ApplyControlWord(std::string_view word, std::optional<int> numb
             m_bColorGiven = true;
         }
     }
-    else if (m_state.destination == Destination::Skipped)
-        return; // what a skipped group says changes nothing of the text
-    else if (m_codePages.ApplyDocumentWord(word, number))
-        return;
+    else if (m_state.destination == Destination::Skipped || m_codePages.ApplyDocumentWord(word, number))
+        return; // what a skipped group says changes nothing of the text; a code page changes no format
     else if (word == "par")
         EndParagraph();
     else if (const std::u16string_view character = CharacterOfWord(word); !character.empty())

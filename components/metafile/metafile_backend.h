@@ -136,9 +136,28 @@ struct CFontSpec
     bool operator==(const CFontSpec&) const = default;
 };
 
+/// Characters that are one glyph each, whatever stands beside them: Latin, Greek and Cyrillic without combining
+/// marks, and the Chinese and Japanese ideographs, kana and punctuation. A text of them may be placed a character at a
+/// time; any other takes part in shaping, and is set as a whole.
+constexpr bool IsStandAlone(char16_t unit)
+{
+    return (unit >= 0x20 && unit < 0x7F) || (unit >= 0xA0 && unit < 0x0250) || (unit >= 0x0370 && unit < 0x0483) ||
+           (unit >= 0x048A && unit < 0x0530) || (unit >= 0x2010 && unit < 0x2070) ||
+           (unit >= 0x3000 && unit < 0x3100) || (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xFF01 && unit < 0xFF61);
+}
+
 struct CTextMetrics
 {
     double width = 0, ascent = 0, descent = 0; ///< in millimetres
+};
+
+/// A glyph that a metafile names by its index in the font that a text's spec selects, as programs that shape their
+/// texts themselves record them.
+struct CRunGlyph
+{
+    std::uint32_t index = 0;
+    char32_t character = 0; ///< that the glyph stands for, by the font's own map of characters; 0 for none
+    double advance = 0;     ///< the font's own, in millimetres
 };
 
 struct CTextRun
@@ -153,6 +172,15 @@ struct CTextRun
     /// advances. `width` is where the last character ends.
     std::vector<double> positions;
     double width = 0;
+    /// For a text given as glyphs: the glyphs, each at its position, and `text` the characters that those of them
+    /// which the font maps stand for.
+    std::vector<CRunGlyph> glyphs;
+
+    /// Whether the text that the glyphs stand for is all there: each maps to its character.
+    bool MapsEveryGlyph() const
+    {
+        return std::ranges::all_of(glyphs, [](const CRunGlyph& glyph) { return glyph.character != 0; });
+    }
 
     /// How much wider than the font draws it the run is shown: its scale, and where the metafile places each
     /// character, the width it gives against the font's `naturalWidth`, held between half and double.
@@ -194,6 +222,15 @@ public:
     virtual void Stroke(const CMetaPath& path, const CStrokeStyle& style) = 0;
     virtual CTextMetrics MeasureText(const CFontSpec& font, CStringView text) = 0;
     virtual void DrawText(const CTextRun& run) = 0;
+    /// The glyphs of the font that the spec selects, by their indices: what each stands for and how far it
+    /// advances. Back ends that know no fonts know neither.
+    virtual std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& /*font*/, std::span<const std::uint16_t> indices)
+    {
+        std::vector<CRunGlyph> glyphs;
+        for (const std::uint16_t index : indices)
+            glyphs.push_back({index, 0, 0});
+        return glyphs;
+    }
     /// `placement` maps the image's pixel grid (0..width, 0..height) onto the page.
     virtual void DrawImage(const CMetaImage& image, const CAffine& placement) = 0;
     /// The area (left, top, right, bottom) leads to the address. Back ends that hold no links leave it.

@@ -3,6 +3,7 @@
 #include "components/metafile/playback.h"
 #include "platform/encoding.h"
 #include "platform/little_endian.h"
+#include "platform/text.h"
 
 #include <cmath>
 #include <numbers>
@@ -24,11 +25,30 @@ struct CTextRecord
     bool hasRect = false;
     RECT rect;
     CString text;
-    std::vector<double> advances; ///< one per UTF-16 unit, or none
+    std::vector<std::uint16_t> glyphs; ///< in place of the text, where the options say so
+    std::vector<double> advances;      ///< one per UTF-16 unit or glyph, or none
 };
 
 namespace
 {
+/// Characters of 16 bits or of the system's code page, or the glyphs' indices in their place.
+void ReadCharacters(CTextRecord& text, CByteView characters, bool isWide)
+{
+    const std::size_t count = characters.size() / (isWide ? 2 : 1);
+    if (text.options & TextOption::GlyphIndex)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            text.glyphs.push_back(isWide ? ReadLittleEndian<std::uint16_t>(characters, 2 * i) : characters[i]);
+    }
+    else if (isWide)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            text.text += ReadLittleEndian<char16_t>(characters, 2 * i);
+    }
+    else
+        text.text = FromCodePage(AsChars(characters), CP_ACP);
+}
+
 CTextRecord ReadExtTextOut(const CEmfRecord& record)
 {
     const bool isWide = record.GetType() == Emr::ExtTextOutW;
@@ -37,14 +57,7 @@ CTextRecord ReadExtTextOut(const CEmfRecord& record)
     text.hasRect = (text.options & TextOption::NoRect) == 0;
     text.rect = text.hasRect ? Normalise(record.Rect(56)) : RECT{};
     const std::uint32_t advancesAt = record.U32(text.hasRect ? 72 : 56);
-    const CByteView characters = record.Span(stringAt, count, isWide ? 2 : 1);
-    if (isWide)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            text.text += ReadLittleEndian<char16_t>(characters, 2 * i);
-    }
-    else
-        text.text = FromCodePage(AsChars(characters), CP_ACP);
+    ReadCharacters(text, record.Span(stringAt, count, isWide ? 2 : 1), isWide);
     if (advancesAt != 0 && count > 0)
     {
         // With vertical advances too, the list holds pairs.
@@ -53,7 +66,7 @@ CTextRecord ReadExtTextOut(const CEmfRecord& record)
         for (std::size_t i = 0; i < count; ++i)
             text.advances.push_back(ReadLittleEndian<std::int32_t>(advances, step * i));
     }
-    if (!isWide && text.advances.size() != text.text.size())
+    if (text.advances.size() != (text.glyphs.empty() ? text.text.size() : text.glyphs.size()))
         text.advances.clear();
     return text;
 }
@@ -68,14 +81,7 @@ CTextRecord ReadSmallTextOut(const CEmfRecord& record)
     text.rect = text.hasRect ? Normalise(record.Rect(36)) : RECT{};
     const std::size_t stringAt = text.hasRect ? 52 : 36;
     const bool isNarrow = (text.options & kSmallCharacters) != 0;
-    const CByteView characters = record.Span(stringAt, count, isNarrow ? 1 : 2);
-    if (isNarrow)
-        text.text = FromCodePage(AsChars(characters), CP_ACP);
-    else
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            text.text += ReadLittleEndian<char16_t>(characters, 2 * i);
-    }
+    ReadCharacters(text, record.Span(stringAt, count, isNarrow ? 1 : 2), !isNarrow);
     return text;
 }
 } // namespace
@@ -138,6 +144,21 @@ bool CPlayback::ChooseRunFont(CTextRun& run, const CTextAxes& axes) const
 
 bool CPlayback::SpaceRun(CTextRun& run, const CTextRecord& text, const CTextAxes& axes)
 {
+    if (!text.glyphs.empty())
+    {
+        // Glyphs stand where the metafile puts them, or one after the other as the font advances them.
+        run.glyphs = m_backend.DescribeGlyphs(run.font, text.glyphs);
+        double at = 0;
+        for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+        {
+            if (run.glyphs[i].character != 0)
+                AppendCodePoint(run.text, run.glyphs[i].character);
+            run.positions.push_back(at);
+            at += text.advances.empty() ? run.glyphs[i].advance : text.advances[i] * axes.xScale;
+        }
+        run.width = at;
+        return false;
+    }
     if (!text.advances.empty())
     {
         double at = 0;
@@ -243,7 +264,7 @@ void CPlayback::DrawTextRecord(const CTextRecord& text)
     const bool hasBox = text.hasRect && text.rect.right > text.rect.left && text.rect.bottom > text.rect.top;
     if ((text.options & TextOption::Opaque) && hasBox)
         FillRect(RectPath(text.rect), m_state.bkColor);
-    if (text.text.empty() || (text.options & TextOption::GlyphIndex))
+    if (text.text.empty() && text.glyphs.empty())
         return;
 
     CTextRun run;

@@ -39,6 +39,35 @@ std::string Color(COLORREF color)
     return text;
 }
 
+/// Letters of the scripts that run from right to left: Hebrew, Arabic, Syriac, Thaana, N'Ko and their kin, with
+/// their presentation forms.
+bool IsRightToLeft(char32_t point)
+{
+    return (point >= 0x0590 && point < 0x0900) || (point >= 0xFB1D && point < 0xFE00) ||
+           (point >= 0xFE70 && point < 0xFF00) || (point >= 0x10800 && point < 0x11000) ||
+           (point >= 0x1E800 && point < 0x1F000);
+}
+
+/// Letters that decide a line's direction for left to right: those of the other scripts.
+bool IsLeftToRight(char32_t point)
+{
+    return (point >= u'A' && point <= u'Z') || (point >= u'a' && point <= u'z') ||
+           (point >= 0xC0 && point < 0x2000 && point != 0xD7 && point != 0xF7 && !IsRightToLeft(point)) ||
+           (point >= 0x3040 && point < 0xFB1D);
+}
+
+/// Whether a line runs from right to left: whether a letter of such a script comes before any other letter.
+bool RunsRightToLeft(CStringView text)
+{
+    for (std::size_t position = 0; position < text.size();)
+    {
+        const char32_t point = NextCodePoint(text, position);
+        if (IsRightToLeft(point) || IsLeftToRight(point))
+            return IsRightToLeft(point);
+    }
+    return false;
+}
+
 std::string PathData(const CMetaPath& path)
 {
     std::string d;
@@ -82,7 +111,7 @@ std::string ImageData(const CMetaImage& image)
 class CSvgBackend final : public IMetafileBackend
 {
 public:
-    CSvgBackend(CSvgSink sink, CTextMeasurer measurer) : m_sink(std::move(sink)), m_measurer(std::move(measurer)) {}
+    CSvgBackend(CSvgSink sink, ISvgFonts* fonts) : m_sink(std::move(sink)), m_pFonts(fonts) {}
 
     void BeginPage(double width, double height) override
     {
@@ -170,23 +199,49 @@ public:
 
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override
     {
-        if (m_measurer)
-            return m_measurer(font, text);
+        if (m_pFonts)
+            return m_pFonts->Measure(font, text);
         return {0.5 * font.size * static_cast<double>(text.size()), 0.8 * font.size, 0.2 * font.size};
+    }
+
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override
+    {
+        return m_pFonts ? m_pFonts->DescribeGlyphs(font, indices) : IMetafileBackend::DescribeGlyphs(font, indices);
     }
 
     void DrawText(const CTextRun& run) override
     {
+        // Glyphs given by index stay text where the font says which character each stands for; otherwise they are
+        // drawn as their outlines.
+        if (!run.glyphs.empty() && !run.MapsEveryGlyph())
+        {
+            if (m_pFonts)
+                Fill(m_pFonts->GetGlyphOutlines(run), {.color = run.color});
+            return;
+        }
         std::string& out = m_buffer;
         out += "<text x=\"";
-        if (run.positions.empty())
+        // A position for each character makes each a chunk of its own, which viewers neither reorder nor shape
+        // with its neighbours: a text that must be shaped is placed whole by the point that placed it, and the
+        // viewer sets it in its own order.
+        const bool isWhole =
+            run.glyphs.empty() && !run.positions.empty() && !std::ranges::all_of(run.text, IsStandAlone);
+        const bool runsLeft = isWhole && RunsRightToLeft(run.text);
+        if (isWhole)
+        {
+            const double x = run.anchor == CTextRun::Anchor::End      ? run.origin.x + run.width
+                             : run.anchor == CTextRun::Anchor::Middle ? run.origin.x + run.width / 2
+                                                                      : run.origin.x;
+            AppendNumber(out, x);
+        }
+        else if (run.positions.empty())
             AppendNumber(out, run.origin.x);
         else
         {
-            // One position for each character; the second half of a surrogate pair has none of its own.
+            // One position for each character, or glyph; the second half of a surrogate pair has none of its own.
             for (std::size_t i = 0; i < run.positions.size(); ++i)
             {
-                if (i > 0 && IsLowSurrogate(run.text[i]) && IsHighSurrogate(run.text[i - 1]))
+                if (run.glyphs.empty() && i > 0 && IsLowSurrogate(run.text[i]) && IsHighSurrogate(run.text[i - 1]))
                     continue;
                 if (i > 0)
                     out += ' ';
@@ -209,6 +264,20 @@ public:
                    (run.font.underline && run.font.strikeOut ? " " : "") + (run.font.strikeOut ? "line-through" : "") +
                    '"';
         out += " fill=\"" + Color(run.color) + "\"";
+        if (isWhole)
+        {
+            // The start of a line that runs from right to left is its right end.
+            const bool atLeft = run.anchor == CTextRun::Anchor::Start, atRight = run.anchor == CTextRun::Anchor::End;
+            if (runsLeft)
+                out += " direction=\"rtl\" unicode-bidi=\"embed\"";
+            if (!atLeft || runsLeft)
+                out += std::string(" text-anchor=\"") +
+                       (atLeft || atRight ? (atLeft == runsLeft ? "end" : "start") : "middle") + "\"";
+            // As wide as the metafile made it, in viewers whose fonts set it wider or narrower.
+            out += " textLength=\"";
+            AppendNumber(out, run.width);
+            out += "\" lengthAdjust=\"spacingAndGlyphs\"";
+        }
         if (run.angle != 0 || run.xScale != 1)
         {
             // Turned about the origin, as the baseline turns.
@@ -348,7 +417,7 @@ private:
     }
 
     CSvgSink m_sink;
-    CTextMeasurer m_measurer;
+    ISvgFonts* m_pFonts;
     std::string m_buffer;
     int m_nNextId = 0;
     int m_nOpenGroups = 0;
@@ -356,7 +425,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<IMetafileBackend> CreateSvgBackend(CSvgSink sink, CTextMeasurer measurer)
+std::unique_ptr<IMetafileBackend> CreateSvgBackend(CSvgSink sink, ISvgFonts* fonts)
 {
-    return std::make_unique<CSvgBackend>(std::move(sink), std::move(measurer));
+    return std::make_unique<CSvgBackend>(std::move(sink), fonts);
 }

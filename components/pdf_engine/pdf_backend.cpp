@@ -11,6 +11,7 @@
 #include "platform/text.h"
 
 #include <cairo-pdf.h>
+#include <hb-ot.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -100,9 +101,16 @@ public:
 
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override { return m_glyphs.Measure(font, text); }
 
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override
+    {
+        return m_text.DescribeGlyphs(font, indices);
+    }
+
     void DrawText(const CTextRun& run) override
     {
         cairo_t* cr = Context();
+        if (!run.glyphs.empty())
+            return DrawGlyphs(run);
         const CString text = WithoutNoncharacters(run.text);
         const std::optional<std::span<const CCachedGlyph>> glyphs = m_glyphs.Find(run.font, text);
         std::vector<double> advances;
@@ -142,7 +150,7 @@ public:
             cairo_fill(cr);
         }
         else
-            ShowCairoLayout(cr, m_text, run.font, text);
+            ShowLayout(run.font, text);
         cairo_restore(cr);
     }
 
@@ -212,6 +220,10 @@ private:
 
     void ShowGlyphs(std::span<const CCachedGlyph> glyphs, const CFontSpec& spec, CStringView text,
                     std::span<const double> positions, double xScale);
+    void DrawGlyphs(const CTextRun& run);
+    void ShowLayout(const CFontSpec& font, CStringView text);
+    void ShowClusters(const CFontSpec& font, const char* utf8, const PangoGlyphItem& run, double x, double baseline);
+    void CarryText(const CFontSpec& font, std::string_view characters, double x, double baseline, double width);
 
     cairo_surface_t* m_pSurface;
     CPdfPageSettings m_settings;
@@ -263,6 +275,172 @@ void CPdfBackend::ShowGlyphs(std::span<const CCachedGlyph> glyphs, const CFontSp
                                cairo_text_cluster_flags_t(0));
         first = next;
     }
+}
+
+/// Glyphs given by index stay text where the font says which character each stands for; otherwise their outlines
+/// are drawn, since a text layer of wrong characters would be worse than none.
+void CPdfBackend::DrawGlyphs(const CTextRun& run)
+{
+    PangoFont* font = m_text.SelectFont(run.font);
+    if (!font || m_settings.outlines || !run.MapsEveryGlyph())
+        return Fill(m_text.GetGlyphOutlines(run), {.color = run.color});
+    if (m_settings.fonts)
+        m_settings.fonts->Record(font, run.font);
+    cairo_save(m_pContext);
+    EnterTextRun(m_pContext, run, run.origin, run.xScale);
+    SetCairoColor(m_pContext, run.color);
+    cairo_scale(m_pContext, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
+    cairo_set_scaled_font(m_pContext, m_settings.fonts ? m_settings.fonts->GetDrawingFont(font, run.font)
+                                                       : pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+    m_run.clear();
+    m_clusters.clear();
+    std::string utf8;
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+    {
+        const double x = i < run.positions.size() ? run.positions[i] / run.xScale : 0;
+        m_run.push_back({run.glyphs[i].index, x * CTextLayout::kLayoutScale, 0});
+        CString character;
+        AppendCodePoint(character, run.glyphs[i].character);
+        const std::size_t before = utf8.size();
+        AppendUtf8(utf8, WithoutNoncharacters(character));
+        m_clusters.push_back({static_cast<int>(utf8.size() - before), 1});
+    }
+    cairo_show_text_glyphs(m_pContext, utf8.data(), static_cast<int>(utf8.size()), m_run.data(),
+                           static_cast<int>(m_run.size()), m_clusters.data(), static_cast<int>(m_clusters.size()),
+                           cairo_text_cluster_flags_t(0));
+    cairo_restore(m_pContext);
+}
+
+bool IsColorFont(PangoFont* font)
+{
+    hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font));
+    return hb_ot_color_has_png(face) || hb_ot_color_has_layers(face) || hb_ot_color_has_svg(face);
+}
+
+/// Glyphs that would not reach the text layer as they are drawn: characters that no installed font has, which
+/// Pango draws as boxes that show their code in hexadecimal digits, and glyphs of colour fonts, which Cairo draws
+/// as pictures.
+bool IsTextless(PangoFont* font, std::span<const PangoGlyphInfo> glyphs)
+{
+    return IsColorFont(font) || std::ranges::any_of(glyphs, [](const PangoGlyphInfo& glyph)
+                                                    { return glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG; });
+}
+
+/// The laid-out text, from the baseline's start in the run's own space, as ShowCairoLayout draws it; but a cluster
+/// that would reach the text layer as its code's digits, or not at all, is drawn as a shape, and a blank glyph over
+/// it carries its characters.
+void CPdfBackend::ShowLayout(const CFontSpec& font, CStringView text)
+{
+    PangoLayout* layout = m_text.Prepare(font, text);
+    cairo_translate(m_pContext, 0, -m_text.GetBaseline());
+    cairo_scale(m_pContext, 1 / CTextLayout::kLayoutScale, 1 / CTextLayout::kLayoutScale);
+    const auto glyphsOf = [](const PangoGlyphItem& run)
+    { return std::span<const PangoGlyphInfo>(run.glyphs->glyphs, std::size_t(run.glyphs->num_glyphs)); };
+    PangoLayoutIter* iterator = pango_layout_get_iter(layout);
+    bool hasTextless = false;
+    do
+    {
+        const PangoGlyphItem* run = pango_layout_iter_get_run_readonly(iterator);
+        hasTextless = hasTextless || (run && IsTextless(run->item->analysis.font, glyphsOf(*run)));
+    } while (!hasTextless && pango_layout_iter_next_run(iterator));
+    pango_layout_iter_free(iterator);
+    if (!hasTextless)
+    {
+        cairo_move_to(m_pContext, 0, 0);
+        pango_cairo_show_layout(m_pContext, layout);
+        return;
+    }
+    const char* utf8 = pango_layout_get_text(layout);
+    iterator = pango_layout_get_iter(layout);
+    do
+    {
+        PangoGlyphItem* run = pango_layout_iter_get_run(iterator);
+        if (!run)
+            continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iterator, nullptr, &logical);
+        ShowClusters(font, utf8, *run, logical.x / double(PANGO_SCALE),
+                     pango_layout_iter_get_baseline(iterator) / double(PANGO_SCALE));
+    } while (pango_layout_iter_next_run(iterator));
+    pango_layout_iter_free(iterator);
+}
+
+void CPdfBackend::ShowClusters(const CFontSpec& font, const char* utf8, const PangoGlyphItem& run, double x,
+                               double baseline)
+{
+    PangoFont* runFont = run.item->analysis.font;
+    const PangoGlyphString& glyphs = *run.glyphs;
+    std::vector<int> starts(glyphs.log_clusters, glyphs.log_clusters + glyphs.num_glyphs);
+    std::ranges::sort(starts);
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    std::vector<cairo_glyph_t> shown;
+    for (int first = 0; first < glyphs.num_glyphs;)
+    {
+        int last = first + 1;
+        while (last < glyphs.num_glyphs && glyphs.log_clusters[last] == glyphs.log_clusters[first])
+            ++last;
+        const auto next = std::ranges::upper_bound(starts, glyphs.log_clusters[first]);
+        const int start = run.item->offset + glyphs.log_clusters[first];
+        const int length = run.item->offset + (next == starts.end() ? run.item->length : *next) - start;
+        const std::span<const PangoGlyphInfo> cluster(glyphs.glyphs + first, std::size_t(last - first));
+        double width = 0;
+        shown.clear();
+        for (const PangoGlyphInfo& glyph : cluster)
+        {
+            if (glyph.glyph != PANGO_GLYPH_EMPTY)
+                shown.push_back({glyph.glyph, x + width + glyph.geometry.x_offset / double(PANGO_SCALE),
+                                 baseline + glyph.geometry.y_offset / double(PANGO_SCALE)});
+            width += glyph.geometry.width / double(PANGO_SCALE);
+        }
+        if (!IsTextless(runFont, cluster))
+        {
+            cairo_set_scaled_font(m_pContext, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(runFont)));
+            const cairo_text_cluster_t map{length, static_cast<int>(shown.size())};
+            cairo_show_text_glyphs(m_pContext, utf8 + start, length, shown.data(), static_cast<int>(shown.size()), &map,
+                                   1, cairo_text_cluster_flags_t(0));
+        }
+        else
+        {
+            PangoGlyphString* part = pango_glyph_string_new();
+            pango_glyph_string_set_size(part, last - first);
+            std::ranges::copy(cluster, part->glyphs);
+            cairo_move_to(m_pContext, x, baseline);
+            if (IsColorFont(runFont))
+                pango_cairo_show_glyph_string(m_pContext, runFont, part);
+            else
+            {
+                pango_cairo_glyph_string_path(m_pContext, runFont, part);
+                cairo_fill(m_pContext);
+            }
+            pango_glyph_string_free(part);
+            CarryText(font, {utf8 + start, std::size_t(length)}, x, baseline, width);
+        }
+        x += width;
+        first = last;
+    }
+}
+
+/// A blank glyph of the text's own font, as wide as what was drawn for the characters, so that the document
+/// finds and copies them as they were written.
+void CPdfBackend::CarryText(const CFontSpec& font, std::string_view characters, double x, double baseline, double width)
+{
+    PangoFont* carrier = m_text.SelectFont(font);
+    hb_codepoint_t blank = 0;
+    if (!carrier || !hb_font_get_nominal_glyph(pango_font_get_hb_font(carrier), u' ', &blank))
+        return;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(carrier));
+    cairo_glyph_t glyph{blank, 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &extents);
+    cairo_save(m_pContext);
+    cairo_translate(m_pContext, x, baseline);
+    if (extents.x_advance > 0 && width > 0)
+        cairo_scale(m_pContext, width / extents.x_advance, 1);
+    cairo_set_scaled_font(m_pContext, scaled);
+    const cairo_text_cluster_t cluster{static_cast<int>(characters.size()), 1};
+    cairo_show_text_glyphs(m_pContext, characters.data(), static_cast<int>(characters.size()), &glyph, 1, &cluster, 1,
+                           cairo_text_cluster_flags_t(0));
+    cairo_restore(m_pContext);
 }
 } // namespace
 

@@ -129,13 +129,13 @@ cairo_scaled_font_t* CopyUnderName(PangoFont* original, std::string_view name)
 
     cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(data->face, 0);
     static const cairo_user_data_key_t kCopyData{};
-    if (cairo_font_face_set_user_data(face, &kCopyData, data.get(), ReleaseCopyData) != CAIRO_STATUS_SUCCESS)
+    CFontCopyData* kept = data.release(); // the face's from here on
+    if (cairo_font_face_set_user_data(face, &kCopyData, kept, ReleaseCopyData) != CAIRO_STATUS_SUCCESS)
     {
         cairo_font_face_destroy(face);
-        FT_Done_Face(data->face);
+        ReleaseCopyData(kept);
         return nullptr;
     }
-    data.release(); // the face's now
 
     cairo_scaled_font_t* model = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(original));
     cairo_matrix_t fontMatrix, transformation;

@@ -1,8 +1,5 @@
 #include "components/pdf_engine/pdf_job.h"
 
-#include "components/pdf_engine/invoice.h"
-#include "components/pdf_engine/pdf_passwords.h"
-
 #include "components/metafile/emf_reader.h"
 #include "components/metafile/metafile_player.h"
 #include "components/pdf_engine/invoice.h"

@@ -10,6 +10,7 @@
 #include "platform/format.h"
 #include "platform/little_endian.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <cstring>
 #include <gsf/gsf-infile-msole.h>
@@ -149,6 +150,29 @@ private:
         m_report.omissions.push_back(what + u": " + FromUtf8(why.reason));
     }
 
+    /// The records of one part that cannot be read: the first is named, the others counted.
+    struct COmittedRecords
+    {
+        CString what;
+        std::size_t count = 0, entry = 0;
+        CString first;
+    };
+
+    void OmitRecord(COmittedRecords& omitted, const CUnreadableBook& why)
+    {
+        if (why.endsTheBook)
+            throw why;
+        if (omitted.count++ == 0)
+        {
+            omitted.first = omitted.what + u": " + FromUtf8(why.reason);
+            omitted.entry = m_report.omissions.size();
+            m_report.omissions.push_back(omitted.first);
+        }
+        else
+            m_report.omissions[omitted.entry] =
+                omitted.first + FromUtf8(AsciiFormat("; %zu records in all could not be read", omitted.count));
+    }
+
     /// A record of the globals that cannot be read is left out; the records around it still count.
     void ReadGlobals()
     {
@@ -158,7 +182,7 @@ private:
             throw CUnreadableBook{"the workbook stream is empty", true};
         CheckBof(record);
         std::vector<std::uint32_t> supBookKinds;
-        std::size_t omitted = 0;
+        COmittedRecords omitted{u"the workbook's globals"};
         try
         {
             while (reader.Next(record) && record.type != BiffRecord::EndOfFile)
@@ -169,8 +193,7 @@ private:
                 }
                 catch (const CUnreadableBook& unreadable)
                 {
-                    if (unreadable.endsTheBook || omitted++ == 0)
-                        Omit(u"the workbook's globals", unreadable);
+                    OmitRecord(omitted, unreadable);
                 }
             }
         }
@@ -312,7 +335,7 @@ private:
     {
         CSheetState state(sheet);
         const CString what = u"the sheet \"" + sheet.GetName() + u"\"";
-        std::size_t omitted = 0;
+        COmittedRecords omitted{what};
         try
         {
             CRecordReader reader(m_stream, m_nScanBudget, offset);
@@ -338,8 +361,7 @@ private:
                     }
                     catch (const CUnreadableBook& unreadable)
                     {
-                        if (unreadable.endsTheBook || omitted++ == 0)
-                            Omit(what, unreadable);
+                        OmitRecord(omitted, unreadable);
                     }
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/xml_text.h"
 
 #include <optional>
 
@@ -51,13 +52,11 @@ bool LooksLikeEscape(CStringView text, std::size_t at)
 bool IsBarredFromXml(CStringView text, std::size_t at)
 {
     const char16_t character = text[at];
-    if (character < u' ')
-        return character != u'\t' && character != u'\n' && character != u'\r';
-    if (character == 0xFFFE || character == 0xFFFF)
-        return true;
     if (IsHighSurrogate(character))
         return at + 1 >= text.size() || !IsLowSurrogate(text[at + 1]);
-    return IsLowSurrogate(character) && (at == 0 || !IsHighSurrogate(text[at - 1]));
+    if (IsLowSurrogate(character))
+        return at == 0 || !IsHighSurrogate(text[at - 1]);
+    return !IsXmlCharacter(character);
 }
 } // namespace
 

@@ -61,7 +61,16 @@ public:
         m_pZip = zip_open(native.c_str(), ZIP_RDONLY, &error);
         if (!m_pZip)
             GiveUp(NoPackage(native, error), true);
-        IndexParts();
+        try
+        {
+            IndexParts();
+        }
+        catch (...)
+        {
+            // The destructor of an object that was never made does not run.
+            zip_discard(m_pZip);
+            throw;
+        }
     }
     CPackage(const CPackage&) = delete;
     CPackage& operator=(const CPackage&) = delete;
@@ -382,6 +391,8 @@ private:
         if (!workbook)
             GiveUp("the workbook part holds no workbook", true);
         const std::string_view space = NamespaceOf(workbook);
+        if (space.empty())
+            GiveUp("the workbook is in no namespace, and so in no form of SpreadsheetML; it is not read", true);
         if (space != kTransitionalNamespace && space != kStrictNamespace)
             GiveUp("the workbook is written in the namespace \"" + std::string(space) +
                        "\", which is neither form of SpreadsheetML as standardised; it is not read",

@@ -83,12 +83,12 @@ int CXLSDocument::FindNumFormat(CStringView text)
 bool CXLSDocument::ConvertNumber(const TextItem& item, CellFormatKey& key, double& value)
 {
     // "NaN", "inf" or "1e309" read as numbers that no cell can hold: such a text stays what the report shows.
-    const CellFormatKey asText = key;
+    const int textFormat = key.numberFormatId;
     if (!ReadNumber(item, key, value))
         return false;
     if (std::isfinite(value))
         return true;
-    key = asText;
+    key.numberFormatId = textFormat;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "api/report_objects.h"
 #include "api/text_device.h"
 #include "frame/signing/signer.h"
+#include "platform/paths.h"
 
 namespace
 {
@@ -208,7 +209,11 @@ int CExportTypeTXT::PrepareDestination()
 
 void CExportTypeTXT::PrepareLayout(const CString& fileName)
 {
-    m_pDevice->SetOption(TextDeviceKey::Destination, Format(u"FILE:%s", fileName));
+    // The device puts each page in its place as it writes it: pages of their own go to a folder of the export's own
+    // and take their places together, once every page is written.
+    const CString destination =
+        JoinsPages() ? fileName : Concat({OpenDevicePageFolder(), GetFileNameFromPath(fileName)});
+    m_pDevice->SetOption(TextDeviceKey::Destination, Format(u"FILE:%s", destination));
     m_pDevice->SetOption(TextDeviceKey::Emulation, GetEmulation(m_options.GetOption(Key::TXTCharset)));
     m_pDevice->SetOption(TextDeviceKey::DefaultFilename, fileName);
     // As the table text does, the ANSI text takes the engine's code page, and fails as it does for one that cannot

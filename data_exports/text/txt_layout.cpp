@@ -88,7 +88,7 @@ int CExportTypeTXT::KeepPageFile(const CString& pageFile)
 {
     if (!JoinsPages())
     {
-        AddResultFile(pageFile);
+        AddResultFile(StageDevicePage(pageFile, m_options.GetOption(Key::Path)));
         return kStepDone;
     }
     try

@@ -273,9 +273,9 @@ void CExpOpenXml::CompleteTextItem(TextItem& item, const CPropertyNode& paragrap
     item.lineHeight = item.fontSize + 1.5 * m_nFontScaling / 100.0;
 }
 
-CString CExpOpenXml::PrepareParagraphText(CString text, bool inCell) const
+CString CExpOpenXml::PrepareParagraphText(CString text) const
 {
-    text = COfficeExporter::PrepareParagraphText(std::move(text), inCell);
+    text = COfficeExporter::PrepareParagraphText(std::move(text));
     // Word drops a paragraph's leading and doubled line breaks; a blank keeps each of them.
     if (text.starts_with(u'\n'))
         text.insert(0, u" ");

@@ -90,7 +90,7 @@ public:
     void FillCellSide(const CCellSide& side, std::int32_t& type, double& width, std::int32_t& color) const override;
     double ToPadding(int scm) const override { return scm == -1 ? -0.001 : scm / 1000.0; }
     void CompleteTextItem(TextItem& item, const CPropertyNode& paragraph) const override;
-    CString PrepareParagraphText(CString text, bool inCell) const override;
+    CString PrepareParagraphText(CString text) const override;
     double GetPlaceholderSize() const override { return 1.0; }
     bool IsRowExact(bool fixedByReport) const override;
     bool IsFloatingTable() const override { return m_options.GetInt(Key::DOCXFloatingTableMode) == 1; }

@@ -213,7 +213,7 @@ int CExportTypePDF::AddPage(const CPropertyNode& page, IStream& stream)
     if (!metafile.GetMetaFile())
     {
         DebugLog(Trace::Plain, u"CExportTypePDF::OnBeginPageExporting(): ERROR %s\n", metafile.GetErrorText());
-        DoSetLastError(ExportError::StepFailed, 0, metafile.GetErrorText());
+        DoSetLastError(ExportError::StepFailed, 0, metafile.DescribeMissingMetafile(m_nCurrentPage));
         return kStepFailed;
     }
     if (m_pEngine->m_pAddPage(m_nJob, metafile.GetMetaFile()) != 0)

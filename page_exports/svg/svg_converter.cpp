@@ -6,10 +6,24 @@
 namespace
 {
 /// One layout for all pages and exports: texts are measured by the fonts that will show them.
-CTextLayout& GetTextLayout()
+class CLayoutFonts final : public ISvgFonts
 {
-    static CTextLayout layout;
-    return layout;
+public:
+    CTextMetrics Measure(const CFontSpec& font, CStringView text) override { return m_layout.Measure(font, text); }
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override
+    {
+        return m_layout.DescribeGlyphs(font, indices);
+    }
+    CMetaPath GetGlyphOutlines(const CTextRun& run) override { return m_layout.GetGlyphOutlines(run); }
+
+private:
+    CTextLayout m_layout;
+};
+
+CLayoutFonts& GetFonts()
+{
+    static CLayoutFonts fonts;
+    return fonts;
 }
 } // namespace
 
@@ -32,9 +46,8 @@ bool CSvgConverter::Convert(CFile& output)
 {
     try
     {
-        const std::unique_ptr<IMetafileBackend> backend = CreateSvgBackend(
-            [&output](std::string_view bytes) { output.Write(AsBytes(bytes)); },
-            [](const CFontSpec& font, CStringView text) { return GetTextLayout().Measure(font, text); });
+        const std::unique_ptr<IMetafileBackend> backend =
+            CreateSvgBackend([&output](std::string_view bytes) { output.Write(AsBytes(bytes)); }, &GetFonts());
         CMetafilePlayer player(*backend);
         player.SetCommentResolver(m_handler);
         player.Play(m_emf);

@@ -94,9 +94,16 @@ int CExportTypeTTY::OnBeginExporting()
                 m_bFileDestination = true;
                 SettleExportPath();
                 m_options.SetOption(TextDeviceKey::Destination, Concat({kFileDestination, GetTargetPath()}));
+                // The device puts each page in its place as it writes it: its pages go to a folder of the export's
+                // own and take their places together, once every page is written.
+                m_sDeviceDestination =
+                    Concat({kFileDestination, OpenDevicePageFolder(), GetFileNameFromPath(GetTargetPath())});
             }
             PassOptions({TextDeviceKey::Emulation, TextDeviceKey::Destination, TextDeviceKey::DefaultFilename,
                          TextDeviceKey::AdvanceAfterPrint});
+            if (m_bFileDestination)
+                OutTextJobSetOption(m_hTextJob.get(), CString(TextDeviceKey::Destination).c_str(),
+                                    m_sDeviceDestination.c_str());
             const CString emulation = m_options.GetOption(TextDeviceKey::Emulation);
             if (std::ranges::find(TextDeviceKey::kEmulations, CStringView(emulation)) ==
                 std::end(TextDeviceKey::kEmulations))
@@ -127,7 +134,7 @@ bool CExportTypeTTY::RenderPage(const CPropertyNode& page)
     const CComPtr<IStream> picture = GetDrawingStream(page);
     const CEnhMetaFileHolder metafile(picture.Get());
     if (!metafile.GetMetaFile())
-        return DoSetLastError(ExportError::StepFailed), false;
+        return DoSetLastError(ExportError::StepFailed, 0, metafile.DescribeMissingMetafile(m_nCurrentPage)), false;
     const auto stream = MakeCom<CMemoryStream>();
     ClearLastSystemError();
     const int rendered = OutTextJobRenderPage(m_hTextJob.get(), metafile.GetMetaFile(), stream.Get());
@@ -151,7 +158,8 @@ bool CExportTypeTTY::RenderPage(const CPropertyNode& page)
     }
     if (named != 0)
         return DoSetLastError(named), false;
-    AddResultFile(CString(ViewOf(name)));
+    const CString written(ViewOf(name));
+    AddResultFile(m_bFileDestination ? StageDevicePage(written, m_options.GetOption(Key::Path)) : written);
     return true;
 }
 

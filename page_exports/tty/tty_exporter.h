@@ -38,4 +38,6 @@ private:
     CTTYExportOptions m_options{*this};
     CTextJobHandle m_hTextJob{nullptr, OutTextJobClose};
     bool m_bFileDestination = false;
+    /// Where the device writes the pages of a file destination.
+    CString m_sDeviceDestination;
 };

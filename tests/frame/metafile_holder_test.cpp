@@ -52,6 +52,7 @@ TEST(MetaFileHolder, TakesAPagePictureAndTellsTheEngineWhileItLives)
     const CEnhMetaFileHolder notAMetaFile(CByteArray(100, 7));
     EXPECT_EQ(notAMetaFile.GetMetaFile(), nullptr);
     EXPECT_EQ(notAMetaFile.GetErrorText(), u"");
+    EXPECT_EQ(notAMetaFile.DescribeMissingMetafile(3), u"Page 3: its picture is not an enhanced metafile");
     EXPECT_EQ(GetBookkeeping().handles, handlesBefore);
 }
 
@@ -67,6 +68,7 @@ TEST(MetaFileHolder, NamesWhatWentWrongWithTheStream)
         const CEnhMetaFileHolder holder(stream.Get());
         EXPECT_EQ(holder.GetMetaFile(), nullptr);
         EXPECT_EQ(holder.GetErrorText(), error);
+        EXPECT_EQ(holder.DescribeMissingMetafile(2), u"Page 2: " + CString(error));
     }
 }
 

@@ -373,14 +373,9 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, FullDiskAfterAnExport,
                          testing::ValuesIn(KindsWhere([](const CKind& kind)
                                                       { return kind.fullDisk > 0 && kind.keepsAnEarlierFile; })),
                          KindName);
-INSTANTIATE_TEST_SUITE_P(AllKinds, ClosedFolder,
-                         testing::ValuesIn(KindsWhere([](const CKind& kind) { return kind.asksForTheDestination; })),
-                         KindName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, ClosedFolder, testing::ValuesIn(AllKinds()), KindName);
 INSTANTIATE_TEST_SUITE_P(AllKinds, PageInTheWay,
                          testing::ValuesIn(KindsWhere([](const CKind& kind) { return !kind.secondPageFile.empty(); })),
                          KindName);
-INSTANTIATE_TEST_SUITE_P(AllKinds, FullFileSystem,
-                         testing::ValuesIn(KindsWhere([](const CKind& kind)
-                                                      { return kind.keepsEarlierPagesOnAFullDisk; })),
-                         KindName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, FullFileSystem, testing::ValuesIn(AllKinds()), KindName);
 } // namespace

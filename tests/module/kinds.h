@@ -52,10 +52,6 @@ struct CKind
     /// the writer needs a new file beside its result; it then fails and leaves the earlier files as they were.
     bool writesInAClosedFolder = true;
 
-    /// A later page that does not fit on the disk leaves the earlier pages' files as they were. False where the
-    /// engine's text device puts each page's file in its place as soon as it is written.
-    bool keepsEarlierPagesOnAFullDisk = true;
-
     /// For a kind that writes a file per page: the options that ask for it and the second page's file, which a test
     /// puts a folder in place of. Empty for a kind with one file.
     std::vector<std::pair<std::string, std::string>> pageFileOptions = {};

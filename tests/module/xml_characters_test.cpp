@@ -53,7 +53,7 @@ TEST_F(XMLCharacters, EveryXMLWriterLeavesOutWhatXMLCannotHoldAndKeepsTheRest)
         {"PDF", "r.pdf", "xmp", u"PDF.Title", "print(texts('li'))", "Title"},
         {"DOCX", "r.docx", "word/document.xml", u"", "print(texts('t'))", kKept},
         {"PPTX", "r.pptx", "ppt/slides/slide1.xml", u"", "print(texts('t'))", kKept},
-        // A spreadsheet keeps control characters and noncharacters as its own escapes.
+        // A spreadsheet keeps what XML cannot hold as escapes of its own.
         {"XLS", "r.xlsx", "xl/sharedStrings.xml", u"", "print(texts('t'))",
          "a_x0001_b_x001F_c_xFFFE_d_xFFFF_e \"f\" 'g' <h> & ]]> i"},
         // The family's pages write a surrogate without its partner as a replacement character.

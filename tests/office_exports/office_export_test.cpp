@@ -192,6 +192,71 @@ for paragraph in etree.fromstring(package.read(part)).iter('{*}p'):
     EXPECT_EQ(LibreOfficeTables(Path("out/r.DOCX")), "one|two\tthree|four\n");
 }
 
+TEST_F(OfficeExport, ShowsAReportsWordWhereverItStandsAndNothingInAnEmptyCell)
+{
+    // "dummy" is a word like any other, in a cell and in a text box; an empty cell shows nothing, whatever its font,
+    // and so does a cell without paragraphs.
+    const std::string shown = R"("Visible": true)";
+    const auto cell = [&](const std::string& text, const std::string& face, double left)
+    {
+        const CBox box{left, 40, left + 20, 46};
+        return ObjectJson(ObjectType::Text, box,
+                          R"("Paragraph": {"Text": )" + Quoted(text) +
+                              R"(, "Font": "{(0,0,0),10,-13,0,0,0,400,0,0,0,0,0,0,0,0,)" + face +
+                              R"(}", "Rect.SCM": )" + RectJson(box) + "}",
+                          shown);
+    };
+    const std::string line =
+        BodyLineJson(20, 100, 40,
+                     {cell("dummy", "Arial", 20), cell("", "Times New Roman", 40),
+                      ObjectJson(ObjectType::Text, {60, 40, 80, 46}, "", shown), cell("x", "Arial", 80)});
+    const std::string report =
+        ReportJson({PageJson({TextJson("dummy", {20, 10, 100, 20}),
+                              ObjectJson(ObjectType::Table, {20, 40, 100, 46}, R"("Line": [)" + line + "]")})});
+    // Every paragraph, the empty ones too, in the order of the package.
+    const std::string paragraphs = R"(
+import sys, zipfile
+from lxml import etree
+package = zipfile.ZipFile(sys.argv[1])
+part = [name for name in package.namelist() if name in ('word/document.xml', 'ppt/slides/slide1.xml')][0]
+root = etree.fromstring(package.read(part))
+print('|'.join(''.join(t.text or '' for t in cell.iter('{*}t')) for cell in root.iter('{*}tc')))
+print(sum(1 for t in root.iter('{*}t') if t.text == 'dummy'))
+)";
+    for (const std::string format : {"DOCX", "PPTX"})
+    {
+        UseFormat(format);
+        ASSERT_THAT(Export(report, "r." + format), Succeeds()) << format;
+        EXPECT_EQ(Python(paragraphs, {Path("out/r." + format)}), "dummy|||x\n2\n") << format;
+    }
+    EXPECT_EQ(LibreOfficeTables(Path("out/r.DOCX")), "dummy\t\t\tx\n");
+}
+
+TEST_F(OfficeExport, PlacesATableWhereverItStandsOnThePage)
+{
+    // Tables from the top of the page to its foot, each of one line: LibreOffice once drew those below about 149 mm
+    // at the page's top.
+    const double tops[] = {40, 148, 150, 200, 270};
+    std::vector<std::string> objects{TextJson("Heading", {20, 20, 100, 28})};
+    for (const double top : tops)
+        objects.push_back(ObjectJson(ObjectType::Table, {30, top, 110, top + 6},
+                                     R"("Line": [)" +
+                                         BodyLineJson(30, 110, top,
+                                                      {TextJson("Row" + std::to_string(static_cast<int>(top)),
+                                                                {30, top, 70, top + 6}, R"("Visible": true)"),
+                                                       TextJson("x", {70, top, 110, top + 6}, R"("Visible": true)")}) +
+                                         "]"));
+    UseFormat("DOCX");
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.docx"), Succeeds());
+    std::string expected = "20 20 Heading\n";
+    for (const double top : tops)
+    {
+        const std::string row = std::to_string(static_cast<int>(top));
+        expected += "30 " + row + " Row" + row + "\n70 " + row + " x\n";
+    }
+    EXPECT_EQ(LibreOfficeWordPlaces(Path("out/r.docx")), expected);
+}
+
 TEST_F(OfficeExport, StartsTheGridsOfTablesAfreshWithEachExport)
 {
     UseFormat("DOCX");

@@ -72,6 +72,21 @@ CRendering COfficeExportTest::RenderWithLibreOffice(const std::string& file) con
     return rendering;
 }
 
+std::string COfficeExportTest::LibreOfficeWordPlaces(const std::string& file) const
+{
+    return Python(R"(
+import sys, subprocess
+from lxml import etree
+page = etree.fromstring(subprocess.run(['pdftotext', '-bbox', '-f', '1', '-l', '1', sys.argv[1], '-'],
+                                       check=True, capture_output=True).stdout).find('.//{*}page')
+places = [(round(float(word.get('yMin')) * 25.4 / 72), round(float(word.get('xMin')) * 25.4 / 72), word.text)
+          for word in page.iter('{*}word')]
+for top, left, text in sorted(places):
+    print(left, top, text)
+)",
+                  {ConvertWithLibreOffice(file, "pdf")});
+}
+
 std::string COfficeExportTest::RewriteWithLibreOffice(const std::string& file) const
 {
     return ConvertWithLibreOffice(file, "docx");

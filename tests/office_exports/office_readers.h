@@ -31,6 +31,10 @@ protected:
     /// The document's text as LibreOffice reads it, a line per paragraph.
     std::string LibreOfficeText(const std::string& file) const;
 
+    /// Where LibreOffice draws each word of the first page: a line per word from the top of the page down, its left
+    /// and top edges in whole millimetres and the word.
+    std::string LibreOfficeWordPlaces(const std::string& file) const;
+
     /// The document as LibreOffice writes it again as DOCX, its text boxes and frames included; answers its path.
     std::string RewriteWithLibreOffice(const std::string& file) const;
 

@@ -37,3 +37,14 @@ std::string MetafilePageJson(const std::string& metafile, bool landscape)
     page.insert(start.size(), R"("Engine": {"Metafile": )" + Quoted(metafile) + "}, ");
     return page;
 }
+
+const char* const kInkColumns = R"(
+import sys
+from PIL import Image
+picture = Image.open(sys.argv[1]).convert("L")
+scale = 96 / 25.4
+for band in sys.argv[2:]:
+    top, bottom = (float(value) * scale for value in band.split())
+    box = picture.crop((0, int(top), picture.width, int(bottom))).point(lambda grey: 255 if grey < 160 else 0).getbbox()
+    print("%.1f %.1f" % (box[0] / scale, box[2] / scale) if box else "none")
+)";

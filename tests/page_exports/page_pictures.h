@@ -17,3 +17,7 @@ std::string RecordPagePicture(const CPagePicture& picture);
 
 /// A page of the report whose picture is the file `metafile`, beside the report.
 std::string MetafilePageJson(const std::string& metafile, bool landscape = false);
+
+/// A script for the sandbox's Python: the leftmost and rightmost ink of each band of a picture at 96 dpi, in
+/// millimetres, a line "left right" (or "none") for each band given after the picture's path as "top bottom".
+extern const char* const kInkColumns;

@@ -2,9 +2,11 @@
 #include "api/report_objects.h"
 #include "components/metafile/emf_format.h"
 #include "components/metafile/emf_recorder.h"
+#include "tests/page_exports/page_pictures.h"
 #include "tests/support/export_test.h"
 
 #include <fstream>
+#include <sstream>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -111,5 +113,46 @@ TEST_F(SVGExport, AsksForMetafilePagesAndKeepsThreeOptions)
     EXPECT_EQ(LoadOptions({"***vornik SVG-Export-Options V1.0***", "150", "8", "50"}), S_OK);
     EXPECT_EQ(LoadOptions({"***vornik PIC-Export-Options V4.0***", "72", "1", "10"}), S_OK);
     EXPECT_THAT(SaveOptions(), ElementsAre("***vornik SVG-Export-Options V1.0***", "150", "8", "50"));
+}
+} // namespace
+
+namespace
+{
+std::string AlignedTextJson(const std::string& text, const CBox& box, int alignment)
+{
+    return ObjectJson(1, box,
+                      R"("Paragraph": {"Text": )" + Quoted(text) + R"(, "Font": "default", "Alignment": )" +
+                          std::to_string(alignment) + R"(, "RVType": 268435456, "Rect.SCM": )" + RectJson(box) + "}");
+}
+
+// Viewers set a line of a script that runs from right to left in an order of their own, and join its letters: each
+// line stays in its box, at the end that placed it, and as wide as drawn.
+TEST_F(SVGExport, SetsRightToLeftLinesInTheirBoxes)
+{
+    const std::string report = ReportJson({PageJson({
+        AlignedTextJson("שלום עולם, זהו טקסט בעברית", {20, 20, 190, 28}, 0),
+        AlignedTextJson("مرحبا بالعالم، هذا نص عربي طويل بعض الشيء ليمتد عبر الصفحة", {20, 35, 190, 43}, 0),
+        AlignedTextJson("שלום עולם", {20, 50, 190, 58}, 2),
+    })});
+    ASSERT_THAT(Export(report, "a.svg"), Succeeds());
+    OutputOf({"rsvg-convert", "-b", "white", "-o", Path("rsvg.png"), Path("out/a.svg")});
+    OutputOf(HeadlessChromium({"--screenshot=" + Path("chromium.png"), "--window-size=794,1123", Path("out/a.svg")}));
+    UseFormat("PICTURE_PNG");
+    ASSERT_THAT(Export(report, "a.png", {{"Resolution", "96"}}), Succeeds());
+
+    for (const std::string picture : {"rsvg.png", "chromium.png", "out/a.png"})
+    {
+        std::istringstream lines(Python(kInkColumns, {Path(picture), "20 28", "35 43", "50 58"}));
+        double left = 0, right = 0;
+        lines >> left >> right;
+        EXPECT_NEAR(left, 20.4, 1) << picture << ": the Hebrew line from the box's left edge";
+        EXPECT_NEAR(right - left, 46, 3) << picture;
+        lines >> left >> right;
+        EXPECT_NEAR(left, 20.4, 1) << picture << ": the Arabic line, its letters joined as in the picture";
+        EXPECT_NEAR(right - left, 96, 4) << picture;
+        lines >> left >> right;
+        EXPECT_NEAR(right, 189.6, 1) << picture << ": right-aligned, up to the box's right edge";
+        EXPECT_NEAR(right - left, 16.5, 2) << picture;
+    }
 }
 } // namespace

@@ -13,7 +13,8 @@ class XPSExport : public CExportTest
 protected:
     XPSExport() : CExportTest("XPS")
     {
-        Write("p1.emf", RecordPagePicture({.texts = {"Grüße aus Köln", "龙井茶 <500 g>", "{braces} & more"}}));
+        Write("p1.emf", RecordPagePicture({.texts = {"Grüße aus Köln", "龙井茶 <500 g>", "{braces} & more", "שלום עולם",
+                                                     "مرحبا بالعالم"}}));
         Write("p2.emf", RecordPagePicture({.width = 297, .height = 210, .texts = {"Second page"}}));
         m_sReport = ReportJson({MetafilePageJson("p1.emf"), MetafilePageJson("p2.emf", true)});
     }
@@ -29,14 +30,18 @@ TEST_F(XPSExport, ConvertsThePreviewIntoGlyphRunsOfEmbeddedFonts)
 
     OutputOf({"xpstopdf", "out/r.xps", "r.pdf"});
     const std::string text = OutputOf({"pdftotext", "r.pdf", "-"});
-    for (const char* expected : {"Grüße aus Köln", "龙井茶 <500 g>", "{braces} & more", "Second page"})
+    // Lines from right to left read in their own order: the glyphs of their runs run leftwards from the start.
+    for (const char* expected : {"Grüße aus Köln", "龙井茶 <500 g>", "{braces} & more", "Second page", "שלום עולם"})
         EXPECT_THAT(text, HasSubstr(expected));
     const std::string info = OutputOf({"pdfinfo", "-f", "1", "-l", "2", "r.pdf"});
     EXPECT_THAT(info, HasSubstr("Pages:           2"));
     EXPECT_THAT(info, HasSubstr("Page    2 size:  841.89 x 595.276"));
 
     // MuPDF reads the same text from it.
-    EXPECT_THAT(OutputOf({"mutool", "draw", "-q", "-F", "txt", "out/r.xps"}), HasSubstr("Grüße aus Köln"));
+    const std::string mupdfText = OutputOf({"mutool", "draw", "-q", "-F", "txt", "out/r.xps"});
+    EXPECT_THAT(mupdfText, HasSubstr("Grüße aus Köln"));
+    EXPECT_THAT(mupdfText, HasSubstr("שלום עולם"));
+    EXPECT_THAT(mupdfText, HasSubstr("مرحبا بالعالم"));
     const std::string parts = OutputOf({"unzip", "-l", "out/r.xps"});
     EXPECT_THAT(parts, HasSubstr("Resources/Fonts/1.ttf"));
     EXPECT_THAT(parts, HasSubstr("Resources/Fonts/2.ttf")) << "the Chinese characters come from a font of their own";

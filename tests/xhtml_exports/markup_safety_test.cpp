@@ -50,19 +50,25 @@ for element in page.iter():
                       {Path("out/" + file)});
     }
 
-    /// xmllint's complaints about the file, or nothing; the XHTML part of an MHTML file is taken out first.
-    std::string WellFormednessOf(const std::string& file) const
+    /// The path of a page of "out", or of the XHTML part of an MHTML file, taken out of it.
+    std::string PagePathOf(const std::string& file) const
     {
         std::string path = Path("out/" + file);
-        if (file.ends_with(".mht"))
-            path = Python(R"(
+        if (!file.ends_with(".mht"))
+            return path;
+        return Python(R"(
 import email, sys
 message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
 open(sys.argv[2], 'wb').write([part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True))
 print(sys.argv[2], end='')
 )",
-                          {path, Path("mhtml-part.htm")});
-        return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", path}).err;
+                      {path, Path("mhtml-part.htm")});
+    }
+
+    /// xmllint's complaints about the file, or nothing.
+    std::string WellFormednessOf(const std::string& file) const
+    {
+        return RunCommand({"xmllint", "--noout", "--nonet", "--loaddtd", PagePathOf(file)}).err;
     }
 
     /// The same for an HTML5 page file, which the viewer puts into its own page: read as the body of a document.
@@ -326,15 +332,7 @@ TEST_F(MarkupSafety, KeepsEveryHostileOptionValueInsideItsElement)
         for (const auto& [file, places] : test.files)
         {
             SCOPED_TRACE(file);
-            std::string path = Path("out/" + file);
-            if (file.ends_with(".mht"))
-                path = Python(R"(
-import email, sys
-message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
-open(sys.argv[2], 'wb').write([part for part in message.walk() if not part.is_multipart()][0].get_payload(decode=True))
-print(sys.argv[2], end='')
-)",
-                              {path, Path("out/mhtml-part.htm")});
+            const std::string path = PagePathOf(file);
             const bool fragment = test.format == "HTML5" && file != "r.htm";
             // The HTML page and the mobile pages are HTML only; the others are XHTML, read either way.
             const bool xml = test.format != "HTML" && test.format != "JQM";

@@ -91,8 +91,15 @@ public:
 
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override { return m_text.Measure(font, text); }
 
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override
+    {
+        return m_text.DescribeGlyphs(font, indices);
+    }
+
     void DrawText(const CTextRun& run) override
     {
+        if (!run.glyphs.empty())
+            return Fill(m_text.GetGlyphOutlines(run), {.color = run.color});
         const double stretch = run.GetStretch(m_text.Measure(run.font, run.text).width);
         cairo_save(m_pContext);
         EnterTextRun(m_pContext, run, BringWithin(run.origin, kFarthest), stretch);

@@ -4,15 +4,6 @@
 
 namespace
 {
-/// Characters that are one glyph each, whatever stands beside them: Latin, Greek and Cyrillic without combining
-/// marks, and the Chinese and Japanese ideographs, kana and punctuation.
-bool IsSimple(char16_t unit)
-{
-    return (unit >= 0x20 && unit < 0x7F) || (unit >= 0xA0 && unit < 0x0250) || (unit >= 0x0370 && unit < 0x0483) ||
-           (unit >= 0x048A && unit < 0x0530) || (unit >= 0x2010 && unit < 0x2070) ||
-           (unit >= 0x3000 && unit < 0x3100) || (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xFF01 && unit < 0xFF61);
-}
-
 CString FontKey(const CFontSpec& font)
 {
     CString key = font.family;
@@ -75,7 +66,7 @@ CTextMetrics CGlyphCache::Measure(const CFontSpec& font, CStringView text)
 
 std::optional<std::span<const CCachedGlyph>> CGlyphCache::Find(const CFontSpec& font, CStringView text)
 {
-    if (font.underline || font.strikeOut || text.empty() || !std::ranges::all_of(text, IsSimple))
+    if (font.underline || font.strikeOut || text.empty() || !std::ranges::all_of(text, IsStandAlone))
         return std::nullopt;
     CFontGlyphs& glyphs = SelectFont(font);
     m_glyphs.clear();

@@ -6,6 +6,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <numbers>
 #include <unordered_map>
 
 namespace
@@ -60,6 +61,11 @@ struct CTextLayout::CState
     PangoContext* context = nullptr;
     PangoLayout* layout = nullptr;
     std::unordered_map<CString, PangoFontDescription*> fonts;
+    std::unordered_map<CString, PangoFont*> selected;
+    /// For each selected font, the character that each glyph stands for.
+    std::unordered_map<PangoFont*, std::unordered_map<std::uint32_t, char32_t>> characters;
+    cairo_surface_t* scratchSurface = nullptr;
+    cairo_t* scratch = nullptr; ///< for the outlines of glyphs
     std::unordered_map<CString, CTextMetrics> measured;
     /// For each font, the advance of each simple character, or a negative number before it is measured.
     std::unordered_map<CString, std::vector<double>> simpleAdvances;
@@ -69,6 +75,13 @@ struct CTextLayout::CState
     {
         for (auto& [key, description] : fonts)
             pango_font_description_free(description);
+        for (auto& [key, font] : selected)
+            if (font)
+                g_object_unref(font);
+        if (scratch)
+            cairo_destroy(scratch);
+        if (scratchSurface)
+            cairo_surface_destroy(scratchSurface);
         if (layout)
             g_object_unref(layout);
         if (context)
@@ -77,11 +90,8 @@ struct CTextLayout::CState
             g_object_unref(fontMap);
     }
 
-    void SetFont(const CFontSpec& font)
+    PangoFontDescription* Describe(const CString& key, const CFontSpec& font)
     {
-        CString key = FontKey(font);
-        if (key == currentFont)
-            return;
         PangoFontDescription*& description = fonts[key];
         if (!description)
         {
@@ -94,7 +104,15 @@ struct CTextLayout::CState
                                               static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
             pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         }
-        pango_layout_set_font_description(layout, description);
+        return description;
+    }
+
+    void SetFont(const CFontSpec& font)
+    {
+        CString key = FontKey(font);
+        if (key == currentFont)
+            return;
+        pango_layout_set_font_description(layout, Describe(key, font));
         PangoAttrList* attributes = pango_attr_list_new();
         if (font.underline)
             pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
@@ -122,6 +140,109 @@ CTextLayout::CTextLayout() : m_pState(std::make_unique<CState>())
 }
 
 CTextLayout::~CTextLayout() = default;
+
+PangoFont* CTextLayout::SelectFont(const CFontSpec& font)
+{
+    CString key = FontKey(font);
+    const auto [found, isNew] = m_pState->selected.try_emplace(key, nullptr);
+    if (isNew)
+        found->second = pango_font_map_load_font(m_pState->fontMap, m_pState->context, m_pState->Describe(key, font));
+    return found->second;
+}
+
+std::vector<CRunGlyph> CTextLayout::DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices)
+{
+    std::vector<CRunGlyph> glyphs;
+    PangoFont* selected = SelectFont(font);
+    if (!selected)
+    {
+        for (const std::uint16_t index : indices)
+            glyphs.push_back({index, 0, 0});
+        return glyphs;
+    }
+    hb_font_t* shaping = pango_font_get_hb_font(selected);
+    auto [known, isNew] = m_pState->characters.try_emplace(selected);
+    if (isNew)
+    {
+        // The font maps characters to glyphs; read backwards, the lowest character of a glyph wins, so that a
+        // glyph shared by a letter and its look-alikes of later blocks reads as the first.
+        hb_set_t* points = hb_set_create();
+        hb_face_collect_unicodes(hb_font_get_face(shaping), points);
+        for (hb_codepoint_t point = HB_SET_VALUE_INVALID; hb_set_next(points, &point);)
+        {
+            hb_codepoint_t glyph = 0;
+            if (hb_font_get_nominal_glyph(shaping, point, &glyph))
+                known->second.try_emplace(glyph, char32_t(point));
+        }
+        hb_set_destroy(points);
+    }
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(selected));
+    for (const std::uint16_t index : indices)
+    {
+        const auto found = known->second.find(index);
+        const cairo_glyph_t glyph{index, 0, 0};
+        cairo_text_extents_t extents{};
+        if (scaled)
+            cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &extents);
+        glyphs.push_back({index, found == known->second.end() ? 0 : found->second, extents.x_advance / kLayoutScale});
+    }
+    return glyphs;
+}
+
+CMetaPath CTextLayout::GetGlyphOutlines(const CTextRun& run)
+{
+    CMetaPath outlines;
+    PangoFont* selected = SelectFont(run.font);
+    cairo_scaled_font_t* scaled = selected ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(selected)) : nullptr;
+    if (!scaled)
+        return outlines;
+    CState& state = *m_pState;
+    if (!state.scratch)
+    {
+        state.scratchSurface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        state.scratch = cairo_create(state.scratchSurface);
+    }
+    cairo_t* cr = state.scratch;
+    cairo_new_path(cr);
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, run.origin.x, run.origin.y);
+    cairo_rotate(cr, -run.angle * std::numbers::pi / 180);
+    cairo_scale(cr, run.xScale, 1);
+    cairo_scale(cr, 1 / kLayoutScale, 1 / kLayoutScale);
+    cairo_set_scaled_font(cr, scaled);
+    std::vector<cairo_glyph_t> glyphs;
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+        glyphs.push_back(
+            {run.glyphs[i].index, i < run.positions.size() ? run.positions[i] / run.xScale * kLayoutScale : 0, 0});
+    cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    // On the page: the path as the device sees it.
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data; i += path->data[i].header.length)
+    {
+        const cairo_path_data_t* data = &path->data[i];
+        switch (data->header.type)
+        {
+        case CAIRO_PATH_MOVE_TO:
+            outlines.MoveTo({data[1].point.x, data[1].point.y});
+            break;
+        case CAIRO_PATH_LINE_TO:
+            outlines.LineTo({data[1].point.x, data[1].point.y});
+            break;
+        case CAIRO_PATH_CURVE_TO:
+            outlines.CurveTo({data[1].point.x, data[1].point.y}, {data[2].point.x, data[2].point.y},
+                             {data[3].point.x, data[3].point.y});
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            outlines.Close();
+            break;
+        }
+    }
+    cairo_path_destroy(path);
+    cairo_new_path(cr);
+    outlines.evenOdd = false;
+    return outlines;
+}
 
 PangoLayout* CTextLayout::Prepare(const CFontSpec& font, CStringView text)
 {
@@ -186,7 +307,9 @@ std::vector<double> CTextLayout::GetShapedAdvances(const CFontSpec& font, CStrin
     std::string utf8;
     const std::vector<int> unitAtByte = Utf16Offsets(text, utf8);
     PangoLayout* layout = Prepare(font, text);
-    std::vector<double> starts(text.size() + 1, -1);
+    // Each cluster's width goes to its first unit, in the text's order: a right-to-left text is as wide as it is
+    // drawn, whichever way its characters run on the page.
+    std::vector<double> advances(text.size(), 0);
     PangoLayoutIter* iterator = pango_layout_get_iter(layout);
     do
     {
@@ -194,24 +317,9 @@ std::vector<double> CTextLayout::GetShapedAdvances(const CFontSpec& font, CStrin
         pango_layout_iter_get_cluster_extents(iterator, nullptr, &extents);
         const int byte = pango_layout_iter_get_index(iterator);
         if (byte >= 0 && static_cast<std::size_t>(byte) < utf8.size())
-            starts[unitAtByte[byte]] = extents.x / (PANGO_SCALE * kLayoutScale);
+            advances[unitAtByte[byte]] += extents.width / (PANGO_SCALE * kLayoutScale);
     } while (pango_layout_iter_next_cluster(iterator));
     pango_layout_iter_free(iterator);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    starts[text.size()] = logical.width / (PANGO_SCALE * kLayoutScale);
-
-    // Units inside a cluster start where it starts and take no room of their own.
-    std::vector<double> advances(text.size(), 0);
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if (starts[i] < 0)
-            continue;
-        std::size_t next = i + 1;
-        while (starts[next] < 0)
-            ++next;
-        advances[i] = starts[next] - starts[i];
-    }
     return advances;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFont PangoFont;
 
 class CTextLayout
 {
@@ -18,8 +19,9 @@ public:
 
     CTextMetrics Measure(const CFontSpec& font, CStringView text);
 
-    /// The distance from each UTF-16 unit to the next; the second unit of a pair and the later units of a
-    /// cluster get 0. Latin texts are measured character by character, without kerning.
+    /// The width that each UTF-16 unit takes, in the text's order; the second unit of a pair and the later units
+    /// of a cluster get 0. They add up to the text's width, in right-to-left scripts too. Latin texts are measured
+    /// character by character, without kerning.
     std::vector<double> GetAdvances(const CFontSpec& font, CStringView text);
 
     /// The text broken into lines no wider than `width`, at word ends where it can be and anywhere where it must.
@@ -27,6 +29,17 @@ public:
 
     /// How many characters no installed font has, and which are drawn as boxes.
     int CountUnknownGlyphs(const CFontSpec& font, CStringView text);
+
+    /// The font that the spec selects for its family, at kLayoutScale units to the millimetre: the font whose
+    /// glyphs a metafile names by index. The layout keeps it.
+    PangoFont* SelectFont(const CFontSpec& font);
+
+    /// The glyphs of the font that the spec selects, by their indices: the character that each stands for, by
+    /// the font's map of characters (the lowest where several map to it), and its advance.
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices);
+
+    /// The outlines of a run's glyphs, each at its position, on the page.
+    CMetaPath GetGlyphOutlines(const CTextRun& run);
 
     /// The layout holding the text, at kLayoutScale units to the millimetre, for drawing.
     PangoLayout* Prepare(const CFontSpec& font, CStringView text);

@@ -1,5 +1,6 @@
 #include "engine/output/text_device/character_grid.h"
 
+#include "components/metafile/cairo/text_layout.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -151,4 +152,10 @@ void CCharacterGrid::Place(const CPendingText& text, std::size_t lineIndex)
     if (line.size() < start + count)
         line.resize(start + count);
     std::copy_n(text.cells.begin(), count, line.begin() + std::ptrdiff_t(start));
+}
+
+std::vector<CRunGlyph> CCharacterGrid::DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices)
+{
+    static CTextLayout fonts;
+    return fonts.DescribeGlyphs(font, indices);
 }

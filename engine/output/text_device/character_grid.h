@@ -42,6 +42,8 @@ public:
     /// down to the next free line, so that every row stays a line of its own, even where the report's rows are
     /// closer than the grid's. A text that runs past the longest line is cut there.
     void DrawText(const CTextRun& run) override;
+    /// Glyphs given by index print as the characters that the fonts which would draw them map them to.
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override;
     void DrawImage(const CMetaImage&, const CAffine&) override {}
     void EndPage() override {}
 

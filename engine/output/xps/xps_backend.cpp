@@ -134,6 +134,7 @@ public:
     void Stroke(const CMetaPath& path, const CStrokeStyle& style) override;
     CTextMetrics MeasureText(const CFontSpec& font, CStringView text) override;
     void DrawText(const CTextRun& run) override;
+    std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices) override;
     void DrawImage(const CMetaImage& image, const CAffine& placement) override;
     void AddLink(const std::array<double, 4>& area, CStringView address) override;
     void EndPage() override;
@@ -183,7 +184,7 @@ void CXpsWriter::WriteGlyphs(const CTextRun& run, double stretch)
     CXmlPart& xml = Page();
     // Most texts run straight: their origin alone places them.
     const bool isUpright = run.angle == 0 && stretch == 1;
-    for (const CXpsGlyphRun& glyphs : m_shaper.Shape(run.font, run.text))
+    for (const CXpsGlyphRun& glyphs : run.glyphs.empty() ? m_shaper.Shape(run.font, run.text) : m_shaper.Name(run))
     {
         const std::string& fontPart = m_fonts.Use(glyphs.font, 0);
         m_resources.insert(fontPart);
@@ -196,9 +197,13 @@ void CXpsWriter::WriteGlyphs(const CTextRun& run, double stretch)
             .Attribute("FontRenderingEmSize", glyphs.emSize * kUnitsPerMillimetre, kDecimals)
             .Attribute("OriginX", ((isUpright ? run.origin.x : 0) + glyphs.x) * kUnitsPerMillimetre, kDecimals)
             .Attribute("OriginY", (isUpright ? run.origin.y : 0) * kUnitsPerMillimetre, kDecimals)
-            .Attribute("Fill", Color(run.color))
-            .Attribute("UnicodeString", unicode)
-            .Attribute("Indices", glyphs.indices);
+            .Attribute("Fill", Color(run.color));
+        if (glyphs.bidiLevel != 0)
+            element.Attribute("BidiLevel", std::to_string(glyphs.bidiLevel));
+        // Glyphs whose characters are not all known are given by their indices alone.
+        if (!glyphs.text.empty())
+            element.Attribute("UnicodeString", unicode);
+        element.Attribute("Indices", glyphs.indices);
     }
     const CTextMetrics metrics = m_text.Measure(run.font, run.text);
     // Lines under or through the text, as the font's size places them.
@@ -207,7 +212,8 @@ void CXpsWriter::WriteGlyphs(const CTextRun& run, double stretch)
         if (!wanted)
             continue;
         CMetaPath line;
-        line.AddRectangle({0, run.font.size * offset}, {metrics.width, run.font.size * (offset + 0.06)});
+        const double width = run.glyphs.empty() ? metrics.width : run.width / stretch;
+        line.AddRectangle({0, run.font.size * offset}, {width, run.font.size * (offset + 0.06)});
         xml.Element("Path")
             .Attribute("RenderTransform", Transform(transform))
             .Attribute("Data", Geometry(line))
@@ -347,7 +353,12 @@ CTextMetrics CXpsWriter::MeasureText(const CFontSpec& font, CStringView text)
 
 void CXpsWriter::DrawText(const CTextRun& run)
 {
-    WriteGlyphs(run, run.GetStretch(m_glyphCache.Measure(run.font, run.text).width));
+    WriteGlyphs(run, run.glyphs.empty() ? run.GetStretch(m_glyphCache.Measure(run.font, run.text).width) : run.xScale);
+}
+
+std::vector<CRunGlyph> CXpsWriter::DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices)
+{
+    return m_text.DescribeGlyphs(font, indices);
 }
 
 void CXpsWriter::AddLink(const std::array<double, 4>& area, CStringView address)

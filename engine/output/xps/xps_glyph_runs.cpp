@@ -60,6 +60,31 @@ std::vector<CXpsGlyphRun> CXpsGlyphShaper::ShapeSimply(const CFontSpec& font, CS
     return runs;
 }
 
+std::vector<CXpsGlyphRun> CXpsGlyphShaper::Name(const CTextRun& run)
+{
+    PangoFont* font = m_layout.SelectFont(run.font);
+    if (!font || run.xScale <= 0)
+        return {};
+    CXpsGlyphRun glyphs{font, GetEmSize(font), 0, {}, {}};
+    if (glyphs.emSize <= 0)
+        return {};
+    const bool mapsEvery = run.MapsEveryGlyph();
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+    {
+        const CRunGlyph& glyph = run.glyphs[i];
+        m_fonts.Use(font, glyph.index);
+        const double start = i < run.positions.size() ? run.positions[i] : 0;
+        const double end = i + 1 < run.positions.size() ? run.positions[i + 1] : run.width;
+        if (!glyphs.indices.empty())
+            glyphs.indices += ';';
+        glyphs.indices +=
+            std::to_string(glyph.index) + "," + Hundredths((end - start) / run.xScale / glyphs.emSize * 100);
+        if (mapsEvery)
+            AppendCodePoint(glyphs.text, glyph.character);
+    }
+    return {glyphs};
+}
+
 std::vector<CXpsGlyphRun> CXpsGlyphShaper::Shape(const CFontSpec& font, CStringView runText)
 {
     if (std::vector<CXpsGlyphRun> simple = ShapeSimply(font, runText); !simple.empty())
@@ -83,16 +108,24 @@ std::vector<CXpsGlyphRun> CXpsGlyphShaper::Shape(const CFontSpec& font, CStringV
         if (glyphs.emSize <= 0)
             continue;
 
+        // Pango keeps a run's glyphs in the order they stand on the page; a page's glyphs come in the text's own
+        // order, and a run of an odd level starts at its right end and runs leftwards.
         const PangoGlyphString* string = run->glyphs;
+        const bool isRightToLeft = run->item->analysis.level % 2 != 0;
+        glyphs.bidiLevel = run->item->analysis.level;
+        if (isRightToLeft)
+            glyphs.x += logical.width / kLayoutUnitsPerMillimetre;
+        const auto glyphAt = [&](int order) { return isRightToLeft ? string->num_glyphs - 1 - order : order; };
         const int itemStart = run->item->offset, itemEnd = run->item->offset + run->item->length;
         for (int first = 0; first < string->num_glyphs;)
         {
             // A cluster: the glyphs that share a start in the text, and the characters up to the next one.
+            const int clusterStart = string->log_clusters[glyphAt(first)];
             int last = first + 1;
-            while (last < string->num_glyphs && string->log_clusters[last] == string->log_clusters[first])
+            while (last < string->num_glyphs && string->log_clusters[glyphAt(last)] == clusterStart)
                 ++last;
-            const int byteStart = itemStart + string->log_clusters[first];
-            const int byteEnd = last < string->num_glyphs ? itemStart + string->log_clusters[last] : itemEnd;
+            const int byteStart = itemStart + clusterStart;
+            const int byteEnd = last < string->num_glyphs ? itemStart + string->log_clusters[glyphAt(last)] : itemEnd;
             const CString characters =
                 FromUtf8(utf8.substr(std::size_t(byteStart), std::size_t(std::max(byteEnd - byteStart, 0))));
             glyphs.text += characters;
@@ -102,7 +135,7 @@ std::vector<CXpsGlyphRun> CXpsGlyphShaper::Shape(const CFontSpec& font, CStringV
                 glyphs.indices += "(" + std::to_string(characters.size()) + ":" + std::to_string(last - first) + ")";
             for (int g = first; g < last; ++g)
             {
-                const PangoGlyphInfo& info = string->glyphs[g];
+                const PangoGlyphInfo& info = string->glyphs[glyphAt(g)];
                 // An empty or missing glyph is drawn as the font's first one, which is blank.
                 const unsigned glyph =
                     (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) || info.glyph == PANGO_GLYPH_EMPTY ? 0 : info.glyph;

@@ -11,7 +11,8 @@ struct CXpsGlyphRun
 {
     PangoFont* font = nullptr;
     double emSize = 0; ///< millimetres
-    double x = 0;      ///< of the run's start, along the baseline
+    double x = 0;      ///< of the run's start, along the baseline: its right end where it runs leftwards
+    int bidiLevel = 0; ///< odd for a run from right to left
     CString text;
     std::string indices; ///< the value of the Indices attribute
 };
@@ -27,6 +28,10 @@ public:
 
     /// The runs of the text from the start of its baseline, each of one font.
     std::vector<CXpsGlyphRun> Shape(const CFontSpec& font, CStringView runText);
+
+    /// The run of a text given as glyphs, by their indices in the font that its spec selects; its text only where
+    /// the font maps every glyph to its character.
+    std::vector<CXpsGlyphRun> Name(const CTextRun& run);
 
 private:
     std::vector<CXpsGlyphRun> ShapeSimply(const CFontSpec& font, CStringView runText);

@@ -98,7 +98,8 @@ TEST(TextLayout, FindsAFontForEveryScriptOfTheReports)
 {
     CTextLayout layout;
     const CFontSpec arial{u"Arial", 3.5};
-    for (const CStringView text : {u"Кабель монтажный", u"Μετρητής τάσης", u"精密轴承", u"Türgriff, 3\" <steel>"})
+    for (const CStringView text : {u"Кабель монтажный", u"Μετρητής τάσης", u"精密轴承", u"Türgriff, 3\" <steel>",
+                                   u"שלום עולם", u"مرحبا بالعالم", u"ภาษาไทย", u"हिन्दी भाषा", u"ኢትዮጵያ", u"😀🎉"})
         EXPECT_EQ(layout.CountUnknownGlyphs(arial, text), 0) << ToUtf8(text);
     EXPECT_EQ(layout.CountUnknownGlyphs(arial, u"\U000F0000"), 1) << "a private character has no font";
 }

@@ -114,6 +114,23 @@ TEST_F(PDFExport, KeepsEveryTextAfterOneThatHoldsNoncharacters)
     }
 }
 
+// Whatever a character is drawn as, a box that shows its code for want of a font or a colour picture, the text
+// is found and copied as it was written; and the scripts of the world each come from a font that has them.
+TEST_F(PDFExport, KeepsTheCharactersOfEveryScriptInTheTextLayer)
+{
+    const char* texts[] = {
+        "Box \U000F0000 and \U000F0001 end", "Emoji 😀🎉 end", "ภาษาไทย", "हिन्दी भाषा", "ኢትዮጵያ", "Кабель 精密轴承"};
+    std::vector<std::string> objects;
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        objects.push_back(TextJson(texts[i], {20, 20.0 + 10 * double(i), 190, 28.0 + 10 * double(i)}));
+    ASSERT_THAT(Export(ReportJson({PageJson(objects)}), "r.pdf"), Succeeds());
+    const std::string read = OutputOf({"pdftotext", "out/r.pdf", "-"});
+    for (const char* text : texts)
+        EXPECT_THAT(read, HasSubstr(text));
+    for (const char* digits : {"F0000", "0E20", "0E32"})
+        EXPECT_THAT(read, Not(HasSubstr(digits))) << "no code digits of a missing glyph";
+}
+
 TEST_F(PDFExport, MakesLinksOnlyWhenAsked)
 {
     ASSERT_THAT(ExportReport({{"PDF.Options.CreateAutoLinks", "0"}, {"PDF.CompressStreamMethod", "0"}}), Succeeds());
@@ -337,7 +354,7 @@ TEST_F(PDFExport, RefusesAnInvoiceThatIsNotWellFormedXMLBeforeItWritesAnything)
 {
     Write("out/r.pdf", "earlier");
     const std::pair<std::string, std::string> cases[] = {
-        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<x", 20), "text outside the document element"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<x", 18), "text outside the document element"},
         {"", "no document element"},
         {"<a>unclosed", "Start-end tags mismatch at offset 10"},
         {"<Invoice/>trailing text", "text outside the document element"},

@@ -376,7 +376,7 @@ std::vector<std::uint8_t> FormulaRecord(int row, int column, bool isText, const 
 
 /// What writers of BIFF8 do that the first one did not: the stream named "Book", the 1904 date system, FORMULA
 /// under its old id, a formula's text result going on in a CONTINUE record, a formula over whole columns that
-/// two cells share, and a record that is cut short.
+/// two cells share, and two records that are cut short.
 CBiffStream MakeVariedBiffBook()
 {
     CBiffStream stream;
@@ -406,6 +406,7 @@ CBiffStream MakeVariedBiffBook()
     stream.Record(0x0006, FormulaRecord(3, 2, false, {0x01, 3, 0, 1, 0}));
     stream.Record(0x0203, {4, 0, 0, 0, 15, 0});
     stream.Record(0x027E, {5, 0, 0, 0, 15, 0, 9 << 2 | 2, 0, 0, 0});
+    stream.Record(0x00FD, {6, 0, 0, 0});
     stream.Record(0x000A, {});
     return stream;
 }
@@ -425,6 +426,7 @@ TEST_F(SpreadsheetBook, ReadsBinaryBooksAsTheirWritersVary)
     EXPECT_EQ(sheet.ReadNumber(5, 0), 9);
     ASSERT_EQ(book.GetLoadReport().omissions.size(), 1U);
     EXPECT_THAT(ToUtf8(book.GetLoadReport().omissions[0]), HasSubstr("the sheet \"Data\": record 0x0203 at offset"));
+    EXPECT_THAT(ToUtf8(book.GetLoadReport().omissions[0]), HasSubstr("; 2 records in all could not be read"));
 
     // What was left out is said beside the tables, which are still read.
     const CCommandResult read = RunCommand({BinaryPath("rvexport"), "workbook", Path("varied.xls")});
