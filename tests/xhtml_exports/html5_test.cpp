@@ -262,6 +262,13 @@ TEST_F(HTML5Export, FailsWhenAPageFileCannotBeWritten)
     // The pages take their places only together: the first page's file is not left without the others.
     EXPECT_THAT(List("out"), testing::Not(testing::Contains("r1.htm")));
     EXPECT_THAT(List("out"), testing::Not(testing::Contains(testing::StartsWith("."))));
+    EXPECT_FALSE(std::filesystem::exists(Path("out/codebase"))) << "the toolbar's files outlived the failed export";
+
+    // A toolbar folder that was there before may hold the user's own files: it stays.
+    Write("out/codebase/mine.js", "the user's own script");
+    UseFormat("HTML5");
+    EXPECT_THAT(Export(NumberedPagesReport(3), "r.htm"), FailsWith(ExportError::StepFailed));
+    EXPECT_EQ(Read("out/codebase/mine.js"), "the user's own script");
 }
 
 TEST_F(HTML5Export, FailsRatherThanWriteAPageFileOverTheMainFile)

@@ -439,6 +439,8 @@ void CXHTMLDocument::CollectToolbarFiles()
     // The files of one export's pages are the same: the host writes them for the first page that asks.
     if (IsListed(results, folder + CString(kToolbarScript)))
         return;
+    if (!FileExists(folder))
+        m_exporter.NoteNewToolbarFolder(folder);
     CStringList written;
     const auto askHost = [&](CStringView pattern)
     {

@@ -185,6 +185,7 @@ int CExportTypeXHTML::OnBeginExporting()
             m_pDocument.reset();
             m_listTempFiles.clear();
             m_setStyleSheets.clear();
+            m_sNewToolbarFolder.clear();
             m_nDrawingPictureCode = m_options.IsJPEGAllowed() ? Delivery::JPEG : Delivery::PNG;
             if (!ChooseDestination(IsMHTML() ? kMHTMLDestination : kXHTMLDestination))
                 return kStepFailed;
@@ -263,7 +264,7 @@ int CExportTypeXHTML::OnEndPageExporting(const CPropertyNode&)
 
 int CExportTypeXHTML::OnEndExporting()
 {
-    return RunEndStep(
+    const int result = RunEndStep(
         [this]
         {
             // The temporary document goes with the export, also when finishing it fails.
@@ -275,6 +276,10 @@ int CExportTypeXHTML::OnEndExporting()
             }
             return FinishExport();
         });
+    // Only a toolbar folder that this export made goes: one that was there before may hold the user's own files.
+    if (const CString folder = std::exchange(m_sNewToolbarFolder, {}); !folder.empty() && result != kStepDone)
+        RemoveFolder(folder);
+    return result;
 }
 
 int CExportTypeXHTML::FinishExport()

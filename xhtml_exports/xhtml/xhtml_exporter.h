@@ -47,6 +47,10 @@ public:
     /// that nothing of an earlier export stays in it; the others add to it.
     bool BeginsStyleSheet(const CString& path) { return m_setStyleSheets.insert(path).second; }
 
+    /// The toolbar's folder, which the host is about to fill, was not there before this export: a failed export takes
+    /// it away again.
+    void NoteNewToolbarFolder(const CString& folder) { m_sNewToolbarFolder = folder; }
+
     /// Report text as XHTML content: code characters become breaks and blanks, others below 32 go.
     CString EscapeHtml(CStringView text) const;
 
@@ -151,5 +155,6 @@ private:
 
     std::vector<CTemporaryFile> m_listTempFiles; ///< the MHTML kind's document, until it is packed
     std::set<CString> m_setStyleSheets;          ///< the style sheets that this export has begun
+    CString m_sNewToolbarFolder;
     std::unique_ptr<CXHTMLDocument> m_pDocument;
 };
