@@ -162,5 +162,20 @@ for name in sorted(n for n in package.namelist() if n.startswith('word/media/'))
     // LibreOffice finds the picture in the text box, and writes it again.
     EXPECT_THAT(Python(kPictures, {RewriteWithLibreOffice(Path("out/r.docx")), SourcePath("samples/logo.png")}),
                 HasSubstr("png"));
+
+    // A drawing that the text holds as an enhanced metafile (as a chart pasted into it) stays one.
+    UseFormat("PICTURE_EMF");
+    ASSERT_THAT(Export(ReportJson({PageJson({TextJson("Drawn", {20, 20, 60, 30})})}), "drawing.emf"), Succeeds());
+    const std::string drawing = Read(Path("out/drawing.emf"));
+    UseFormat("DOCX");
+    const std::string withDrawing = R"({\rtf1\ansi C{\pict\emfblip\picwgoal1440\pichgoal720 )" + Hex(drawing) + "}D}";
+    ASSERT_THAT(Export(ReportJson({PageJson(
+                           {ObjectJson(ObjectType::RTF, {20, 20, 190, 60}, R"("Text": )" + Quoted(withDrawing))})}),
+                       "r.docx"),
+                Succeeds());
+    EXPECT_EQ(Python(kPictures, {Path("out/r.docx"), Path("out/drawing.emf")}), "914400 457200\nemf True\n");
+    EXPECT_EQ(Squeezed(DocxText(Path("out/r.docx"))), "CD ");
+    EXPECT_THAT(Python(kPictures, {RewriteWithLibreOffice(Path("out/r.docx")), Path("out/drawing.emf")}),
+                HasSubstr("914400 457200"));
 }
 } // namespace
