@@ -34,6 +34,9 @@ const CRtfCase kCases[] = {
     {R"({\rtf1\ansi\deff0{\fonttbl{\f0\fnil\fcharset128\cpg65001 Uni;}} A9 \'e4\'b8\'ad\'e5\'9c\'8b.})", "A9 中國."},
     // Binary data outside a picture is no text.
     {R"({\rtf1\ansi A10 x\bin3 abcy.})", "A10 xy."},
+    // Text that names no font, also after "\plain", is in the default font and its code page.
+    {R"({\rtf1\ansi\deff1{\fonttbl{\f0 Arial;}{\f1\fcharset204 Cyr;}}A11 \'cf\'f0\'e8 {\f0 x}\f0\plain\'cf.})",
+     "A11 При xП."},
 };
 
 std::string Squeezed(const std::string& text)
