@@ -26,27 +26,46 @@ std::size_t GetPrefixLength(CStringView text)
     return StartsWithNoCase(text, kWorldWideWeb) ? kWorldWideWeb.size() : 0;
 }
 
+/// The quotation marks of the world's scripts, which open a quotation in one language and close it in another
+/// ("„…“", "“…”", "»…«"), and the brackets and full stops of the scripts that write no blank between words: no
+/// address holds them unencoded.
+constexpr CStringView kQuotationMarks =
+    u"\u2018\u2019\u201A\u201C\u201D\u201E\u00AB\u00BB\u2039\u203A\u300C\u300D\u300E\u300F";
+constexpr CStringView kClosingMarks = u"\uFF09\u3011\u3015\u3009\u300B\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F";
+constexpr CStringView kOpeningMarks = u"([{'\uFF08\u3010\u3014\u3008\u300A";
+
 bool EndsAddress(char16_t unit)
 {
-    return unit <= u' ' || unit == u'"' || unit == u'<' || unit == u'>' || unit == 0xA0;
+    return unit <= u' ' || unit == u'"' || unit == u'<' || unit == u'>' || unit == 0xA0 ||
+           kQuotationMarks.find(unit) != CStringView::npos || kClosingMarks.find(unit) != CStringView::npos;
+}
+
+/// An address starts a word: after a blank, a quotation mark or an opening bracket, never inside a word.
+bool MayPrecedeAddress(char16_t unit)
+{
+    return EndsAddress(unit) || kOpeningMarks.find(unit) != CStringView::npos;
 }
 
 /// The end of the address that starts the text: the sentence's punctuation after it is not the address's, nor a
-/// closing parenthesis that closes one opened before the address.
+/// closing parenthesis or square bracket that closes one opened before the address.
 std::size_t FindAddressEnd(CStringView text)
 {
     std::size_t end = 0;
-    int open = 0;
+    int parentheses = 0;
+    int brackets = 0;
     while (end < text.size() && !EndsAddress(text[end]))
     {
-        open += text[end] == u'(' ? 1 : text[end] == u')' ? -1 : 0;
+        parentheses += text[end] == u'(' ? 1 : text[end] == u')' ? -1 : 0;
+        brackets += text[end] == u'[' ? 1 : text[end] == u']' ? -1 : 0;
         ++end;
     }
     while (end > 0)
     {
         const char16_t last = text[end - 1];
-        if (last == u')' && open < 0)
-            ++open;
+        if (last == u')' && parentheses < 0)
+            ++parentheses;
+        else if (last == u']' && brackets < 0)
+            ++brackets;
         else if (CStringView(u".,;:!?'").find(last) == CStringView::npos)
             break;
         --end;
@@ -77,8 +96,7 @@ std::vector<CWebAddress> FindWebAddresses(CStringView text)
     std::vector<CWebAddress> found;
     for (std::size_t at = 0; at < text.size(); ++at)
     {
-        // An address starts a word.
-        if (at > 0 && !EndsAddress(text[at - 1]) && text[at - 1] != u'(')
+        if (at > 0 && !MayPrecedeAddress(text[at - 1]))
             continue;
         const CStringView rest = text.substr(at);
         const std::size_t prefix = GetPrefixLength(rest);

@@ -10,9 +10,11 @@ struct CWebAddress
     std::size_t start = 0, length = 0;
 };
 
-/// The addresses that begin a word with a scheme ("https://", "mailto:") or "www.". An address runs up to a blank, a
-/// quote or an angle bracket, less the punctuation that ends the sentence around it; a closing parenthesis belongs to
-/// the address when it closes one that the address opened ("wiki/Python_(programming_language)").
+/// The addresses that begin a word with a scheme ("https://", "mailto:") or "www.", also inside the quotes and
+/// brackets of any script ("„www.example.org“", "「https://example.org」"). An address runs up to a blank, a quote, an
+/// angle bracket or a full stop of a script that writes none of them inside a word ("。"), less the punctuation that
+/// ends the sentence around it; a closing parenthesis or square bracket belongs to the address when it closes one that
+/// the address opened ("wiki/Python_(programming_language)").
 std::vector<CWebAddress> FindWebAddresses(CStringView text);
 
 /// Whether the whole text is one address: one that FindWebAddresses finds from its start to its end, or a host name

@@ -33,6 +33,11 @@ std::optional<std::pair<std::string_view, std::string_view>> SniffPicture(CByteV
         return std::pair{"image/bmp", "bmp"};
     if (StartsWith(bytes, "GIF8"))
         return std::pair{"image/gif", "gif"};
+    // An enhanced metafile begins with its header record (type 1) and carries its signature at offset 40. Both
+    // document kinds draw it as it stands, so a drawing stays a drawing.
+    if (StartsWith(bytes, std::string_view("\x01\0\0\0", 4)) && bytes.size() >= 44 &&
+        std::memcmp(bytes.data() + 40, " EMF", 4) == 0)
+        return std::pair{"image/x-emf", "emf"};
     return std::nullopt;
 }
 

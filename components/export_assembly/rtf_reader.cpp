@@ -344,6 +344,8 @@ void CRtfParser::ApplyControlWord(std::string_view word, std::optional<int> numb
         const std::u16string face = m_state.format.face;
         m_state.format = m_defaultFormat;
         m_state.format.face = face;
+        // Plain text's bytes are in the default font's code page.
+        m_state.font = -1;
     }
     else if (word == "b")
         m_state.format.bold = on;

@@ -38,6 +38,9 @@ public:
 
     int GetDocumentCodePage() const { return m_nDocument; }
 
+    /// The font of text that names none, by "\deffN" (0 where the text does not say).
+    int GetDefaultFont() const { return m_nDefaultFont; }
+
     /// Of a font (the default font's for a negative number), or the document's where the font's entry names none.
     int GetCodePage(int font) const;
 

@@ -39,6 +39,11 @@ bool CBook::Load(CStringView path)
         m_loadReport.refusal = u"the file does not exist";
         return false;
     }
+    if (std::filesystem::is_directory(ToNativePath(path), error))
+    {
+        m_loadReport.refusal = u"it is a folder, not a file";
+        return false;
+    }
     try
     {
         if (m_kind == BookKind::XLSX)

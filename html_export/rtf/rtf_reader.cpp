@@ -138,8 +138,8 @@ int CRTFToHTMLConverter::TranslateKeyword(std::string_view name, std::optional<i
         // "\*" before a control word that is not understood makes its whole group a skipped destination.
         if (m_bSkipUnknown)
             m_destination = Destination::Skip;
-        else if (m_destination != Destination::Skip)
-            m_codePages.ApplyDocumentWord(name, parameter);
+        else if (m_destination != Destination::Skip && m_codePages.ApplyDocumentWord(name, parameter) && name == "deff")
+            m_character.font = m_codePages.GetDefaultFont();
         m_bSkipUnknown = false;
         return RtfResult::OK;
     }
@@ -225,7 +225,9 @@ int CRTFToHTMLConverter::ParseSpecialProperty(int index)
         m_nPendingBreaks = std::max(m_nPendingBreaks - 1, 0);
         return RtfResult::OK;
     case ipropPlain:
+        // Plain text is in the default font, whose code page its bytes are in.
         m_character = kDefaultCharacter;
+        m_character.font = m_codePages.GetDefaultFont();
         return RtfResult::OK;
     case ipropSectd:
         m_section = {};

@@ -98,6 +98,8 @@ public:
             m_groups.pop_back();
         else if (token.IsWord(u"f") && token.number)
             m_groups.back().font = *token.number;
+        else if (token.IsWord(u"plain"))
+            m_groups.back().font = kDefaultFont;
         else if (token.IsWord(u"pict"))
             m_groups.back().isPicture = true;
     }
@@ -106,9 +108,12 @@ public:
     bool IsInPicture() const { return m_groups.back().isPicture; }
 
 private:
+    /// Text that names no font is in the default font ("\deffN"), whose code page its bytes are in.
+    static constexpr int kDefaultFont = -1;
+
     struct CGroup
     {
-        int font = 0;
+        int font = kDefaultFont;
         bool isPicture = false;
     };
     std::vector<CGroup> m_groups{1};

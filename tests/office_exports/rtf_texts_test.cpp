@@ -34,6 +34,9 @@ const CRtfCase kCases[] = {
     {R"({\rtf1\ansi\deff0{\fonttbl{\f0\fnil\fcharset128\cpg65001 Uni;}} A9 \'e4\'b8\'ad\'e5\'9c\'8b.})", "A9 中國."},
     // Binary data outside a picture is no text.
     {R"({\rtf1\ansi A10 x\bin3 abcy.})", "A10 xy."},
+    // Text that names no font, also after "\plain", is in the default font and its code page.
+    {R"({\rtf1\ansi\deff1{\fonttbl{\f0 Arial;}{\f1\fcharset204 Cyr;}}A11 \'cf\'f0\'e8 {\f0 x}\f0\plain\'cf.})",
+     "A11 При xП."},
 };
 
 std::string Squeezed(const std::string& text)
@@ -162,5 +165,20 @@ for name in sorted(n for n in package.namelist() if n.startswith('word/media/'))
     // LibreOffice finds the picture in the text box, and writes it again.
     EXPECT_THAT(Python(kPictures, {RewriteWithLibreOffice(Path("out/r.docx")), SourcePath("samples/logo.png")}),
                 HasSubstr("png"));
+
+    // A drawing that the text holds as an enhanced metafile (as a chart pasted into it) stays one.
+    UseFormat("PICTURE_EMF");
+    ASSERT_THAT(Export(ReportJson({PageJson({TextJson("Drawn", {20, 20, 60, 30})})}), "drawing.emf"), Succeeds());
+    const std::string drawing = Read(Path("out/drawing.emf"));
+    UseFormat("DOCX");
+    const std::string withDrawing = R"({\rtf1\ansi C{\pict\emfblip\picwgoal1440\pichgoal720 )" + Hex(drawing) + "}D}";
+    ASSERT_THAT(Export(ReportJson({PageJson(
+                           {ObjectJson(ObjectType::RTF, {20, 20, 190, 60}, R"("Text": )" + Quoted(withDrawing))})}),
+                       "r.docx"),
+                Succeeds());
+    EXPECT_EQ(Python(kPictures, {Path("out/r.docx"), Path("out/drawing.emf")}), "914400 457200\nemf True\n");
+    EXPECT_EQ(Squeezed(DocxText(Path("out/r.docx"))), "CD ");
+    EXPECT_THAT(Python(kPictures, {RewriteWithLibreOffice(Path("out/r.docx")), Path("out/drawing.emf")}),
+                HasSubstr("914400 457200"));
 }
 } // namespace

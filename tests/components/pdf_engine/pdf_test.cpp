@@ -152,6 +152,13 @@ TEST_F(PDFExport, LinksEachAddressAsItsTextSaysInASCII)
         {"Ask us (www.example.org/help), then", "http://www.example.org/help"},
         {"Go www.example.org/it's\\here", "http://www.example.org/it's%5Chere"},
         {"Über https://example.com/straße/日本", "https://example.com/stra%C3%9Fe/%E6%97%A5%E6%9C%AC"},
+        // Inside the quotation marks and brackets of other scripts, which no address holds unencoded.
+        {"Siehe „https://example.org/de“ dort", "https://example.org/de"},
+        {"See “www.example.org/en” and ‘www.example.org/s’", "http://www.example.org/en"},
+        {"Voir «https://example.org/fr» ici", "https://example.org/fr"},
+        {"見て「https://example.org/ja」。", "https://example.org/ja"},
+        {"参照 https://example.org/zh。然后", "https://example.org/zh"},
+        {"It's 'https://example.org/q' or [https://example.org/b_[1]]", "https://example.org/q"},
     };
     std::vector<std::string> texts;
     double top = 20;
@@ -165,6 +172,8 @@ TEST_F(PDFExport, LinksEachAddressAsItsTextSaysInASCII)
     const std::string links = OutputOf({"pdfinfo", "-url", "out/r.pdf"});
     for (const auto& [text, address] : cases)
         EXPECT_THAT(links, HasSubstr(std::string("Annotation    ") + address + "\n")) << text << "\n" << links;
+    for (const char* address : {"http://www.example.org/s\n", "https://example.org/b_[1]\n"})
+        EXPECT_THAT(links, HasSubstr(address)) << links;
     EXPECT_THAT(OutputOf({"pdftotext", "out/r.pdf", "-"}), HasSubstr("After the links"));
 }
 
@@ -359,6 +368,9 @@ TEST_F(PDFExport, RefusesAnInvoiceThatIsNotWellFormedXMLBeforeItWritesAnything)
         {"<a>unclosed", "Start-end tags mismatch at offset 10"},
         {"<Invoice/>trailing text", "text outside the document element"},
         {"<Invoice/><Invoice/>", "a second document element"},
+        // Latin-1 bytes where no declaration, or one that names UTF-8, says that the text is UTF-8.
+        {"<Invoice>Gr\xFCn</Invoice>", "its bytes are no UTF-8 at offset 11"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><Invoice>\xE9</Invoice>", "its bytes are no UTF-8 at offset 47"},
     };
     for (const auto& [content, reason] : cases)
     {
@@ -374,6 +386,17 @@ TEST_F(PDFExport, RefusesAnInvoiceThatIsNotWellFormedXMLBeforeItWritesAnything)
             EXPECT_EQ(Read("out/r.pdf"), "earlier");
             EXPECT_THAT(List("tmp"), testing::IsEmpty());
         }
+    }
+}
+
+// The bytes that are no UTF-8 above, in an encoding that the declaration names, are the receiver's to read.
+TEST_F(PDFExport, TakesAnInvoiceInTheEncodingThatItsDeclarationNames)
+{
+    for (const char* encoding : {"ISO-8859-1", "windows-1252"})
+    {
+        const std::string xml = Write("invoice.xml", std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+                                                         "\"?><Invoice>\xE9</Invoice>");
+        EXPECT_THAT(ExportReport({{"PDF.ZUGFeRDXmlPath", xml}}), Succeeds()) << encoding;
     }
 }
 

@@ -453,6 +453,7 @@ TEST_F(SpreadsheetBook, RefusesOlderAndEncryptedBooksSayingWhy)
     lost.StartSheet(sheet);
     lost.Record(0x000A, {});
     lost.Save(Path("lost.xls"));
+    std::filesystem::create_directory(Path("folder.xlsx"));
     const struct
     {
         const char* file;
@@ -463,6 +464,7 @@ TEST_F(SpreadsheetBook, RefusesOlderAndEncryptedBooksSayingWhy)
         {"version5.xls", "a BIFF5 or BIFF7 workbook; only BIFF8 workbooks"},
         {"version3.xls", "a BIFF3 workbook; only BIFF8 workbooks"},
         {"missing.xls", "the file does not exist."},
+        {"folder.xlsx", "it is a folder, not a file."},
         {"lost.xls", "nothing of it can be read; left out the sheet \"S\", from there on: its records, at offset"},
     };
     for (const auto& test : cases)
