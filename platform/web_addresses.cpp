@@ -84,6 +84,11 @@ bool IsHostName(CStringView host)
            std::ranges::all_of(host, [](char16_t unit)
                                { return IsAsciiLetter(unit) || IsDigit(unit) || unit == u'.' || unit == u'-'; });
 }
+
+/// Schemes that run a script or carry a document of their own instead of leading somewhere: a report's text may
+/// name them, but a link never goes there.
+constexpr CStringView kScriptSchemes[] = {u"javascript:", u"vbscript:", u"data:"};
+
 /// Whether the address starts with its scheme: "mailto:", or any scheme followed by "//" ("https://", "file:///").
 /// A "://" further on belongs to the address ("www.example.org/go?to=https://example.com") and names none.
 bool NamesScheme(CStringView address)
@@ -91,7 +96,9 @@ bool NamesScheme(CStringView address)
     if (StartsWithNoCase(address, u"mailto:"))
         return true;
     const std::size_t colon = address.find(u':');
-    if (colon == 0 || colon == CStringView::npos || address.substr(colon + 1, 2) != u"//" || !IsAsciiLetter(address[0]))
+    if (colon == 0 || colon == CStringView::npos || address.substr(colon + 1, 2) != u"//" ||
+        !IsAsciiLetter(address[0]) ||
+        std::ranges::any_of(kScriptSchemes, [&](CStringView scheme) { return StartsWithNoCase(address, scheme); }))
         return false;
     return std::ranges::all_of(
         address.substr(1, colon - 1), [](char16_t unit)

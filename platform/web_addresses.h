@@ -22,5 +22,5 @@ std::vector<CWebAddress> FindWebAddresses(CStringView text);
 bool IsWebAddress(CStringView text);
 
 /// What an address leads to: an address that does not start with its scheme ("https://", "file:///", "mailto:") is
-/// reached over HTTP.
+/// reached over HTTP, and so is one whose scheme would run a script ("javascript://"), which then leads nowhere.
 CString GetWebAddressTarget(CStringView address);

@@ -118,7 +118,8 @@ for box in lxml.html.parse(sys.argv[1]).getroot().iter('div'):
     EXPECT_EQ(links, expected);
 }
 
-// A marked link leads where its address says, over HTTP where the address does not start with its own scheme.
+// A marked link leads where its address says, over HTTP where the address does not start with its own scheme, and
+// never to a script that a report's text names.
 TEST_F(XHTMLExport, LeadsEachMarkedLinkWhereItsAddressSays)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -127,6 +128,7 @@ TEST_F(XHTMLExport, LeadsEachMarkedLinkWhereItsAddressSays)
         {"Mailto:orders@example.org", "Mailto:orders@example.org"},
         {"example.org/?mail=mailto:a@example.org", "http://example.org/?mail=mailto:a@example.org"},
         {"javascript:alert(1)", "http://javascript:alert(1)"},
+        {"JavaScript://%0Aalert(1)", "http://JavaScript://%0Aalert(1)"},
     };
     std::vector<std::string> texts;
     double top = 20;
