@@ -169,7 +169,7 @@ const CString& CStandardExporter::OpenDevicePageFolder()
 
 CString CStandardExporter::StageDevicePage(CStringView written, CStringView targetFolder)
 {
-    const CString target = Concat({WithTrailingSeparator(targetFolder), GetFileNameFromPath(written)});
+    CString target = Concat({WithTrailingSeparator(targetFolder), GetFileNameFromPath(written)});
     try
     {
         // Within one file system the page is only renamed; else it is copied.

@@ -374,6 +374,19 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* units)
     return count;
 }
 
+std::optional<std::size_t> FindMalformedUtf8(std::string_view bytes)
+{
+    for (std::size_t position = 0; position < bytes.size();)
+    {
+        const std::size_t start = position;
+        if (static_cast<std::uint8_t>(bytes[position]) < 0x80)
+            ++position;
+        else if (DecodeSequence(bytes, position) == kReplacementCharacter && bytes.substr(start, 3) != "\xEF\xBF\xBD")
+            return start;
+    }
+    return std::nullopt;
+}
+
 CString FromUtf8(std::string_view bytes)
 {
     CString text(bytes.size(), 0);

@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+#include <optional>
+
 /// The system's ANSI code page, which is 1252.
 constexpr int CP_ACP = 0;
 constexpr int CP_OEM_US = 437;
@@ -17,6 +19,9 @@ CString FromUtf8(std::string_view bytes);
 
 /// As FromUtf8, into a buffer with room for as many units as there are bytes. Answers the number of units.
 std::size_t DecodeUtf8(std::string_view bytes, char16_t* units);
+
+/// Where the first sequence that is no UTF-8 starts; none when every byte is in place.
+std::optional<std::size_t> FindMalformedUtf8(std::string_view bytes);
 
 /// Any code page of Windows that the system can convert, by its number; 0 and -1 are the system's ANSI code page.
 /// Characters that the code page lacks become `replacement`, bytes that it lacks U+FFFD. A letter followed by

@@ -102,6 +102,21 @@ void CopyContents(CStringView source, CStringView target, CFile::Mode mode, CStr
     }
 }
 
+bool IsOrdinaryFile(CStringView path)
+{
+    struct stat status
+    {
+    };
+    return stat(ToNativePath(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+/// An empty file under a hidden name beside the target; nothing where no file can be made there.
+CString CreateHiddenFileBeside(CStringView target)
+{
+    const CString folder = GetFolderFromPath(target);
+    return GetTempFileName(folder.empty() ? CString(u".") : folder, Concat({u".", GetFileNameFromPath(target), u"."}));
+}
+
 void ChangeDirectory(CStringView folder)
 {
     std::error_code ignored;
@@ -123,9 +138,7 @@ CFileReplacement::CFileReplacement(CStringView target) : m_sTarget(ResolveLink(t
         return;
     if (exists && faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0)
         throw CFileException(errno, target);
-    const CString folder = GetFolderFromPath(m_sTarget);
-    CString beside =
-        GetTempFileName(folder.empty() ? CString(u".") : folder, Concat({u".", GetFileNameFromPath(m_sTarget), u"."}));
+    CString beside = CreateHiddenFileBeside(m_sTarget);
     if (!beside.empty())
     {
         m_sPath = std::move(beside);
@@ -149,9 +162,10 @@ CFileReplacement::~CFileReplacement()
 {
     if (m_sPath != m_sTarget)
         DeleteFile(m_sPath);
+    ForgetEarlier();
 }
 
-void CFileReplacement::Commit()
+void CFileReplacement::Commit(bool keepEarlier)
 {
     if (m_sPath == m_sTarget)
         return;
@@ -160,9 +174,68 @@ void CFileReplacement::Commit()
         CopyOverTarget();
         DeleteFile(m_sPath);
     }
-    else if (!MoveFile(m_sPath, m_sTarget))
-        throw CFileException(errno, m_sTarget);
+    else
+    {
+        const bool replaces = IsOrdinaryFile(m_sTarget);
+        if (keepEarlier && replaces)
+            SetEarlierAside();
+        if (!MoveFile(m_sPath, m_sTarget))
+        {
+            const int error = errno;
+            Revert();
+            throw CFileException(error, m_sTarget);
+        }
+        m_bPlacedNew = !replaces;
+    }
     m_sPath = m_sTarget;
+    if (!keepEarlier)
+        ForgetEarlier();
+}
+
+void CFileReplacement::Revert() noexcept
+{
+    if (m_sEarlier.empty())
+    {
+        if (std::exchange(m_bPlacedNew, false))
+            DeleteFile(m_sTarget);
+        return;
+    }
+    if (m_bEarlierBeside)
+    {
+        // Should the earlier file not get its name back, it stays under its hidden one rather than be lost.
+        MoveFile(m_sEarlier, m_sTarget);
+        m_sEarlier.clear();
+        return;
+    }
+    try
+    {
+        CopyContents(m_sEarlier, m_sTarget, CFile::Mode::Overwrite, m_sTarget);
+    }
+    catch (const CFileException&)
+    {
+        // What can be put back is; the user hears of the first failure, which says why.
+    }
+    ForgetEarlier();
+}
+
+void CFileReplacement::SetEarlierAside()
+{
+    // A rename within the folder, which costs nothing.
+    CString aside = CreateHiddenFileBeside(m_sTarget);
+    if (aside.empty() || !MoveFile(m_sTarget, aside))
+    {
+        const int error = errno;
+        DeleteFile(aside);
+        throw CFileException(error, m_sTarget);
+    }
+    m_sEarlier = std::move(aside);
+    m_bEarlierBeside = true;
+}
+
+void CFileReplacement::ForgetEarlier()
+{
+    if (!m_sEarlier.empty())
+        DeleteFile(std::exchange(m_sEarlier, {}));
 }
 
 void CFileReplacement::CopyOverTarget()
@@ -170,24 +243,18 @@ void CFileReplacement::CopyOverTarget()
     // The target is written over from its start and cut to its new length only at the end: the blocks it held stay
     // its own, so that putting the earlier contents back, should the new ones not fit, needs no room that it did not
     // have.
-    const CTemporaryFile earlier(CreateUniqueFile(GetTempDirectory(), u"tmp", u"rvold"));
-    if (earlier.GetPath().empty())
+    m_sEarlier = CreateUniqueFile(GetTempDirectory(), u"tmp", u"rvold");
+    m_bEarlierBeside = false;
+    if (m_sEarlier.empty())
         throw CFileException(GetLastSystemError(), GetTempDirectory());
-    CopyContents(m_sTarget, earlier.GetPath(), CFile::Mode::Create, m_sTarget);
+    CopyContents(m_sTarget, m_sEarlier, CFile::Mode::Create, m_sTarget);
     try
     {
         CopyContents(m_sPath, m_sTarget, CFile::Mode::Overwrite, m_sTarget);
     }
     catch (const CFileException&)
     {
-        try
-        {
-            CopyContents(earlier.GetPath(), m_sTarget, CFile::Mode::Overwrite, m_sTarget);
-        }
-        catch (const CFileException&)
-        {
-            // What can be put back is; the user hears of the first failure, which says why.
-        }
+        Revert();
         throw;
     }
 }
@@ -197,8 +264,21 @@ void CReplacementSet::Commit()
     std::vector<std::unique_ptr<CFileReplacement>> files;
     files.swap(m_listFiles);
     Discard();
-    for (const std::unique_ptr<CFileReplacement>& file : files)
-        file->Commit();
+    for (auto placed = files.begin(); placed != files.end(); ++placed)
+    {
+        try
+        {
+            (*placed)->Commit(true);
+        }
+        catch (const CFileException&)
+        {
+            // The last placed goes back first.
+            while (placed != files.begin())
+                (*--placed)->Revert();
+            throw;
+        }
+    }
+    // The earlier contents go with the replacements.
 }
 
 void CReplacementSet::Discard()

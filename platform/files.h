@@ -30,8 +30,11 @@ public:
     /// The file whose place the new one takes: the target, or the file that a link named as target leads to.
     const CString& GetTarget() const { return m_sTarget; }
     /// Puts the new file in the target's place. Throws CFileException, naming the target, and leaves the earlier file
-    /// as it was.
-    void Commit();
+    /// as it was. With `keepEarlier`, the earlier contents are kept aside for Revert as long as the replacement lives.
+    void Commit(bool keepEarlier = false);
+    /// After a Commit that kept them: puts the earlier contents back, or removes the new file where there was none
+    /// before, as far as the file system lets it. Throws nothing.
+    void Revert() noexcept;
     /// Whether a new file is written under the target's own name, for want of room beside it.
     bool WritesFileInPlace() const { return m_way == Way::InPlace && m_bNewFile; }
 
@@ -44,15 +47,23 @@ private:
     };
 
     void CopyOverTarget();
+    void SetEarlierAside();
+    void ForgetEarlier();
 
     CString m_sTarget;
     CString m_sPath;
     Way m_way = Way::InPlace;
     bool m_bNewFile = false;
+    /// The earlier contents of a committed target: a hidden file beside it, or a copy in the temporary folder.
+    CString m_sEarlier;
+    bool m_bEarlierBeside = false;
+    /// A committed file took a place where there was none.
+    bool m_bPlacedNew = false;
 };
 
 /// New files, each of which takes the place of its target only when all of them are whole: the files of the pages of
-/// one export. Those not committed go with it.
+/// one export. Those not committed go with it. They take their places together or not at all: should one fail to,
+/// those placed before it get their earlier contents back.
 class CReplacementSet
 {
 public:
@@ -65,7 +76,8 @@ public:
     /// its new file, which is written anew. A replacement of that new file writes it in its own place.
     const CString& Add(CStringView target);
     /// Puts every new file in its target's place, in the order they were added, and empties the set. Throws
-    /// CFileException for the first that cannot take its place; the rest then go.
+    /// CFileException for the first that cannot take its place; those before it are put back as they were, and the
+    /// rest go.
     void Commit();
     /// Removes every new file; the targets stay as they were.
     void Discard();

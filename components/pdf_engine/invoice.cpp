@@ -57,8 +57,19 @@ CInvoiceProfile RecognizeInvoice(const pugi::xml_document& document)
             FromUtf8(level), isData ? u"Data" : u"Alternative"};
 }
 
+/// Whether the document is in UTF-8: read as such, and with no declaration that names another encoding, which
+/// the parser leaves to its reader.
+bool IsInUtf8(const pugi::xml_document& document, const pugi::xml_parse_result& parsed)
+{
+    std::string declared = document.child("xml").attribute("encoding").value();
+    std::ranges::transform(declared, declared.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return parsed.encoding == pugi::encoding_utf8 && (declared.empty() || declared == "utf-8" || declared == "utf8");
+}
+
 /// What keeps the bytes from being one well-formed XML document; none when nothing does.
-std::optional<CString> FindXmlFault(const pugi::xml_document& document, const pugi::xml_parse_result& parsed)
+std::optional<CString> FindXmlFault(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                                    std::string_view bytes)
 {
     if (!parsed)
         return Format(u"%s at offset %d", FromUtf8(parsed.description()), static_cast<std::int64_t>(parsed.offset));
@@ -74,6 +85,10 @@ std::optional<CString> FindXmlFault(const pugi::xml_document& document, const pu
     }
     if (elements == 0)
         return CString(u"no document element");
+    // The parser takes any bytes for UTF-8; a receiver's parser does not.
+    if (const std::optional<std::size_t> malformed =
+            IsInUtf8(document, parsed) ? FindMalformedUtf8(bytes) : std::nullopt)
+        return Format(u"its bytes are no UTF-8 at offset %d", static_cast<std::int64_t>(*malformed));
     return std::nullopt;
 }
 } // namespace
@@ -83,9 +98,10 @@ CInvoice ReadInvoice(CStringView path)
     CInvoice invoice{ReadWholeFile(path), {}};
     pugi::xml_document document;
     // The parser tells UTF-16 and UTF-32 by their byte-order marks or first characters, and reads the declaration.
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        invoice.bytes.data(), invoice.bytes.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
-    if (const std::optional<CString> fault = FindXmlFault(document, parsed))
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(invoice.bytes.data(), invoice.bytes.size(),
+                             pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration, pugi::encoding_auto);
+    if (const std::optional<CString> fault = FindXmlFault(document, parsed, AsChars(invoice.bytes)))
         throw CException(Format(u"The invoice \"%s\" is not well-formed XML: %s.", path, *fault));
     invoice.profile = RecognizeInvoice(document);
     return invoice;

@@ -19,9 +19,20 @@ struct CUnreadableBook
 void ReadXlsxBook(CBook& book, CStringView path, CLoadReport& report);
 void ReadBiffBook(CBook& book, CStringView path, CLoadReport& report);
 
+/// What a number format shows of a point in time: none (a plain number, or an elapsed time such as "[h]:mm"), a
+/// date (with or without its time), or a time of day alone.
+enum class ShownTime : std::uint8_t
+{
+    None,
+    Date,
+    TimeOfDay
+};
+
+ShownTime FindShownTime(int id, CStringView code);
+
 /// The numbers that a reader reads as it delivers them: in a book of the 1904 date system, the numbers of cells
-/// whose format shows a date or a time become serials of the 1900 system, so that a caller need not know which
-/// system a book chose.
+/// whose format shows a date, or a time beyond the first day, become serials of the 1900 system, so that a caller
+/// need not know which system a book chose.
 class CDateSystem
 {
 public:
@@ -33,11 +44,8 @@ public:
 private:
     const CBook* m_pBook;
     bool m_bCounts1904;
-    std::vector<signed char> m_listIsDate; ///< by cell format: -1 not yet known
+    std::vector<std::optional<ShownTime>> m_listShownTime; ///< by cell format, once known
 };
-
-/// Whether a number format shows a date or a time of day: its number is a serial.
-bool IsDateFormat(int id, CStringView code);
 
 /// What a book from strangers may ask for before it is given up.
 namespace ReadLimits

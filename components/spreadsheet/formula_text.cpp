@@ -105,6 +105,22 @@ std::size_t MoveLineRange(std::string_view text, std::size_t at, int rows, int c
     }
     return 0;
 }
+
+/// The place after the bracket that closes the one at the place, nested brackets included.
+std::size_t SkipBrackets(std::string_view text, std::size_t at)
+{
+    int depth = 0;
+    for (; at < text.size(); ++at)
+    {
+        if (text[at] == '\'')
+            ++at;
+        else if (text[at] == '[')
+            ++depth;
+        else if (text[at] == ']' && --depth == 0)
+            return at + 1;
+    }
+    return text.size();
+}
 } // namespace
 
 std::string MoveFormula(std::string_view formula, int rows, int columns, int maxRows, int maxColumns)
@@ -118,6 +134,15 @@ std::string MoveFormula(std::string_view formula, int rows, int columns, int max
             // Strings and quoted sheet names stay as they are.
             const std::size_t end = formula.find(character, at + 1);
             const std::size_t stop = end == std::string_view::npos ? formula.size() : end + 1;
+            moved.append(formula.substr(at, stop - at));
+            at = stop;
+            continue;
+        }
+        if (character == '[')
+        {
+            // What a table's brackets hold names its columns ("Sales[[#This Row],[Q1]]"), and an external
+            // book's its index: neither moves. A quote in them takes the next character as it is.
+            const std::size_t stop = SkipBrackets(formula, at);
             moved.append(formula.substr(at, stop - at));
             at = stop;
             continue;

@@ -239,9 +239,20 @@ std::optional<double> DateSerial(std::string_view text)
     return days + *time;
 }
 
+/// A number's text as XML Schema reads it: white space around it, and a plus sign before it, are no part of it.
+std::string_view NumberText(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return {};
+    text = text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
+    return text.starts_with('+') ? text.substr(1) : text;
+}
+
 int ToInt(std::string_view text, int fallback = 0)
 {
     int value = fallback;
+    text = NumberText(text);
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : fallback;
 }
@@ -619,7 +630,7 @@ private:
         else if (type == "str")
             sheet.WriteString(row, column, Unescape(text), style);
         else if (type == "b")
-            sheet.WriteBoolean(row, column, text == "1" || text == "true", style);
+            sheet.WriteBoolean(row, column, NumberText(text) == "1" || NumberText(text) == "true", style);
         else if (type == "e")
             sheet.WriteError(row, column, 0, style);
         else if (type == "d")
@@ -632,7 +643,8 @@ private:
         else if (data.hasValue && !text.empty())
         {
             double number = 0;
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+            const std::string_view digits = NumberText(text);
+            const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
             if (result.ec != std::errc())
                 sheet.WriteError(row, column, 0, style);
             else

@@ -62,6 +62,9 @@ std::string Rebuild(CStringView text, CStringView decimal, CStringView thousands
 
 bool ReadWholeNumber(const std::string& text, double& value)
 {
+    // Reports write their numbers in decimals; what else the C library reads ("0x10", "infinity") is a text.
+    if (text.find_first_not_of("0123456789+-.eE \t") != std::string::npos)
+        return false;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     if (end == text.c_str())

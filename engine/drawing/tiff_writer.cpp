@@ -327,6 +327,16 @@ bool WritePage(CDrawTiff& writer, const CDecodedPicture& page, std::int32_t comp
     return closed;
 }
 
+/// Why the library refused a page that the file took no harm from: a TIFF file's offsets have 32 bits, so the file
+/// cannot grow beyond 4 GiB. 0 for any other reason.
+int ReasonOfRefusal(const CDrawTiff& writer, const CDecodedPicture& page)
+{
+    constexpr std::uint64_t kLargestFile = 0xFFFFFFFF, kMostBytesAPixel = 4;
+    const std::uint64_t pageBytes =
+        std::uint64_t(page.image.width) * std::uint64_t(page.image.height) * kMostBytesAPixel;
+    return writer.output->GetLength() + pageBytes > kLargestFile ? EFBIG : 0;
+}
+
 /// Null when the file cannot be made.
 HDRAWTIFF CreateWriter(CStringView path, CFile::Mode mode, std::optional<CTemporaryFile> pagesFile)
 {
@@ -388,7 +398,7 @@ HDRAWTIFF DrawTiffAppendPage(HDRAWTIFF writer, const std::uint8_t* picture, std:
         ApplyTags(owned->tiff, {tags, tags ? tagCount : 0});
         if (!WritePage(*owned, page, compression, quality))
         {
-            errno = owned->output->GetFailure();
+            errno = owned->output->GetFailure() ? owned->output->GetFailure() : ReasonOfRefusal(*owned, page);
             return nullptr;
         }
         ++owned->pages;

@@ -95,6 +95,8 @@ void CExpOpenXml::CloseAssemblyJob(int job)
 
 bool CExpOpenXml::OpenDocument(const CString& path, CStringView failureLine)
 {
+    // A document per page is written under a hidden name and takes its place once every page is written.
+    const CString& written = m_bAllPagesOneFile ? path : StagePageFile(path);
     m_nJob = m_loader.JobOpen(m_bDebug ? 1 : 0);
     if (m_bAllPagesOneFile && m_nJob > 0)
         m_loader.SetProgressManager(m_nJob, m_pProgress.Get());
@@ -104,7 +106,7 @@ bool CExpOpenXml::OpenDocument(const CString& path, CStringView failureLine)
         FailStep(ExportError::CannotOpen, u"No valid job for DOCX export!!!");
         return false;
     }
-    if (m_loader.CreateDocument(m_nJob, path.c_str()) == 0)
+    if (m_loader.CreateDocument(m_nJob, written.c_str()) == 0)
     {
         CloseJob();
         FailStep(ExportError::CannotOpen, failureLine);

@@ -134,7 +134,7 @@ def package(sheets, workbook_ns=ns):
         ('xl/workbook.xml', '<workbook %s><workbookPr date1904="1"/><sheets>%s</sheets></workbook>' % (workbook_ns, listed)),
         ('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>' % rels),
         ('xl/sharedStrings.xml', '<sst %s><si><t>one\r\ntwo</t></si><si><t>ABC_x000D_\r\nDEF</t></si><si><t>lone\rCR</t></si></sst>' % ns),
-        ('xl/styles.xml', '<styleSheet %s><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>' % ns),
+        ('xl/styles.xml', '<styleSheet %s><numFmts count="1"><numFmt numFmtId="164" formatCode="[mm]:ss"/></numFmts><cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="21"/></cellXfs></styleSheet>' % ns),
     ]
     for i, sheet in enumerate(sheets, 1):
         parts.append(('xl/worksheets/s%d.xml' % i, '<worksheet %s><sheetData>%s</sheetData></worksheet>' % (ns, sheet)))
@@ -149,7 +149,9 @@ cells = ('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c 
          '<c r="D2" t="d" s="1"><v>2021-01-01</v></c><c r="E2" t="d"><v>1900-01-01T06:00</v></c></row>'
          '<row r="3"><c r="A3"><f t="shared" ref="A3:B3" si="0">SUM(F:G)</f><v>0</v></c><c r="B3"><f t="shared" si="0"/><v>0</v></c>'
          '<c r="C3"><f t="shared" ref="C3:C4" si="1">SUM(6:7)+$A$1</f><v>0</v></c><c r="D3"><f t="shared" ref="D3:E3" si="2">CELL("width",B:B)</f><v>0</v></c><c r="E3"><f t="shared" si="2"/><v>0</v></c></row>'
-         '<row r="4"><c r="C4"><f t="shared" si="1"/><v>0</v></c></row>')
+         '<row r="4"><c r="A4" s="2"><v>1.5</v></c><c r="B4" s="3"><v>0.25</v></c><c r="C4"><f t="shared" si="1"/><v>0</v></c>'
+         '<c r="D4"><f t="shared" ref="D4:E4" si="3">SUM(Sales[[#This Row],[Q1]])+A1</f><v>0</v></c><c r="E4"><f t="shared" si="3"/><v>0</v></c></row>'
+         '<row r="5"><c r="A5"><v>\n 1.5 </v></c><c r="B5"><v>+2</v></c><c r="C5" t="b"><v> 1 </v></c></row>')
 save('varied.xlsx', package([cells]))
 save('renamed.xlsx', package([cells]), lambda part: part.replace('/', '\\').replace('xl', 'XL'))
 save('twice.xlsx', package([cells]) + [('xl/worksheets/s1.xml', '<worksheet %s><sheetData/></worksheet>' % ns)])
@@ -157,8 +159,10 @@ save('beta.xlsx', package([cells], 'xmlns="http://schemas.microsoft.com/office/e
 save('broken.xlsx', package([cells, '<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2" t="inlineStr"><is><t>&bogus;</t></is></c></row>']))
 )py";
 
-// What other readers give: line ends as XML delivers them, dates of the 1900 system, shared formulas moved to each
-// cell, whichever way the package names its parts.
+// What other readers give: line ends as XML delivers them, dates of the 1900 system (an elapsed time, and a time
+// of day within its first day, hold the same number in either system), shared formulas moved to each
+// cell (the columns that a table's brackets name stay), numbers with the white space and sign that XML Schema
+// allows, whichever way the package names its parts.
 TEST_F(Workbooks, ReadSpreadsheetMLAsOtherReadersDo)
 {
     Python(kWriteVariedBooks, {Path()});
@@ -167,7 +171,9 @@ TEST_F(Workbooks, ReadSpreadsheetMLAsOtherReadersDo)
         R"j("firstColumn": 0, "rows": [["one\u000atwo", "ABC\u000d\u000aDEF", "lone\u000aCR", "in\u000aline", )j"
         R"j("A1&\u000aB1"], ["1462", "5", "0.4237268518518518", "44197", "1.25"], ["SUM(F:G)", "SUM(G:H)", )j"
         R"j("SUM(6:7)+$A$1", )j"
-        R"j("CELL(\"width\",B:B)", "CELL(\"width\",C:C)"], ["", "", "SUM(7:8)+$A$1", "", ""]]})j";
+        R"j("CELL(\"width\",B:B)", "CELL(\"width\",C:C)"], ["1.5", "0.25", "SUM(7:8)+$A$1", )j"
+        R"j("SUM(Sales[[#This Row],[Q1]])+A1", "SUM(Sales[[#This Row],[Q1]])+B1"], )j"
+        R"j(["1.5", "2", "true", "", ""]]})j";
     for (const char* file : {"varied.xlsx", "renamed.xlsx"})
         EXPECT_EQ(Tables(file, false), "{\"tables\": [" + table + "]}\n") << file;
 

@@ -200,15 +200,16 @@ TEST_F(XLSExport, TurnsTextsIntoNumbersOnlyWhenTheyAreOnesWhole)
 }
 
 // Read as numbers they are none that a cell can hold: openpyxl refuses a book with such a cell, and LibreOffice
-// shows 0.
-TEST_F(XLSExport, KeepsNumberTextsThatAreNoFiniteNumbersAsTheirText)
+// shows 0. Nor does a report write a number in the C library's hexadecimal notation.
+TEST_F(XLSExport, KeepsNumberTextsThatAreNoFiniteDecimalNumbersAsTheirText)
 {
     struct Case
     {
         const char* conversion;
         std::string text;
     };
-    const Case cases[] = {{"3", "NaN"}, {"3", "inf"}, {"3", "-inf"}, {"3", "1e309"}, {"1", "1e309"}, {"2", "-1e400"}};
+    const Case cases[] = {{"3", "NaN"},   {"3", "inf"},    {"3", "-inf"}, {"3", "1e309"},
+                          {"1", "1e309"}, {"2", "-1e400"}, {"3", "0x10"}, {"3", "0x1p4"}};
     for (const Case& test : cases)
     {
         const std::string xls = R"({"Format": "#,##0.00", "OrgValue": )" + Quoted(test.text) + "}";

@@ -73,7 +73,8 @@ const std::vector<CKind>& AllKinds()
          .repeat = Stamped, // each part of the package carries the time it was written
          .withoutPages = EmptyDocument,
          .cannotWrite = "The document could not be written: ",
-         .writesInAClosedFolder = false},
+         .pageFileOptions = {{"DOCX.AllPagesOneFile", "0"}},
+         .secondPageFile = "00000002.docx"},
         {.format = "SVG", .extension = "svg", .secondPageFile = "00000002.svg"},
         {.format = "PPTX",
          .extension = "pptx",

@@ -219,4 +219,60 @@ TEST_F(Replacements, TakeTheFilesPlaceOnlyWhenTheyAreWhole)
     }
     EXPECT_FALSE(fs::exists(Path(std::string(250, 'm')))) << "a new file written in place and never closed goes";
 }
+
+// The pages of one export take their places together or not at all. The set holds each way of replacing: a rename
+// beside the target, a copy over a name that leaves no room beside it, and a file where there was none.
+TEST_F(Replacements, OfASetTakeTheirPlacesTogetherOrNotAtAll)
+{
+    namespace fs = std::filesystem;
+    const std::string longName = "set/" + std::string(250, 'n');
+    const std::vector<std::string> names = {"set/a.png", longName, "set/new.png", "set/d.png"};
+    const auto fill = [&](CReplacementSet& set, std::string_view contents)
+    {
+        for (const std::string& name : names)
+        {
+            CFile file(set.Add(FromUtf8(Path(name))), CFile::Mode::Create);
+            file.Write(AsBytes(contents));
+            file.Close();
+        }
+    };
+    Write("set/a.png", "a earlier");
+    Write(longName, "long earlier");
+    Write("set/d.png", "d earlier");
+    {
+        CReplacementSet set;
+        fill(set, "new, and longer than the earlier contents");
+        // The last target stops being a file that can be replaced after its new file was written.
+        fs::remove(Path("set/d.png"));
+        fs::create_directory(Path("set/d.png"));
+        try
+        {
+            set.Commit();
+            ADD_FAILURE() << "a folder took a file's place";
+        }
+        catch (const CFileException& failure)
+        {
+            EXPECT_THAT(failure.what(), testing::HasSubstr(Path("set/d.png")));
+        }
+        EXPECT_TRUE(set.IsEmpty());
+    }
+    EXPECT_EQ(Read("set/a.png"), "a earlier");
+    EXPECT_EQ(Read(longName), "long earlier");
+    EXPECT_FALSE(fs::exists(Path("set/new.png"))) << "a file that was not there before is taken away again";
+    EXPECT_TRUE(fs::is_directory(Path("set/d.png")));
+    EXPECT_THAT(List("set"), testing::UnorderedElementsAre("a.png", std::string(250, 'n'), "d.png"));
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+
+    // Once every target can take its file, all of them do, and the earlier contents go.
+    fs::remove(Path("set/d.png"));
+    {
+        CReplacementSet set;
+        fill(set, "whole");
+        set.Commit();
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(Read(name), "whole") << name;
+    EXPECT_THAT(List("set"), testing::UnorderedElementsAre("a.png", std::string(250, 'n'), "new.png", "d.png"));
+    EXPECT_THAT(List("tmp"), testing::IsEmpty());
+}
 } // namespace

@@ -158,7 +158,9 @@ void CXHTMLDocument::Write(CStringView text)
 
 int CXHTMLDocument::WriteHeader(bool head)
 {
-    m_archive.emplace(m_sFileName, CFile::Mode::Replace);
+    m_archive.reset();
+    m_draft.emplace(m_sFileName);
+    m_archive.emplace(m_draft->GetPath(), CFile::Mode::Create);
     m_nWritten = 0;
     m_sHeld.clear();
     m_bStreaming = false;
@@ -327,6 +329,8 @@ void CXHTMLDocument::Close(bool closingTags)
         m_archive->Write(text);
         m_archive->Close();
         m_archive.reset();
+        m_draft->Commit();
+        m_draft.reset();
     }
     if (HasToolbar() && m_exporter.GetHost())
         CollectToolbarFiles();
@@ -334,8 +338,19 @@ void CXHTMLDocument::Close(bool closingTags)
 
 void CXHTMLDocument::RunPostPass()
 {
+    const std::int64_t pageCountMarker = HasToolbar() ? m_nPageCountMarker : -1;
+    const CString draft = m_draft->GetPath();
+    if (draft != m_sFileName)
+    {
+        // The finished copy takes the document's place, as any new file does; an earlier file stays until then.
+        CopyWithMarkers(draft, m_sFileName, CFile::Mode::Replace, m_nRulesMarker, pageCountMarker);
+        m_draft.reset();
+        return;
+    }
+    // A document that is written in its own place is finished through a copy beside it.
+    m_draft.reset();
     const CString copy = m_sFileName + u".temp";
-    CopyWithMarkers(copy, m_nRulesMarker, HasToolbar() ? m_nPageCountMarker : -1);
+    CopyWithMarkers(m_sFileName, copy, CFile::Mode::Create, m_nRulesMarker, pageCountMarker);
     if (!MoveFile(copy, m_sFileName))
     {
         const int error = GetLastSystemError();
@@ -375,10 +390,11 @@ void CXHTMLDocument::FillMarkers(std::string& text)
 
 /// The markers stand at offsets that the document itself wrote, so nothing in the report's text or title can be
 /// taken for one, and everything else is copied byte for byte.
-void CXHTMLDocument::CopyWithMarkers(CStringView target, std::int64_t rulesMarker, std::int64_t pageCountMarker)
+void CXHTMLDocument::CopyWithMarkers(CStringView sourcePath, CStringView target, CFile::Mode mode,
+                                     std::int64_t rulesMarker, std::int64_t pageCountMarker)
 {
-    CFile source(m_sFileName, CFile::Mode::Read);
-    CArchive copy(target);
+    CFile source(sourcePath, CFile::Mode::Read);
+    CArchive copy(target, mode);
     std::int64_t position = 0;
     const auto copyUpTo = [&](std::int64_t marker, CStringView markerText)
     {

@@ -66,7 +66,8 @@ private:
     void WriteStyleSection(bool styling);
     void WriteToolbarScripts();
     void RunPostPass();
-    void CopyWithMarkers(CStringView target, std::int64_t rulesMarker, std::int64_t pageCountMarker);
+    void CopyWithMarkers(CStringView source, CStringView target, CFile::Mode mode, std::int64_t rulesMarker,
+                         std::int64_t pageCountMarker);
     void FillMarkers(std::string& text);
 
     /// What takes the place of the rules marker; rules of a style sheet of their own go there at once.
@@ -75,6 +76,8 @@ private:
     void WriteSeparateCss();
     void CollectToolbarFiles();
 
+    /// The file is written here first; it takes the document's name only once finished.
+    std::optional<CFileReplacement> m_draft;
     std::optional<CArchive> m_archive;
     std::int64_t m_nWritten = 0;
     std::string m_sHeld;                                       ///< what was written, while the document is small

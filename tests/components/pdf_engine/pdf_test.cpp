@@ -375,6 +375,9 @@ TEST_F(PDFExport, RefusesAnInvoiceThatIsNotWellFormedXMLBeforeItWritesAnything)
         {"<a>unclosed", "Start-end tags mismatch at offset 10"},
         {"<Invoice/>trailing text", "text outside the document element"},
         {"<Invoice/><Invoice/>", "a second document element"},
+        // Latin-1 bytes where no declaration, or one that names UTF-8, says that the text is UTF-8.
+        {"<Invoice>Gr\xFCn</Invoice>", "its bytes are no UTF-8 at offset 11"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><Invoice>\xE9</Invoice>", "its bytes are no UTF-8 at offset 47"},
     };
     for (const auto& [content, reason] : cases)
     {
@@ -390,6 +393,17 @@ TEST_F(PDFExport, RefusesAnInvoiceThatIsNotWellFormedXMLBeforeItWritesAnything)
             EXPECT_EQ(Read("out/r.pdf"), "earlier");
             EXPECT_THAT(List("tmp"), testing::IsEmpty());
         }
+    }
+}
+
+// The bytes that are no UTF-8 above, in an encoding that the declaration names, are the receiver's to read.
+TEST_F(PDFExport, TakesAnInvoiceInTheEncodingThatItsDeclarationNames)
+{
+    for (const char* encoding : {"ISO-8859-1", "windows-1252"})
+    {
+        const std::string xml = Write("invoice.xml", std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+                                                         "\"?><Invoice>\xE9</Invoice>");
+        EXPECT_THAT(ExportReport({{"PDF.ZUGFeRDXmlPath", xml}}), Succeeds()) << encoding;
     }
 }
 
