@@ -12,11 +12,6 @@ bool StartsWithNoCase(CStringView text, CStringView prefix)
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-bool HasScheme(CStringView text)
-{
-    return std::ranges::any_of(kSchemes, [&](CStringView scheme) { return StartsWithNoCase(text, scheme); });
-}
-
 /// The length of the scheme or "www." that starts an address, or 0.
 std::size_t GetPrefixLength(CStringView text)
 {
@@ -89,6 +84,26 @@ bool IsHostName(CStringView host)
            std::ranges::all_of(host, [](char16_t unit)
                                { return IsAsciiLetter(unit) || IsDigit(unit) || unit == u'.' || unit == u'-'; });
 }
+
+/// Schemes that run a script or carry a document of their own instead of leading somewhere: a report's text may
+/// name them, but a link never goes there.
+constexpr CStringView kScriptSchemes[] = {u"javascript:", u"vbscript:", u"data:"};
+
+/// Whether the address starts with its scheme: "mailto:", or any scheme followed by "//" ("https://", "file:///").
+/// A "://" further on belongs to the address ("www.example.org/go?to=https://example.com") and names none.
+bool NamesScheme(CStringView address)
+{
+    if (StartsWithNoCase(address, u"mailto:"))
+        return true;
+    const std::size_t colon = address.find(u':');
+    if (colon == 0 || colon == CStringView::npos || address.substr(colon + 1, 2) != u"//" ||
+        !IsAsciiLetter(address[0]) ||
+        std::ranges::any_of(kScriptSchemes, [&](CStringView scheme) { return StartsWithNoCase(address, scheme); }))
+        return false;
+    return std::ranges::all_of(
+        address.substr(1, colon - 1), [](char16_t unit)
+        { return IsAsciiLetter(unit) || IsDigit(unit) || CStringView(u"+-.").find(unit) != CStringView::npos; });
+}
 } // namespace
 
 std::vector<CWebAddress> FindWebAddresses(CStringView text)
@@ -121,5 +136,5 @@ bool IsWebAddress(CStringView text)
 
 CString GetWebAddressTarget(CStringView address)
 {
-    return HasScheme(address) ? CString(address) : Concat({u"http://", address});
+    return NamesScheme(address) ? CString(address) : Concat({u"http://", address});
 }

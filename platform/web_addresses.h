@@ -21,5 +21,6 @@ std::vector<CWebAddress> FindWebAddresses(CStringView text);
 /// with its domain and a path ("example.org/tea"), which a text that holds nothing else may leave without a scheme.
 bool IsWebAddress(CStringView text);
 
-/// What an address leads to: an address without a scheme is reached over HTTP.
+/// What an address leads to: an address that does not start with its scheme ("https://", "file:///", "mailto:") is
+/// reached over HTTP, and so is one whose scheme would run a script ("javascript://"), which then leads nowhere.
 CString GetWebAddressTarget(CStringView address);

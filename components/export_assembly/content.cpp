@@ -1,5 +1,7 @@
 #include "components/export_assembly/content.h"
 
+#include "platform/web_addresses.h"
+
 #include <cmath>
 
 namespace
@@ -157,8 +159,9 @@ void AppendMarkedUpText(CParagraph& paragraph, std::u16string_view text, const C
         const std::size_t linkTextStart = addressEnd + kLinkAddressEnd.size();
         const std::u16string_view address =
             text.substr(start + kLinkStart.size(), addressEnd - start - kLinkStart.size());
-        paragraph.runs.push_back(
-            {std::u16string(text.substr(linkTextStart, end - linkTextStart)), format, std::u16string(address)});
+        // The link leads where the other kinds lead it: over HTTP where the address lacks its own scheme.
+        paragraph.runs.push_back({std::u16string(text.substr(linkTextStart, end - linkTextStart)), format,
+                                  address.empty() ? std::u16string() : GetWebAddressTarget(address)});
         text.remove_prefix(end + kLinkEnd.size());
     }
 }

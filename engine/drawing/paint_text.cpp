@@ -2,6 +2,7 @@
 #include "engine/drawing/painter_parts.h"
 
 #include "platform/text.h"
+#include "platform/web_addresses.h"
 
 #include <cmath>
 #include <numbers>
@@ -25,7 +26,8 @@ struct CLinkedText
     std::vector<CLink> links;
 };
 
-/// Hyperlink markup shows as its link text; the links remember where their texts stand.
+/// Hyperlink markup shows as its link text; the links remember where their texts stand, and lead where their
+/// addresses say in every kind of page.
 CLinkedText DropHyperlinkMarkup(CStringView text)
 {
     constexpr CStringView kBegin = u"<!--begin:hyperlink=", kEnd = u"<!--end:hyperlink-->", kClose = u"-->";
@@ -53,7 +55,7 @@ CLinkedText DropHyperlinkMarkup(CStringView text)
             CStringView address = text.substr(begin + kBegin.size(), position - kClose.size() - begin - kBegin.size());
             if (address.size() >= 2 && address.front() == u'"' && address.back() == u'"')
                 address = address.substr(1, address.size() - 2);
-            open = CLink{result.text.size(), 0, CString(address)};
+            open = CLink{result.text.size(), 0, address.empty() ? CString() : GetWebAddressTarget(address)};
         }
     }
     return result;

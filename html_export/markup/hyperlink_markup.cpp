@@ -3,6 +3,7 @@
 #include "html_export/markup/html_escaping.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/web_addresses.h"
 
 #include <optional>
 
@@ -48,16 +49,14 @@ CString QuoteAddress(CStringView address, bool isHtml)
     if (address.ends_with(u'"'))
         address.remove_suffix(1);
     CString quoted = u"\"";
-    if (!Contains(address, u"://") && !Contains(address, u"mailto:"))
-        quoted += u"http://";
     if (isHtml)
     {
-        CString value(address);
+        CString value = GetWebAddressTarget(address);
         ReplaceAll(value, u"\"", u"&quot;");
         quoted += value;
     }
     else
-        quoted += EscapeAttribute(address);
+        quoted += EscapeAttribute(GetWebAddressTarget(address));
     quoted += u'"';
     return quoted;
 }

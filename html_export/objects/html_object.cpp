@@ -3,20 +3,13 @@
 #include "frame/picture_files.h"
 #include "html_export/html_exporter.h"
 #include "html_export/markup/html_escaping.h"
+#include "platform/web_addresses.h"
 
 #include <algorithm>
 
 namespace
 {
 constexpr CStringView kLinkMark = u"/LINK:";
-
-/// "http://" in front of an address that has no scheme of its own.
-CString WithScheme(CStringView address)
-{
-    if (Contains(address, u"://") || Contains(address, u"mailto:"))
-        return CString(address);
-    return Concat({u"http://", address});
-}
 } // namespace
 
 CHTMLRvObject::CHTMLRvObject(CExportTypeHTML& exporter, const CPropertyNode& node, CComPtr<IStream> picture,
@@ -185,7 +178,8 @@ CString CHTMLRvObject::WritePicture()
         if (m_bIdentifierLink)
             AppendFormat(out, u"<a href=\"%s\"><%s border=\"0\"></a>", GetLinkTarget(), tag);
         else if (!action.empty())
-            AppendFormat(out, u"<a href=\"%s\"><%s border=\"0\"></a>", EscapeAttribute(WithScheme(action)), tag);
+            AppendFormat(out, u"<a href=\"%s\"><%s border=\"0\"></a>", EscapeAttribute(GetWebAddressTarget(action)),
+                         tag);
         else
             out += Concat({u"<", tag, u">"});
     }

@@ -2,6 +2,7 @@
 
 #include "frame/exporter.h"
 #include "office_exports/rtf/rtf_text.h"
+#include "platform/web_addresses.h"
 
 namespace
 {
@@ -100,7 +101,9 @@ CString CRTFParagraphWriter::WriteText(CStringView text) const
         if (end == CStringView::npos)
             break;
         out += EncodeText(text.substr(0, begin));
-        out += WriteHyperlinkField(text.substr(address, addressEnd - address),
+        // The link leads where the other kinds lead it: over HTTP where the address lacks its own scheme.
+        const CStringView target = text.substr(address, addressEnd - address);
+        out += WriteHyperlinkField(target.empty() ? CString() : GetWebAddressTarget(target),
                                    EncodeText(text.substr(label, end - label)));
         text.remove_prefix(end + kEnd.size());
     }

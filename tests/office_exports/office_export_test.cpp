@@ -96,6 +96,44 @@ TEST_F(OfficeExport, WritesAPresentationWithASlideForEachReportPage)
     EXPECT_THAT(rendering.text, AllOf(HasSubstr("Tags <b> &"), HasSubstr("Tea"), HasSubstr("Third page")));
 }
 
+// A marked link leads where it leads in every other kind: over HTTP where its address lacks its own scheme.
+TEST_F(OfficeExport, LeadsEachMarkedLinkWhereItsAddressSays)
+{
+    const std::string report = ReportJson({PageJson({
+        TextJson(R"(Our <!--begin:hyperlink="www.example.org/tea"-->teas<!--end:hyperlink-->)", {20, 20, 190, 30}),
+        TextJson(R"(A <!--begin:hyperlink="JavaScript://%0Alocation=1"-->trap<!--end:hyperlink-->)", {20, 40, 190, 50}),
+        TextJson(R"(A <!--begin:hyperlink="file:///srv/list.pdf"-->list<!--end:hyperlink-->)", {20, 60, 190, 70}),
+    })});
+    const std::string expected =
+        "file:///srv/list.pdf\nhttp://JavaScript://%0Alocation=1\nhttp://www.example.org/tea\n";
+    const std::string kTargets = R"(
+import sys, zipfile
+from lxml import etree
+package = zipfile.ZipFile(sys.argv[1])
+targets = set()
+for name in package.namelist():
+    if name.endswith('.rels'):
+        for relationship in etree.fromstring(package.read(name)):
+            if relationship.get('Type').endswith('/hyperlink'):
+                targets.add(relationship.get('Target'))
+print('\n'.join(sorted(targets)))
+)";
+    for (const char* format : {"DOCX", "PPTX"})
+    {
+        SCOPED_TRACE(format);
+        UseFormat(format);
+        const std::string file = std::string("r.") + format;
+        ASSERT_THAT(Export(report, file), Succeeds());
+        EXPECT_EQ(Python(kTargets, {Path("out/" + file)}), expected);
+    }
+    // The RTF document's hyperlink fields, as LibreOffice reads them into a document of its own (which makes a file
+    // address relative to where that document stands, so only the web addresses are compared there).
+    UseFormat("RTF");
+    ASSERT_THAT(Export(report, "r.rtf"), Succeeds());
+    EXPECT_THAT(Python(kTargets, {RewriteWithLibreOffice(Path("out/r.rtf"))}),
+                AllOf(HasSubstr("http://JavaScript://%0Alocation=1\n"), HasSubstr("http://www.example.org/tea\n")));
+}
+
 TEST_F(OfficeExport, WritesEveryDocumentOfAPerPageExportAsAResult)
 {
     UseFormat("DOCX");

@@ -79,6 +79,37 @@ TEST_F(PageHyperlinks, LeadFromTheWordsOfTheirLinkTextsInPDFAndXPS)
     }
 }
 
+// An address without its own scheme is reached over HTTP, as in the HTML family; one that would run a script leads
+// nowhere.
+TEST_F(PageHyperlinks, LeadWhereTheirAddressesSayInEveryKindOfPage)
+{
+    const std::string report = ReportJson({PageJson({
+        TextJson(R"(Our <!--begin:hyperlink="www.example.org/tea"-->teas<!--end:hyperlink-->)", {20, 20, 190, 30}),
+        TextJson(R"(A <!--begin:hyperlink="JavaScript://%0Alocation=1"-->trap<!--end:hyperlink-->)", {20, 40, 190, 50}),
+        TextJson(R"(A <!--begin:hyperlink="file:///srv/list.pdf"-->list<!--end:hyperlink-->)", {20, 60, 190, 70}),
+    })});
+    const std::vector<std::string> expected = {"http://www.example.org/tea", "http://JavaScript://%0Alocation=1",
+                                               "file:///srv/list.pdf"};
+    for (const char* kind : {"PDF", "XPS"})
+    {
+        UseFormat(kind);
+        const std::string file = std::string("r.") + kind;
+        ASSERT_THAT(Export(report, file), Succeeds()) << kind;
+        std::vector<std::string> addresses;
+        for (const CLinkArea& link : ReadLinks(file))
+            addresses.push_back(link.address);
+        EXPECT_EQ(addresses, expected) << kind;
+    }
+    UseFormat("SVG");
+    ASSERT_THAT(Export(report, "r.svg"), Succeeds());
+    std::string hrefs;
+    for (int i = 1; i <= 3; ++i)
+        hrefs += OutputOf({"xmllint", "--xpath",
+                           "string((//*[local-name()='a'])[" + std::to_string(i) + "]/@*[local-name()='href'])",
+                           Path("out/r.svg")});
+    EXPECT_EQ(hrefs, expected[0] + "\n" + expected[1] + "\n" + expected[2] + "\n");
+}
+
 TEST_F(PageHyperlinks, LeadFromTheWordsOfTheirLinkTextsInSVG)
 {
     UseFormat("SVG");

@@ -118,6 +118,45 @@ for box in lxml.html.parse(sys.argv[1]).getroot().iter('div'):
     EXPECT_EQ(links, expected);
 }
 
+// A marked link leads where its address says, over HTTP where the address does not start with its own scheme, and
+// never to a script that a report's text names.
+TEST_F(XHTMLExport, LeadsEachMarkedLinkWhereItsAddressSays)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"www.example.org/go?to=https://example.com", "http://www.example.org/go?to=https://example.com"},
+        {"FILE:///tmp/price%20list.pdf", "FILE:///tmp/price%20list.pdf"},
+        {"Mailto:orders@example.org", "Mailto:orders@example.org"},
+        {"example.org/?mail=mailto:a@example.org", "http://example.org/?mail=mailto:a@example.org"},
+        {"javascript:alert(1)", "http://javascript:alert(1)"},
+        {"JavaScript://%0Aalert(1)", "http://JavaScript://%0Aalert(1)"},
+    };
+    std::vector<std::string> texts;
+    double top = 20;
+    for (const auto& [address, target] : cases)
+    {
+        texts.push_back(TextJson("Go <!--begin:hyperlink=\"" + address + "\"-->there<!--end:hyperlink--> now.",
+                                 {20, top, 190, top + 8}));
+        top += 10;
+    }
+    std::string expected;
+    for (const auto& [address, target] : cases)
+        expected += target + "\n";
+    for (const char* format : {"XHTML", "HTML"})
+    {
+        SCOPED_TRACE(format);
+        UseFormat(format);
+        ASSERT_THAT(Export(ReportJson({PageJson(texts)}), "r.htm"), Succeeds());
+        EXPECT_EQ(Python(R"(
+import sys, lxml.html
+for link in lxml.html.parse(sys.argv[1]).getroot().iter('a'):
+    if link.text_content() == 'there':
+        print(link.get('href'))
+)",
+                         {Path("out/r.htm")}),
+                  expected);
+    }
+}
+
 TEST_F(XHTMLExport, FinishesALargeDocumentAsASmallOne)
 {
     // Large enough to be written while it grows, and finished by a pass over the file.

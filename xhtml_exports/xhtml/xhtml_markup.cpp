@@ -48,8 +48,7 @@ CString CExportTypeXHTML::ConvertObjectHyperlinks(CStringView url) const
             address.remove_prefix(1);
         if (address.ends_with(u'"'))
             address.remove_suffix(1);
-        const CStringView scheme = Contains(address, u"://") || Contains(address, u"mailto:") ? u"" : u"http://";
-        return Format(u"<a href=\"%s%s\" title=\"%s\">%%s</a>", scheme, EscapeAttribute(address),
+        return Format(u"<a href=\"%s\" title=\"%s\">%%s</a>", EscapeAttribute(GetWebAddressTarget(address)),
                       EscapeReportAttribute(groups[2]));
     }
     if (IsWebAddress(url))

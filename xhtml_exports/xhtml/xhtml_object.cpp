@@ -3,6 +3,7 @@
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/web_addresses.h"
 #include "xhtml_exports/xhtml/xhtml_exporter.h"
 
 namespace
@@ -260,9 +261,8 @@ CString CXHTMLRvObject::MakePictureLinkTemplate() const
     CString address = m_bIdentifierLink ? m_sLinkTarget : GetString(Section::TypeDependent, u"Action");
     if (address.empty())
         return {};
-    if (!Contains(address, u"://") && !Contains(address, u"mailto:"))
-        address = u"http://" + address;
-    return Format(u"<a href=\"%s\" target=\"_blank\">%%s</a>", CExportTypeXHTML::EscapeAttribute(address));
+    return Format(u"<a href=\"%s\" target=\"_blank\">%%s</a>",
+                  CExportTypeXHTML::EscapeAttribute(GetWebAddressTarget(address)));
 }
 
 CString CXHTMLRvObject::WritePositionedPicture()

@@ -165,14 +165,21 @@ TEST_F(PDFExport, LinksEachAddressAsItsTextSaysInASCII)
     for (const auto& [text, address] : cases)
     {
         texts.push_back(TextJson(text, {20, top, 190, top + 10}));
-        top += 20;
+        top += 15;
     }
+    // A marked link leads over HTTP only where its address does not start with its own scheme.
+    texts.push_back(
+        TextJson(R"(A <!--begin:hyperlink="FILE:///tmp/list.pdf"-->file<!--end:hyperlink--> and )"
+                 R"(<!--begin:hyperlink="www.example.org/go?to=https://example.com"-->more<!--end:hyperlink-->)",
+                 {20, top, 190, top + 10}));
+    top += 15;
     texts.push_back(TextJson("After the links", {20, top, 190, top + 10}));
     ASSERT_THAT(Export(ReportJson({PageJson(texts)}), "r.pdf"), Succeeds());
     const std::string links = OutputOf({"pdfinfo", "-url", "out/r.pdf"});
     for (const auto& [text, address] : cases)
         EXPECT_THAT(links, HasSubstr(std::string("Annotation    ") + address + "\n")) << text << "\n" << links;
-    for (const char* address : {"http://www.example.org/s\n", "https://example.org/b_[1]\n"})
+    for (const char* address : {"http://www.example.org/s\n", "https://example.org/b_[1]\n", " FILE:///tmp/list.pdf\n",
+                                "http://www.example.org/go?to=https://example.com\n"})
         EXPECT_THAT(links, HasSubstr(address)) << links;
     EXPECT_THAT(OutputOf({"pdftotext", "out/r.pdf", "-"}), HasSubstr("After the links"));
 }
