@@ -116,6 +116,11 @@ public:
     /// without its picture, and the last error names the file and the reason.
     int HandleObjPicOrReport(const CPropertyNode& properties, CString& fileName, const CObjectPictureRequest& request);
 
+    /// Where the picture file of an object that is to be at `target` is written: here the target itself. An exporter
+    /// whose files take their places only once the export delivers answers a new file that takes the target's place
+    /// then; the markup and the result-file list still name the target.
+    virtual CString GetPictureFilePath(CStringView target) { return CString(target); }
+
     // Delivery (delivery/).
     /// False after a failure, for which it sets last error -12 with the archive and the reason.
     bool ZIPResult(const CRvExportOptions& options);

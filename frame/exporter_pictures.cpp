@@ -130,9 +130,9 @@ std::optional<CString> CRvxExporter::WriteObjectPicture(const CPropertyNode& pro
             extension = GetExtensionOfStreamType(properties.GetString(u"Picture/Stream.Type"), extension);
         const CString name = makeName();
         if (!request.conversion)
-            WriteWholeFile(request.prefix + name, {ReadWholeFile(source)});
-        else if (const std::int32_t result =
-                     ConvertPictureFile(source, request.prefix + name, request.pictureCode, *request.conversion);
+            WriteWholeFile(GetPictureFilePath(request.prefix + name), {ReadWholeFile(source)});
+        else if (const std::int32_t result = ConvertPictureFile(source, GetPictureFilePath(request.prefix + name),
+                                                                request.pictureCode, *request.conversion);
                  result != 0)
         {
             m_sPictureFailure = Format(u"The picture file %s could not be made from %s (error %d).",
@@ -145,6 +145,6 @@ std::optional<CString> CRvxExporter::WriteObjectPicture(const CPropertyNode& pro
     const CComPtr<IStream> stream = OpenStream(*m_pStreamProvider, token);
     if (!stream || GetStreamSize(*stream) > std::numeric_limits<ULONG>::max())
         return CString();
-    WriteWholeFile(request.prefix + makeName(), {ReadWholeStream(*stream)});
+    WriteWholeFile(GetPictureFilePath(request.prefix + makeName()), {ReadWholeStream(*stream)});
     return makeName();
 }

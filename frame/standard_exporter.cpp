@@ -160,6 +160,13 @@ void CStandardExporter::PlacePageFiles()
     m_pageFiles.Commit();
 }
 
+CString CStandardExporter::GetPictureFilePath(CStringView target)
+{
+    if (HasStagingFolder() && target.starts_with(WithTrailingSeparator(m_sStagingFolder)))
+        return CString(target);
+    return StagePageFile(target);
+}
+
 const CString& CStandardExporter::OpenDevicePageFolder()
 {
     CloseDevicePageFolder();

@@ -92,6 +92,10 @@ public:
     /// The name of the character set in which the markup formats are written.
     static CStringView GetCharset() { return u"UTF-8"; }
 
+    /// An object's picture file is staged among the pages' files: it takes its place with them, or goes with a failed
+    /// export. One in the export's own staging folder is written there, where what packs it reads it by its name.
+    CString GetPictureFilePath(CStringView target) override;
+
 protected:
     /// The profile outlives the exporter.
     explicit CStandardExporter(const CExporterProfile& profile) : m_pProfile(&profile) {}

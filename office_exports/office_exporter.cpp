@@ -216,6 +216,13 @@ bool COfficeExporter::PrepareExport(BaseDynLoader& loader, bool& isPreview)
     return false;
 }
 
+int COfficeExporter::RunDocumentEndStep(const std::function<int()>& body)
+{
+    const int result = RunEndStep(body);
+    m_pictureNames.Reset();
+    return result;
+}
+
 int COfficeExporter::DeliverDocuments(CStringList documents, const CString& shown)
 {
     // The pictures are inside the documents now.

@@ -176,6 +176,9 @@ protected:
     /// The end step's delivery, with the document as the only result.
     int DeliverDocuments(CStringList documents, const CString& shown);
 
+    /// The end step, after which the pictures' files that the documents took in go, also when it fails.
+    int RunDocumentEndStep(const std::function<int()>& body);
+
     void FailStep(int error, CStringView traceLine);
 
     /// Closes the open job, if any; its handle is never used again.

@@ -130,7 +130,7 @@ std::uint64_t CXMLRvObject::WritePicture(bool isInline, CString& base64) const
         return bytes.size();
     }
     const CString path = m_exporter.GetExportPath() + m_picture.fileName;
-    const std::uint64_t size = WritePictureFile(*m_picture.stream, path);
+    const std::uint64_t size = WritePictureFile(*m_picture.stream, m_exporter.GetPictureFilePath(path));
     m_exporter.AddResultFile(path);
     return size;
 }

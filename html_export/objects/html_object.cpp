@@ -130,7 +130,7 @@ CString CHTMLRvObject::GetImageTag()
         try
         {
             const CString path = m_exporter.GetExportPath() + name;
-            const std::uint64_t size = WritePictureFile(*m_pPictureStream, path);
+            const std::uint64_t size = WritePictureFile(*m_pPictureStream, m_exporter.GetPictureFilePath(path));
             m_exporter.AddResultFile(path);
             if (alt.empty())
                 alt = Format(u"%s (%lu Byte)", name, size);

@@ -199,7 +199,7 @@ int CExpOpenXml::OnEndPageExporting(const CPropertyNode&)
 
 int CExpOpenXml::OnEndExporting()
 {
-    return RunEndStep(
+    return RunDocumentEndStep(
         [this]
         {
             if (m_bPreview)

@@ -136,7 +136,7 @@ int CExportTypePowerPoint::OnBeginPageExporting(const CPropertyNode&)
 
 int CExportTypePowerPoint::OnEndExporting()
 {
-    return RunEndStep(
+    return RunDocumentEndStep(
         [this]
         {
             if (m_bPreview)

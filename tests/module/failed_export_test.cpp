@@ -181,13 +181,20 @@ protected:
         EXPECT_THAT(List("tmp"), IsEmpty());
     }
 
-    /// Pages with a text and a table, which every kind writes something of.
-    static std::string TablesReport(int pageCount, int rowCount)
+    /// Pages with a text and a table, which every kind writes something of; the first with the picture, if any.
+    static std::string TablesReport(int pageCount, int rowCount, const std::string& picture = {})
     {
         const std::vector<CTableRow> rows(rowCount, {LineType::Body, {"a cell of some length", "and another one"}});
         std::vector<std::string> pages;
         for (int number = 1; number <= pageCount; ++number)
-            pages.push_back(PageJson({TextJson("Page " + std::to_string(number)), TableJson(rows)}));
+        {
+            std::vector<std::string> objects = {TextJson("Page " + std::to_string(number)), TableJson(rows)};
+            if (number == 1 && !picture.empty())
+                objects.push_back(ObjectJson(ObjectType::Drawing, {120, 10, 180, 40},
+                                             R"("Picture": {"Rect.Pixel": [0, 0, 99, 49]})",
+                                             R"("Engine": {"Picture": ")" + picture + R"("})"));
+            pages.push_back(PageJson(objects));
+        }
         return ReportJson(pages);
     }
 };
@@ -213,6 +220,24 @@ TEST_P(FailedExport, WithoutPagesWritesWhatTheKindWritesForNoPages)
         EXPECT_THAT(List("out"), IsEmpty());
         break;
     }
+}
+
+// The pictures of the objects that an export writes beside its pages are of that export: one that fails leaves the
+// earlier export's pictures of the same names as they were, and adds none.
+TEST_P(FailedExport, LeavesTheEarlierFilesAndTheirPicturesAsTheyWere)
+{
+    for (const std::string picture : {"logo.png", "chart.png"})
+        fs::copy_file(SourcePath("samples/" + picture), Path(picture));
+    const Options& options = GetParam().pageFileOptions;
+    ASSERT_THAT(Export(TablesReport(3, 3, "logo.png"), File(), options), Succeeds());
+    const CFolderContents earlier = ReadFolder(Path("out"));
+    UseFormat(GetParam().format);
+    const std::string failing =
+        TablesReport(2, 3, "chart.png") +
+        R"({"Page": {"Standard Properties": {"Rect": [0, 0, 21000, 29700]}, "Object": [null]}})";
+    ExportFailing(Write("failing.json", failing), options);
+    EXPECT_TRUE(ReadFolder(Path("out")) == earlier) << "a failed export changed the earlier files or added some";
+    ExpectNoHiddenFiles();
 }
 
 using CancelledExport = FailedExport;

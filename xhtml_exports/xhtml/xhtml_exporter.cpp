@@ -272,6 +272,16 @@ int CExportTypeXHTML::OnEndExporting()
             if (m_nLastError != ExportError::None)
             {
                 m_pDocument.reset();
+                // Pictures that no container takes in go with it, not beside it.
+                if (IsMHTML())
+                    std::erase_if(m_listResultFiles,
+                                  [this](const CString& file)
+                                  {
+                                      if (!file.starts_with(m_sPicturePath))
+                                          return false;
+                                      DeleteFile(file);
+                                      return true;
+                                  });
                 return kStepFailed;
             }
             return FinishExport();
