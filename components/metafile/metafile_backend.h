@@ -222,7 +222,7 @@ public:
     virtual void Stroke(const CMetaPath& path, const CStrokeStyle& style) = 0;
     virtual CTextMetrics MeasureText(const CFontSpec& font, CStringView text) = 0;
     virtual void DrawText(const CTextRun& run) = 0;
-    /// The glyphs of the font that the spec selects, by their indices: what each stands for and how far it
+    /// The glyphs of the font that the description selects, by their indices: what each stands for and how far it
     /// advances. Back ends that know no fonts know neither.
     virtual std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& /*font*/, std::span<const std::uint16_t> indices)
     {

@@ -30,11 +30,11 @@ public:
     /// How many characters no installed font has, and which are drawn as boxes.
     int CountUnknownGlyphs(const CFontSpec& font, CStringView text);
 
-    /// The font that the spec selects for its family, at kLayoutScale units to the millimetre: the font whose
+    /// The font that the description selects for its family, at kLayoutScale units to the millimetre: the font whose
     /// glyphs a metafile names by index. The layout keeps it.
     PangoFont* SelectFont(const CFontSpec& font);
 
-    /// The glyphs of the font that the spec selects, by their indices: the character that each stands for, by
+    /// The glyphs of the font that the description selects, by their indices: the character that each stands for, by
     /// the font's map of characters (the lowest where several map to it), and its advance.
     std::vector<CRunGlyph> DescribeGlyphs(const CFontSpec& font, std::span<const std::uint16_t> indices);
 
