@@ -3,8 +3,6 @@
 // RTF lexer that every reader of the module shares; what the words mean for HTML is said here.
 #include "html_export/rtf/rtf_to_html.h"
 
-#include "platform/encoding.h"
-
 #include <utility>
 
 namespace
@@ -358,17 +356,22 @@ void CRTFToHTMLConverter::ReadFontTable(const CRtfToken& token)
     else if (token.kind == RtfTokenKind::Text && token.spelling == ";")
         StoreFont();
     else if (token.kind == RtfTokenKind::Hex)
-        m_sFontName += static_cast<char>(token.byte);
+        AddFontNameByte(static_cast<char>(token.byte));
     else if (token.kind == RtfTokenKind::Text)
         for (const char byte : token.spelling)
         {
-            if (IsBlank(byte) && m_sFontName.empty())
-                continue;
-            if (m_sFontName.size() < kLongestFontName)
-                m_sFontName += byte;
-            else
-                m_sFontName.back() = byte;
+            if (!IsBlank(byte) || !m_sFontName.empty())
+                AddFontNameByte(byte);
         }
+}
+
+void CRTFToHTMLConverter::AddFontNameByte(char byte)
+{
+    // A name longer than any face's keeps its length: its last byte is the latest.
+    if (m_sFontName.size() < kLongestFontName)
+        m_sFontName += byte;
+    else
+        m_sFontName.back() = byte;
 }
 
 void CRTFToHTMLConverter::StoreFont()

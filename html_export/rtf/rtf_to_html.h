@@ -127,6 +127,7 @@ private:
     void ReadColorTable(const CRtfToken& token);
     void ReadFontTable(const CRtfToken& token);
     void StoreFont();
+    void AddFontNameByte(char byte);
     void SeedTables();
     int GetCurrentCodePage() const;
 

@@ -182,6 +182,22 @@ TEST(RTFToHTML, CarriesBreaksIntoTheNextTextButNotAFailure)
     EXPECT_EQ(ToUtf8(clean), Convert(u"{x}").html);
 }
 
+TEST(RTFToHTML, KeepsAFontNameToALengthOfAFaceHoweverItIsSpelled)
+{
+    CString plain, escaped;
+    for (int letter = 0; letter < 300; ++letter)
+    {
+        plain += u'A';
+        escaped += u"\\'41";
+    }
+    const std::string expected = "font-family:" + std::string(254, 'A') + "Z;";
+    for (const CString& name : {plain, escaped})
+    {
+        const CConversion conversion = Convert(u"{{\\fonttbl{\\f0 " + name + u"Z;}}\\f0 t}");
+        EXPECT_THAT(conversion.html, HasSubstr(expected));
+    }
+}
+
 TEST(RTFToHTML, KeepsItsTablesSmallWhateverNumbersTheTextUses)
 {
     const CConversion conversion =
