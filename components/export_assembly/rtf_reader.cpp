@@ -47,8 +47,10 @@ Emu SideOf(int goal, int pixels, int scale)
 std::optional<CInlinePicture> CPictureGroup::Finish() const
 {
     CInlinePicture picture{bytes, SideOf(goalWidth, width, scaleX), SideOf(goalHeight, height, scaleY)};
+    // Only hex digits are gathered.
+    const auto nibble = [](char digit) { return digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10; };
     for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
-        picture.bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+        picture.bytes.push_back(static_cast<std::uint8_t>(nibble(hex[at]) * 16 + nibble(hex[at + 1])));
     if (picture.bytes.empty() || picture.width <= 0 || picture.height <= 0)
         return std::nullopt;
     return picture;

@@ -14,7 +14,7 @@ struct CCharset
     int charset, codePage;
 };
 
-// Sets 77 and above are the Macintosh's. Those whose code pages the system lacks and that only extend a Windows
+// Sets 77 to 89 are the Macintosh's. Those whose code pages the system lacks and that only extend a Windows
 // code page are read in that one: Japanese, Chinese and Korean.
 constexpr CCharset kCharsets[] = {
     {0, kWesternCodePage},
@@ -88,16 +88,6 @@ int CodePageOfRtfCharset(int charset)
 {
     const auto found = std::ranges::find(kCharsets, charset, &CCharset::charset);
     return found == std::end(kCharsets) ? 0 : found->codePage;
-}
-
-int CodePageOfRtfCharacterSet(std::string_view word)
-{
-    return CodePageOfSet(word);
-}
-
-int CodePageOfRtfCharacterSet(std::u16string_view word)
-{
-    return CodePageOfSet(word);
 }
 
 CString DecodeRtfBytes(std::string_view bytes, int codePage)

@@ -14,10 +14,6 @@
 /// holds.
 int CodePageOfRtfCharset(int charset);
 
-/// The code page that a document's character-set word names; 0 for any other word.
-int CodePageOfRtfCharacterSet(std::string_view word);
-int CodePageOfRtfCharacterSet(std::u16string_view word);
-
 /// Text of bytes in a code page. A code page that the system cannot read loses its characters visibly, one U+FFFD a
 /// byte, rather than showing others; a lead byte whose trail byte never came is left out.
 CString DecodeRtfBytes(std::string_view bytes, int codePage);
@@ -35,8 +31,6 @@ public:
     /// "\fcharsetN" and "\cpgN" of the font table's entry for `font`; answers whether the word was one of them.
     template <class View>
     bool ApplyFontWord(int font, View name, std::optional<int> number);
-
-    int GetDocumentCodePage() const { return m_nDocument; }
 
     /// The font of text that names none, by "\deffN" (0 where the text does not say).
     int GetDefaultFont() const { return m_nDefaultFont; }
