@@ -28,8 +28,6 @@ constexpr std::uint16_t kOldFormulaRecord = 0x0406;
 constexpr std::uint16_t kBiff2Bof = 0x0009, kBiff3Bof = 0x0209, kBiff4Bof = 0x0409;
 constexpr std::uint16_t kBiff5Version = 0x0500;
 
-constexpr const char* kEncrypted = "the workbook is encrypted; it cannot be read without its password";
-
 class CRecordReader
 {
 public:
@@ -212,7 +210,7 @@ private:
         switch (record.type)
         {
         case BiffRecord::FilePass:
-            throw CUnreadableBook{kEncrypted, true};
+            throw CUnreadableBook{kEncryptedWorkbook, true};
         case BiffRecord::DateMode:
             m_dates = CDateSystem(m_book, cursor.Read<std::uint16_t>() == 1);
             break;
@@ -632,7 +630,6 @@ CByteArray ReadWorkbookStream(CStringView path)
         GiveUpBiff(NoCompoundFile(native));
     // Names in compound files are compared without regard to letter case.
     GsfInput* stream = nullptr;
-    bool isEncryptedPackage = false;
     for (const char* wanted : {"Workbook", "Book"})
     {
         for (int index = 0; !stream && index < gsf_infile_num_children(compound); ++index)
@@ -640,12 +637,11 @@ CByteArray ReadWorkbookStream(CStringView path)
             const char* name = gsf_infile_name_by_index(compound, index);
             if (name && g_ascii_strcasecmp(name, wanted) == 0)
                 stream = gsf_infile_child_by_index(compound, index);
-            isEncryptedPackage = isEncryptedPackage || (name && g_ascii_strcasecmp(name, "EncryptedPackage") == 0);
         }
     }
     g_object_unref(compound);
     if (!stream)
-        GiveUpBiff(isEncryptedPackage ? kEncrypted : "the compound file holds no workbook stream");
+        GiveUpBiff(IsEncryptedPackage(native) ? kEncryptedWorkbook : "the compound file holds no workbook stream");
     const gsf_off_t size = gsf_input_size(stream);
     CByteArray bytes;
     if (size > 0 && static_cast<std::uint64_t>(size) <= ReadLimits::MaxPartBytes)

@@ -261,8 +261,6 @@ public:
 
     /// For readers: the cell at that place, made when missing. Throws when the place is beyond the book's limits.
     CCell& Cell(int row, int column);
-    /// For readers that change the values of cells they have read.
-    std::vector<std::vector<CCell>>& EditRows() { return m_rows; }
 
 private:
     template <class Counts>

@@ -9,3 +9,6 @@ void InitCompoundFiles();
 /// an XLSX workbook protected by a password is stored.
 bool IsCompoundFile(const std::string& native);
 bool IsEncryptedPackage(const std::string& native);
+
+/// What the readers say of a workbook that is encrypted.
+constexpr const char* kEncryptedWorkbook = "the workbook is encrypted; it cannot be read without its password";

@@ -45,7 +45,7 @@ std::string NoPackage(const std::string& native, int error)
     if (error == ZIP_ER_OPEN || error == ZIP_ER_READ)
         return "the file cannot be opened";
     if (IsEncryptedPackage(native))
-        return "the workbook is encrypted; it cannot be read without its password";
+        return kEncryptedWorkbook;
     if (IsCompoundFile(native))
         return "a compound file, not an XLSX workbook; an XLS workbook is read under a name that ends in .xls";
     return error == ZIP_ER_NOZIP ? "not an XLSX workbook: it is no ZIP package" : "the ZIP package is damaged";
