@@ -60,8 +60,8 @@ constexpr CExporterKind kExporters[] = {
     {21, Create<CExportTypeHTML5>},                      // HTML5
 };
 
-/// The enumerator walks the positions from the first to the table's last: a kind out of its place, or a second kind
-/// at one position, would never be offered.
+/// The enumerator walks the positions from the first to the table's last and finds each kind by its position, so a
+/// second kind at one position would never be offered; the table keeps them in order, one at each.
 constexpr bool EveryKindAtItsOwnPosition()
 {
     for (std::size_t index = 0; index < std::size(kExporters); ++index)

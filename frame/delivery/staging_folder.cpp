@@ -9,8 +9,6 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -56,10 +54,7 @@ bool MoveToFreePlace(const CString& file, const CString& target)
 CString CStandardExporter::CreateStagingFolder(CStringView targetFolder, std::optional<CString> pathAfterwards)
 {
     ReleaseStagingFolder();
-    std::string pattern = ToNativePath(GetTempDirectory() + u"rvzip-XXXXXX");
-    if (!mkdtemp(pattern.data()))
-        throw CFileException(errno, GetTempDirectory());
-    m_sStagingFolder = WithTrailingSeparator(FromUtf8(pattern));
+    m_sStagingFolder = CreateUniqueFolder(GetTempDirectory(), u"rvzip");
     m_sStagingTarget = WithTrailingSeparator(GetFullPathName(targetFolder));
     m_sPathAfterStaging = std::move(pathAfterwards);
     return m_sStagingFolder;
@@ -94,9 +89,7 @@ void CStandardExporter::ReleaseStagingFolder(CString* follower)
     if (followed && !followedIsDropped)
         *follower = m_sStagingTarget + FromUtf8(followed->generic_string());
     KeepTraceDumps();
-    std::error_code error;
-    std::filesystem::remove_all(ToNativePath(m_sStagingFolder), error);
-    m_sStagingFolder.clear();
+    RemoveFolder(std::exchange(m_sStagingFolder, {}));
 }
 
 void CStandardExporter::KeepTraceDumps() const

@@ -11,8 +11,6 @@
 
 namespace
 {
-/// What the utility module answers for an archive that it could not open.
-constexpr int kArchiveNotOpen = -1;
 
 CString GetArchivePath(const CRvExportOptions& options)
 {
@@ -97,7 +95,7 @@ bool CRvxExporter::ZIPResult(const CRvExportOptions& options)
         const int reason =
             std::filesystem::is_directory(ToNativePath(archivePath), error) ? EISDIR : GetLastSystemError();
         DoSetLastError(ExportError::StepFailed, 0, DescribeArchiveFailure(u"could not be made", archivePath, reason));
-        DebugLog(Trace::Leave, u"->UtilZIPAppend failed (%d)", kArchiveNotOpen);
+        DebugLog(Trace::Leave, u"->UtilZIPOpen failed");
         return false;
     }
     for (const CString& file : files)
