@@ -79,8 +79,7 @@ int CStandardExporter::RunStep(CStringView call, const std::function<int()>& bod
 int CStandardExporter::RunBeginStep(const std::function<int()>& body)
 {
     m_bExportStarted = false;
-    m_pageFiles.Discard();
-    CloseDevicePageFolder();
+    DropPageFiles();
     const auto run = [&]
     {
         Options().Dump();
@@ -111,8 +110,7 @@ int CStandardExporter::RunEndStep(const std::function<int()>& body)
         DebugLog(Trace::Leave, u"->0x%08lx (Export not started!)", kStepDone);
     }
     // Pages of an export that did not get as far as its delivery go.
-    m_pageFiles.Discard();
-    CloseDevicePageFolder();
+    DropPageFiles();
     EndStaging();
     return result;
 }
@@ -199,6 +197,12 @@ void CStandardExporter::CloseDevicePageFolder()
 {
     if (!m_sDevicePageFolder.empty())
         RemoveFolder(std::exchange(m_sDevicePageFolder, {}));
+}
+
+void CStandardExporter::DropPageFiles()
+{
+    m_pageFiles.Discard();
+    CloseDevicePageFolder();
 }
 
 CString CStandardExporter::GetTitle(CStringView key) const

@@ -229,6 +229,8 @@ private:
     CString m_sDevicePageFolder;
 
     void CloseDevicePageFolder();
+    /// Removes the pages' files that have not taken their places, and the device's folder.
+    void DropPageFiles();
 
     std::unique_ptr<CIcon> m_pIcon;
 };
